@@ -1,0 +1,11 @@
+// The program's entry point on a given platform: runs start-up, the main loop and every restart
+// until the user quits. Returns the process exit status.
+#pragma once
+
+namespace quorvan {
+
+class Platform;
+
+int runProgram(Platform& platform);
+
+}  // namespace quorvan

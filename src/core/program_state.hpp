@@ -1,0 +1,38 @@
+// Everything the program remembers during one run, in one place. A restart builds a fresh one,
+// so nothing survives from the run before.
+#pragma once
+
+#include <string>
+
+#include "link/answer_store.hpp"
+#include "link/if_status.hpp"
+#include "memdb/memory_table.hpp"
+
+namespace quorvan {
+
+struct ProgramState {
+  // Start-up
+  char portChoice = 0;  // '1'..'4', the key answered at the port question
+
+  // The radio link
+  bool receiveHandlerInstalled = false;  // received data is interpreted from now on
+  bool routeErrorInForce = false;        // set by the first received data
+  bool inReceiveHandler = false;         // the handler is never re-entered
+  Reception reception;
+  std::string unassembled;  // characters taken from the port but not yet assembled
+  IfStatus ifStatus;
+  std::string receiveHold;  // "1": everything received is dropped
+
+  // The main loop
+  std::string pendingCommand;
+
+  // Panel state kept by the operations
+  int toggleState = 1;
+  float tuningStep = 1;  // in units of 10 Hz
+  std::string stepLabel = "10   HZ";
+
+  // Memory database
+  MemoryTable memoryTable{};
+};
+
+}  // namespace quorvan

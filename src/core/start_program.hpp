@@ -1,0 +1,20 @@
+// Start-up: from nothing to the running main loop. Shows the IntroScreen with its port question,
+// tests the chosen port, draws the MainDisplay, opens the port as the RadioLink, writes the start
+// batch, installs the receive handler and enters the main loop. Also owns the PortErrorScreen.
+#pragma once
+
+namespace quorvan {
+
+class Context;
+class Failure;
+
+// Never returns normally: ends in the main loop, or throws RestartRequest / QuitRequest.
+[[noreturn]] void startProgram(Context& ctx);
+
+// Shows the IntroScreen, waits for "1" to "4" and stores it as the port choice.
+void introScreen(Context& ctx);
+
+// The dead end for port trouble: "C" throws RestartRequest, "Q" throws QuitRequest.
+[[noreturn]] void portErrorScreen(Context& ctx, const Failure& failure);
+
+}  // namespace quorvan

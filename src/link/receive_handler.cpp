@@ -1,0 +1,49 @@
+#include "link/receive_handler.hpp"
+
+#include <string>
+
+#include "core/context.hpp"
+#include "core/failure.hpp"
+#include "link/process_answer.hpp"
+
+namespace quorvan {
+
+namespace {
+
+struct HandlerFlag {
+  explicit HandlerFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~HandlerFlag() { flag_ = false; }
+  bool& flag_;
+};
+
+}  // namespace
+
+void onRadioData(Context& ctx) {
+  ProgramState& st = ctx.state();
+  SerialPort& port = ctx.platform().serial();
+
+  std::string text = std::move(st.unassembled);
+  st.unassembled.clear();
+  if (const std::size_t n = port.waiting(); n > 0) text += port.read(n);
+  if (text.empty()) return;
+
+  // From the first data received on, failures are routed by their kind.
+  st.routeErrorInForce = true;
+  if (st.receiveHold == "1") return;
+
+  HandlerFlag inHandler(st.inReceiveHandler);
+  CursorKeeper keeper(ctx.screen());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!takeCharacter(st.reception, text[i])) continue;
+    try {
+      processAnswer(ctx);
+    } catch (...) {
+      // The answer that failed is abandoned; what came after it in the same read is kept for
+      // the next run of the handler rather than lost.
+      st.unassembled = text.substr(i + 1);
+      throw;
+    }
+  }
+}
+
+}  // namespace quorvan

@@ -1,0 +1,81 @@
+// The services the program needs from the machine it runs on: the console, the keyboard, the
+// serial port to the radio, waiting, the clock, the shell and the bell. The Linux implementation
+// lives beside this file; tests use a scripted fake. Nothing outside src/platform touches a
+// terminal, a device or the system clock directly.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/key_code.hpp"
+#include "display/screen.hpp"
+
+namespace quorvan {
+
+// The serial port behind the RadioLink. One port is open at a time.
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  // Opens COM1 (port 1) or COM2 (port 2) at 4800 baud, 8N2, for reading and writing, dropping
+  // anything already received. Throws Failure (code DeviceIoError, with the system's reason in
+  // its detail) when the device cannot be opened.
+  virtual void open(int port) = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+
+  // Writes the whole text with no line end. Throws Failure(DeviceTimeout) when the radio does
+  // not take it because clear-to-send stays off for 1000 ms; Failure(DeviceIoError) when the
+  // port is not open or the device fails.
+  virtual void write(std::string_view text) = 0;
+
+  // The number of received characters waiting (0 when the port is not open).
+  virtual std::size_t waiting() = 0;
+  // Takes up to n waiting characters without blocking.
+  virtual std::string read(std::size_t n) = 0;
+};
+
+enum class WaitFor : unsigned {
+  Nothing = 0,  // only the time-out ends the wait
+  Keys = 1,
+  Radio = 2,
+  KeysAndRadio = 3,
+};
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the screen on the console (only what changed since the last call is sent).
+  virtual void present(const Screen& screen) = 0;
+  // Sounds the console bell once.
+  virtual void beep() = 0;
+
+  // The next key typed, without waiting; empty when none is waiting.
+  virtual std::optional<KeyCode> readKey() = 0;
+
+  virtual SerialPort& serial() = 0;
+
+  // Blocks until one of the named sources has something waiting, or the time-out passes (no
+  // time-out: only input ends the wait). Returns at once when something is already waiting.
+  // Throws TerminationRequest when the program is asked to end by a signal.
+  virtual void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) = 0;
+
+  // A monotonic clock for pauses.
+  virtual std::chrono::steady_clock::time_point now() = 0;
+  // The wall-clock date and time of day.
+  virtual LocalDateTime localDateTime() = 0;
+
+  // Hands the terminal to the user's interactive command shell and returns when it ends.
+  // Throws Failure when no shell can be started.
+  virtual void runShell() = 0;
+};
+
+}  // namespace quorvan

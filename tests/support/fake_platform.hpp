@@ -1,0 +1,125 @@
+// A scripted platform for in-process tests. The program runs on its own thread; the test thread
+// types keys, makes the radio send text, and reads back what the radio received and the screen
+// the program last showed. Only one of the two threads runs at a time: the program runs until
+// it waits for input with nothing waiting (it "settles"), then the test goes on. Time is
+// virtual: a pause with nothing to do ends at once, and nothing really sleeps.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace quorvan::testing {
+
+class FakePlatform;
+
+class FakeSerialPort : public SerialPort {
+ public:
+  explicit FakeSerialPort(FakePlatform& owner) : owner_(owner) {}
+  void open(int port) override;
+  void close() override;
+  bool isOpen() const override { return openPort_ != 0; }
+  void write(std::string_view text) override;
+  std::size_t waiting() override;
+  std::string read(std::size_t n) override;
+
+ private:
+  friend class FakePlatform;
+  FakePlatform& owner_;
+  int openPort_ = 0;
+};
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform();
+  ~FakePlatform() override;
+
+  // --- the test's side (call only while the program is settled or not started) ---
+
+  // Starts runProgram on its own thread and waits until it settles.
+  void start();
+  // Waits until the program waits for input with none waiting, or has ended.
+  void settle();
+
+  // Types keys: each character of text is one key.
+  void type(std::string_view text);
+  void press(const KeyCode& key);
+  void pressScan(std::uint8_t scanCode) { press(KeyCode::extended(scanCode)); }
+  // The radio sends text (it arrives as one read).
+  void radioSends(std::string_view text);
+
+  // Every text the radio received, one per write.
+  std::vector<std::string> radioReceived() const;
+  // Forgets what the radio has received so far.
+  void clearRadioReceived();
+  // The writes since the last call.
+  std::vector<std::string> takeRadioReceived();
+
+  // A port that cannot be opened fails with this reason.
+  void refusePort(int port, std::string reason);
+  // While the radio holds clear-to-send off, every write times out.
+  void setClearToSend(bool clear);
+
+  // The screen as the program last presented it.
+  Screen shownScreen() const;
+  int beeps() const;
+  bool ended() const;
+  std::optional<int> exitStatus() const;
+  int openCount(int port) const;
+  int currentPort() const;
+  // Characters the radio sent that the program has not read yet.
+  std::size_t unreadRadioCharacters() const;
+
+  // --- the program's side ---
+  void present(const Screen& screen) override;
+  void beep() override;
+  std::optional<KeyCode> readKey() override;
+  SerialPort& serial() override { return serial_; }
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
+  std::chrono::steady_clock::time_point now() override;
+  LocalDateTime localDateTime() override;
+  void runShell() override;
+
+ private:
+  friend class FakeSerialPort;
+  struct Stop {};
+
+  void runProgramThread();
+  bool inputReadyLocked(WaitFor what) const;
+  void notifyInputLocked();
+
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::thread thread_;
+  bool started_ = false;
+  bool stopping_ = false;
+  bool idle_ = false;
+  WaitFor idleWhat_ = WaitFor::Nothing;
+  bool ended_ = false;
+  std::optional<int> exitStatus_;
+  std::exception_ptr programError_;
+
+  std::deque<KeyCode> keys_;
+  std::string radioToProgram_;
+  std::vector<std::string> programToRadio_;
+  std::size_t takenWrites_ = 0;
+  std::map<int, std::string> refusedPorts_;
+  std::map<int, int> openCounts_;
+  bool clearToSend_ = true;
+  FakeSerialPort serial_;
+
+  Screen shown_;
+  int beeps_ = 0;
+  std::chrono::steady_clock::time_point clock_{};
+};
+
+}  // namespace quorvan::testing

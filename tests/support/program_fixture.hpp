@@ -1,0 +1,52 @@
+// A fixture that runs the whole program on the fake platform.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/cat_commands.hpp"
+#include "support/fake_platform.hpp"
+#include "support/radio_texts.hpp"
+#include "support/screen_checks.hpp"
+
+namespace quorvan::testing {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // Starts the program, answers the port question with COM1 and lets the start-up run; the
+  // StartBatch and the first PollBatch are taken off the radio's record.
+  void startOnCom1() {
+    radio.start();
+    radio.type("1");
+    radio.settle();
+    const auto writes = radio.takeRadioReceived();
+    ASSERT_EQ(writes, (std::vector<std::string>{std::string(cat::kStartBatch),
+                                                std::string(cat::kPollBatch)}));
+  }
+  // The radio reports its status; the program processes it.
+  void radioReports(const IfFields& fields) { send(ifAnswer(fields) + ";"); }
+  void send(std::string_view text) {
+    radio.radioSends(text);
+    radio.settle();
+  }
+  void type(std::string_view keys) {
+    radio.type(keys);
+    radio.settle();
+  }
+  void pressScan(std::uint8_t scanCode) {
+    radio.pressScan(scanCode);
+    radio.settle();
+  }
+  Screen screen() const { return radio.shownScreen(); }
+  std::string row(int r, int col = 1, int width = 80) const {
+    return screen().rowText(r, col, width);
+  }
+  // The text of the next write(s) the radio received since the last look.
+  std::vector<std::string> writes() { return radio.takeRadioReceived(); }
+
+  FakePlatform radio;
+};
+
+}  // namespace quorvan::testing

@@ -1,0 +1,181 @@
+// Start-up as the user meets it: the IntroScreen and its port question, the ways into the
+// PortErrorScreen and out of it, and the first texts the radio receives.
+#include <gtest/gtest.h>
+
+#include "core/key_code.hpp"
+#include "support/program_fixture.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+using StartUp = ProgramTest;
+
+const std::string kPortErrorLine =
+    " An I/O ERROR was detected in trying to initialize the Comport you selected.";
+
+bool showsPortError(const Screen& s) { return s.rowText(12, 3, 76) == kPortErrorLine; }
+bool showsPortQuestion(const Screen& s) {
+  return s.rowText(22, 3, 22) == " Which Comport is your";
+}
+
+TEST_F(StartUp, TheIntroScreenShowsItsTextsInTheirColours) {
+  radio.start();
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 5, 27, " QUORVAN", 11, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 7, 26, std::string(30, '\xC4'), 23, 0), "ok");
+  EXPECT_EQ(textAndColours(
+                s, 11, 3,
+                " This program is intended for entertainment purposes only. The user of ", 7, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(
+                s, 12, 3, " this program assumes all risk for any consequential loss or damage.",
+                7, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(s, 14, 3,
+                           " The TS-450S can often take over one second to issue a reply to a "
+                           "command",
+                           11, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(s, 17, 3, " Control Instruction Manual. Have fun and 73.", 11, 0),
+            "ok");
+
+  // The port question: one run of pieces in their colours.
+  struct Piece {
+    std::string text;
+    int fg;
+  };
+  const Piece pieces[] = {{" Which Comport is your", 14}, {" IF-232C ", 31},
+                          {"connected to ?  ", 14},       {"Comport (", 14},
+                          {"1", 31},                      {")  ", 14},
+                          {" Comport (", 14},             {"2", 28},
+                          {") ", 14}};
+  int col = 3;
+  for (const Piece& p : pieces) {
+    EXPECT_EQ(textAndColours(s, 22, col, p.text, p.fg, 0), "ok") << p.text;
+    col += static_cast<int>(p.text.size());
+  }
+  // Nothing else on the screen.
+  EXPECT_EQ(s.rowText(1), std::string(80, ' '));
+  EXPECT_EQ(s.rowText(25), std::string(80, ' '));
+}
+
+TEST_F(StartUp, OnlyTheKeysOneToFourAnswerThePortQuestion) {
+  radio.start();
+  type("5a\r");
+  pressScan(scan::kF1);
+  type("\x1b");
+  EXPECT_TRUE(showsPortQuestion(screen()));
+  EXPECT_EQ(radio.openCount(1) + radio.openCount(2), 0);
+  EXPECT_TRUE(radio.radioReceived().empty());
+
+  type("2");
+  EXPECT_EQ(radio.openCount(2), 2);  // once as a test, then as the radio link
+  EXPECT_EQ(row(12, 28, 7), "QUORVAN");
+}
+
+TEST_F(StartUp, KeysTypedBeforeTheQuestionIsShownAreDiscarded) {
+  radio.type("1");
+  radio.start();
+  EXPECT_TRUE(showsPortQuestion(screen()));
+  EXPECT_EQ(radio.openCount(1), 0);
+}
+
+TEST_F(StartUp, TheRadioReceivesTheStartBatchThenThePollBatch) {
+  radio.start();
+  type("1");
+  EXPECT_EQ(radio.radioReceived(),
+            (std::vector<std::string>{"AI1;AI1;PT;FL;MX;LK;FS;IF;", "FL;PT;FS;IF;"}));
+  EXPECT_EQ(radio.currentPort(), 1);
+}
+
+struct PortTrouble {
+  const char* name;
+  const char* key;
+  bool refuse;
+  bool clearToSend;
+  const char* reason;  // expected on the reason line, or "" for none
+};
+
+class PortErrorWays : public ProgramTest, public ::testing::WithParamInterface<PortTrouble> {};
+
+TEST_P(PortErrorWays, LeadToThePortErrorScreen) {
+  const PortTrouble& t = GetParam();
+  if (t.refuse) radio.refusePort(1, "/dev/ttyS0: Permission denied");
+  radio.setClearToSend(t.clearToSend);
+  radio.start();
+  type(t.key);
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 12, 3, kPortErrorLine, 15, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 14, 11,
+                           " Choose alternate Comport and/or check wiring from IF-232C. ", 15, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(s, 16, 23, " Press C to continue or Q to quit. ", 15, 0), "ok");
+  if (*t.reason != '\0') {
+    EXPECT_NE(s.rowText(19).find(t.reason), std::string::npos) << s.rowText(19);
+  }
+  EXPECT_FALSE(radio.ended());
+  EXPECT_EQ(radio.currentPort(), 0) << "the port is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortErrorWays,
+    ::testing::Values(PortTrouble{"Com3", "3", false, true, "COM3"},
+                      PortTrouble{"Com4", "4", false, true, "COM4"},
+                      PortTrouble{"DeviceRefused", "1", true, true, "Permission denied"},
+                      PortTrouble{"RadioNeverClearToSend", "1", false, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartUp, ARadioThatNeverRaisesClearToSendIsReportedAfterTheMainDisplayWasDrawn) {
+  radio.setClearToSend(false);
+  radio.start();
+  type("1");
+  EXPECT_TRUE(showsPortError(screen()));
+  EXPECT_EQ(radio.openCount(1), 2) << "both openings succeeded; the StartBatch write timed out";
+  EXPECT_TRUE(radio.radioReceived().empty());
+}
+
+TEST_F(StartUp, ContinueOnThePortErrorScreenAsksForThePortAgain) {
+  radio.start();
+  type("3");
+  type("x5\r");
+  EXPECT_TRUE(showsPortError(screen()));
+  type("c");
+  EXPECT_TRUE(showsPortQuestion(screen()));
+  type("1");
+  EXPECT_EQ(radio.radioReceived(),
+            (std::vector<std::string>{"AI1;AI1;PT;FL;MX;LK;FS;IF;", "FL;PT;FS;IF;"}));
+}
+
+TEST_F(StartUp, QuitOnThePortErrorScreenEndsWithAClearedGreyOnBlackScreen) {
+  radio.start();
+  type("4");
+  type("Q");
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(radio.exitStatus(), 0);
+  const Screen s = screen();
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    ASSERT_EQ(coloursOfRun(s, r, 1, 80, 7, 0), "ok");
+    ASSERT_EQ(s.rowText(r), std::string(80, ' '));
+  }
+}
+
+TEST_F(StartUp, QInTheMainLoopEndsTheProgram) {
+  startOnCom1();
+  type("q");
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(radio.exitStatus(), 0);
+  EXPECT_EQ(radio.currentPort(), 0);
+  EXPECT_EQ(screen().rowText(12), std::string(80, ' '));
+  EXPECT_EQ(coloursOfRun(screen(), 1, 1, 80, 7, 0), "ok");
+}
+
+TEST_F(StartUp, ATimeOutLaterInTheRunAlsoShowsThePortErrorScreen) {
+  startOnCom1();
+  radioReports({});
+  radio.setClearToSend(false);
+  type("k");
+  EXPECT_TRUE(showsPortError(screen()));
+}
+
+}  // namespace
+}  // namespace quorvan::testing
