@@ -93,7 +93,9 @@ TEST(MainDisplayFrame, HelpPageOneListsTheKeysInThreeColumns) {
     for (int col = 1; col <= 80; ++col) {
       const Cell& c = s.at(15 + i, col);
       EXPECT_EQ(c.bg, 0);
-      if (c.ch != ' ') EXPECT_EQ(c.fg, 7) << 15 + i << "," << col;
+      if (c.ch != ' ') {
+        EXPECT_EQ(c.fg, 7) << 15 + i << "," << col;
+      }
     }
   }
 }

@@ -1,0 +1,102 @@
+// Keys in, the radio's text out: each key press sends the pending command followed by the poll
+// batch in one write.
+#include <gtest/gtest.h>
+
+#include "core/key_code.hpp"
+#include "support/program_fixture.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+struct KeyCase {
+  const char* name;
+  KeyCode key;
+  const char* sent;
+};
+
+KeyCode plain(char c) { return KeyCode::plain(c); }
+KeyCode ext(std::uint8_t s) { return KeyCode::extended(s); }
+
+class KeyToRadioText : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyToRadioText, SendsThePresetAheadOfThePollBatch) {
+  startOnCom1();
+  radioReports({});
+  writes();
+  radio.press(GetParam().key);
+  radio.settle();
+  EXPECT_EQ(writes(), (std::vector<std::string>{GetParam().sent}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyToRadioText,
+    ::testing::Values(KeyCase{"F6", ext(scan::kF6), "rd;FL;PT;FS;IF;"},
+                      KeyCase{"F7", ext(scan::kF7), "ru;FL;PT;FS;IF;"},
+                      KeyCase{"F8", ext(scan::kF8), "rc;FL;PT;FS;IF;"},
+                      KeyCase{"M", plain('M'), "sm;FL;PT;FS;IF;"},
+                      KeyCase{"m", plain('m'), "sm;FL;PT;FS;IF;"},
+                      KeyCase{"V", plain('V'), "vr;FL;PT;FS;IF;"},
+                      KeyCase{"z", plain('z'), "id;FL;PT;FS;IF;"},
+                      KeyCase{"F10Receiving", ext(scan::kF10), "tx;FL;PT;FS;IF;"},
+                      KeyCase{"k", plain('k'), "FL;PT;FS;IF;"},
+                      KeyCase{"Enter", plain('\r'), "FL;PT;FS;IF;"},
+                      KeyCase{"Home", ext(scan::kHome), "FL;PT;FS;IF;"},
+                      KeyCase{"Digit", plain('5'), "FL;PT;FS;IF;"},
+                      KeyCase{"Escape", plain('\x1b'), "FL;PT;FS;IF;"},
+                      KeyCase{"F11", ext(133), "FL;PT;FS;IF;"},
+                      // Keys whose operations are not in this build send no half command.
+                      KeyCase{"F1", ext(scan::kF1), "FL;PT;FS;IF;"},
+                      KeyCase{"I", plain('I'), "FL;PT;FS;IF;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, F10WhileTransmittingSendsReceive) {
+  startOnCom1();
+  radioReports({.txRx = '1'});
+  writes();
+  pressScan(scan::kF10);
+  EXPECT_EQ(writes(), (std::vector<std::string>{"rx;FL;PT;FS;IF;"}));
+}
+
+TEST_F(ProgramTest, F10BeforeAnyIfAnswerAddsNothing) {
+  startOnCom1();
+  pressScan(scan::kF10);
+  EXPECT_EQ(writes(), (std::vector<std::string>{"FL;PT;FS;IF;"}));
+}
+
+TEST_F(ProgramTest, F10ReadsAnIfAnswerThatIsStillArriving) {
+  startOnCom1();
+  // Twenty-nine characters of an IF answer reporting "transmitting"; its ";" has not come.
+  send(ifAnswer({.txRx = '1'}).substr(0, 29));
+  writes();
+  pressScan(scan::kF10);
+  EXPECT_EQ(writes(), (std::vector<std::string>{"rx;FL;PT;FS;IF;"}));
+}
+
+TEST_F(ProgramTest, WithNoKeyPressedTheRadioIsPolledOnceOnly) {
+  startOnCom1();
+  radioReports({});
+  send("FL007009;PT06;FS0;");
+  EXPECT_TRUE(writes().empty());
+}
+
+TEST_F(ProgramTest, ASecondKeyTypedDuringTheFirstIsDiscarded) {
+  startOnCom1();
+  radioReports({});
+  writes();
+  type("Mv");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"sm;FL;PT;FS;IF;"}));
+  type("z");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"id;FL;PT;FS;IF;"}));
+}
+
+TEST_F(ProgramTest, ACommandIsSentOnceEvenWhenTheNextKeyWaitIsAbandoned) {
+  startOnCom1();
+  pressScan(scan::kF6);
+  EXPECT_EQ(writes(), (std::vector<std::string>{"rd;FL;PT;FS;IF;"}));
+  // An answer before the first IF answer abandons the key wait and starts the loop again.
+  send("FL007009;");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"if;", "FL;PT;FS;IF;"}));
+}
+
+}  // namespace
+}  // namespace quorvan::testing
