@@ -1,0 +1,106 @@
+// The poll() loop of the waits.
+#include "platform/event_waiter.hpp"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "core/failure.hpp"
+
+namespace quorvan {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool has(WaitFor what, WaitFor part) {
+  return (static_cast<unsigned>(what) & static_cast<unsigned>(part)) != 0;
+}
+
+// poll()'s time-out for a deadline, rounded up so the wait never ends just short of it.
+int pollTimeout(std::optional<Clock::time_point> deadline, Clock::time_point now) {
+  if (!deadline) return -1;
+  if (*deadline <= now) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count();
+  return static_cast<int>(std::min<long long>(left, 1'000'000'000));
+}
+
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a,
+                                          std::optional<Clock::time_point> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+void pollOrThrow(pollfd* fds, std::size_t count, int timeout) {
+  if (::poll(fds, count, timeout) < 0 && errno != EINTR) {
+    throw std::runtime_error(std::string("poll failed: ") + std::strerror(errno));
+  }
+}
+
+}  // namespace
+
+bool EventWaiter::handleSignals() {
+  const SignalEvents::Arrivals arrived = signals_.collect();
+  if (arrived.termination != 0) throw TerminationRequest{arrived.termination};
+  if (arrived.resized && onResize_) onResize_();
+  return arrived.resized;
+}
+
+void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
+  const bool keys = has(what, WaitFor::Keys);
+  const bool radio = has(what, WaitFor::Radio);
+  const auto start = Clock::now();
+  const std::optional<Clock::time_point> deadline =
+      timeout ? std::optional(start + *timeout) : std::nullopt;
+  // A serial port that reports a hang-up (the far end of a pseudo-terminal closed) is left out
+  // of the rest of this wait rather than waking it again and again.
+  bool serialUsable = true;
+
+  for (;;) {
+    handleSignals();
+    const auto now = Clock::now();
+    if (keys) {
+      keyboard_.releaseDue(now);
+      if (keyboard_.hasKey()) return;
+    }
+    if (radio && serial_.waiting() > 0) return;
+    if (deadline && now >= *deadline) return;
+
+    std::array<pollfd, 3> fds{};
+    std::size_t count = 0;
+    fds[count++] = {signals_.fd(), POLLIN, 0};
+    const std::size_t keyboardSlot = keys ? count++ : fds.size();
+    if (keys) fds[keyboardSlot] = {keyboard_.fd(), POLLIN, 0};
+    const bool pollSerial = radio && serial_.isOpen() && serialUsable;
+    const std::size_t serialSlot = pollSerial ? count++ : fds.size();
+    if (pollSerial) fds[serialSlot] = {serial_.fd(), POLLIN, 0};
+
+    const auto wakeAt = earliest(deadline, keys ? keyboard_.releaseDeadline() : std::nullopt);
+    pollOrThrow(fds.data(), count, pollTimeout(wakeAt, now));
+
+    if (keys && fds[keyboardSlot].revents != 0) keyboard_.readAvailable(Clock::now());
+    if (pollSerial && fds[serialSlot].revents != 0 && serial_.waiting() == 0) {
+      serialUsable = false;
+    }
+  }
+}
+
+void EventWaiter::waitForResize() {
+  for (;;) {
+    if (handleSignals()) return;
+    std::array<pollfd, 2> fds{{{signals_.fd(), POLLIN, 0}, {keyboard_.fd(), POLLIN, 0}}};
+    pollOrThrow(fds.data(), fds.size(), -1);
+    if (fds[1].revents != 0) {
+      const std::string typed = keyboard_.readAvailable(Clock::now());
+      if (typed.find('\x03') != std::string::npos) throw TerminationRequest{SIGINT};
+    }
+  }
+}
+
+}  // namespace quorvan

@@ -1,0 +1,43 @@
+// The program's waits: one poll() on the keyboard, the serial port and the signal pipe, bounded
+// by the caller's time-out and by the keyboard's pending-ESC deadline. Nothing spins: an idle
+// wait sleeps in the kernel. Termination signals become TerminationRequest; a change of terminal
+// size is passed to the resize action (the console repaints) and the wait goes on.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include "platform/keyboard.hpp"
+#include "platform/platform.hpp"
+#include "platform/serial_port.hpp"
+#include "platform/signals.hpp"
+
+namespace quorvan {
+
+class EventWaiter {
+ public:
+  EventWaiter(Keyboard& keyboard, PosixSerialPort& serial, SignalEvents& signals,
+              std::function<void()> onResize = {})
+      : keyboard_(keyboard), serial_(serial), signals_(signals), onResize_(std::move(onResize)) {}
+
+  // Platform::wait: returns when a key is decoded (Keys), serial input is waiting (Radio), or
+  // the time-out passes. The keyboard is read only when keys are asked for.
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout);
+
+  // Blocks until the terminal's size changes, for a terminal too small to show the screen.
+  // Keys typed meanwhile are kept, except Ctrl-C, which ends the program like SIGINT.
+  void waitForResize();
+
+  // Acts on signals that have arrived: throws TerminationRequest, or runs the resize action.
+  // Returns whether the size changed.
+  bool handleSignals();
+
+ private:
+  Keyboard& keyboard_;
+  PosixSerialPort& serial_;
+  SignalEvents& signals_;
+  std::function<void()> onResize_;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,58 @@
+// Turns the bytes a terminal sends for keys into the program's KeyCodes: plain characters,
+// Enter, Esc and Backspace, the escape sequences of function, cursor and editing keys (xterm,
+// tmux, rxvt and the Linux console), Alt with a letter, and UTF-8 characters as code-page-437
+// bytes. Pure: bytes come in with the time they were read; nothing here reads a device or a
+// clock. A lone ESC (or a sequence cut short) is settled only when no further byte has come for
+// kSettleDelay, so the caller must call releaseDue() by releaseDeadline().
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/key_code.hpp"
+
+namespace quorvan {
+
+class KeyDecoder {
+ public:
+  using Clock = std::chrono::steady_clock;
+  using TimePoint = Clock::time_point;
+
+  static constexpr std::chrono::milliseconds kSettleDelay{25};
+
+  // How bytes of 128 and above are read: as UTF-8, or each as the Latin-1 character of that
+  // number (for terminals in other locales).
+  enum class Encoding { Utf8, Latin1 };
+
+  explicit KeyDecoder(Encoding encoding = Encoding::Utf8) : encoding_(encoding) {}
+
+  // Adds bytes read at `now`. Bytes left waiting from an earlier feed are settled first when
+  // the delay had passed before these arrived.
+  void feed(std::string_view bytes, TimePoint now);
+
+  // Settles the waiting bytes when kSettleDelay has passed since the last byte: a lone ESC
+  // becomes Esc, ESC O becomes Alt-O, anything else incomplete is dropped.
+  void releaseDue(TimePoint now);
+  // When releaseDue() must be called next; empty when no bytes are waiting.
+  std::optional<TimePoint> releaseDeadline() const;
+
+  bool hasKey() const { return !keys_.empty(); }
+  std::optional<KeyCode> takeKey();
+
+  // Forgets waiting bytes and undelivered keys.
+  void clear();
+
+ private:
+  void decodeWaiting(TimePoint now);
+
+  Encoding encoding_;
+  std::string waiting_;
+  TimePoint lastByte_{};
+  std::optional<TimePoint> carriageReturnAt_;
+  std::deque<KeyCode> keys_;
+};
+
+}  // namespace quorvan

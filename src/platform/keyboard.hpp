@@ -1,0 +1,41 @@
+// The keyboard: the raw bytes of the terminal's input, read only when they are there, and
+// decoded into keys. The terminal's input ending (the terminal closed) ends the program as a
+// hang-up would.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/key_decoder.hpp"
+
+namespace quorvan {
+
+class Keyboard {
+ public:
+  using TimePoint = KeyDecoder::TimePoint;
+
+  // fd: the terminal's input, left in its blocking mode (it is shared with child processes).
+  Keyboard(int fd, KeyDecoder::Encoding encoding) : fd_(fd), decoder_(encoding) {}
+
+  int fd() const { return fd_; }
+
+  // Reads and decodes whatever input is there, without blocking, and returns the bytes read.
+  // Throws TerminationRequest{SIGHUP} when the input has ended.
+  std::string readAvailable(TimePoint now);
+
+  // Settles a lone ESC whose delay has passed.
+  void releaseDue(TimePoint now) { decoder_.releaseDue(now); }
+  std::optional<TimePoint> releaseDeadline() const { return decoder_.releaseDeadline(); }
+
+  bool hasKey() const { return decoder_.hasKey(); }
+  std::optional<KeyCode> takeKey() { return decoder_.takeKey(); }
+
+  // Forgets keys decoded but not taken (the shell has had the keyboard).
+  void forgetPending() { decoder_.clear(); }
+
+ private:
+  int fd_;
+  KeyDecoder decoder_;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,86 @@
+// Wiring of the Linux platform.
+#include "platform/linux_platform.hpp"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/screen_text.hpp"
+#include "platform/shell_runner.hpp"
+
+namespace quorvan {
+
+namespace {
+
+// Takes the locale from the environment; true when its character set is UTF-8.
+bool adoptUserLocale() {
+  std::setlocale(LC_ALL, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform(SerialSettings serial)
+    : unicode_(adoptUserLocale()),
+      signals_(),
+      console_(stdin, stdout, unicode_),
+      keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1),
+      serial_(std::move(serial)),
+      waiter_(keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }) {}
+
+void LinuxPlatform::present(const Screen& screen) {
+  waiter_.handleSignals();
+  while (!console_.fits()) {
+    console_.showTooSmall();
+    waiter_.waitForResize();
+  }
+  console_.draw(screen);
+}
+
+void LinuxPlatform::beep() {
+  console_.beep();
+}
+
+std::optional<KeyCode> LinuxPlatform::readKey() {
+  const auto time = now();
+  keyboard_.readAvailable(time);
+  keyboard_.releaseDue(time);
+  return keyboard_.takeKey();
+}
+
+void LinuxPlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
+  waiter_.wait(what, timeout);
+}
+
+std::chrono::steady_clock::time_point LinuxPlatform::now() {
+  return std::chrono::steady_clock::now();
+}
+
+LocalDateTime LinuxPlatform::localDateTime() {
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+void LinuxPlatform::runShell() {
+  const std::string shell = chooseShell(std::getenv("SHELL"));
+  const std::string shown =
+      console_.lastScreen() ? screenAsText(*console_.lastScreen(), unicode_) : std::string();
+  console_.suspend();
+  std::fputs(shown.c_str(), stdout);
+  std::fflush(stdout);
+  struct Resume {
+    TerminalConsole& console;
+    ~Resume() { console.resume(); }
+  } resumeOnReturn{console_};
+  runInteractiveShell(shell);
+}
+
+}  // namespace quorvan

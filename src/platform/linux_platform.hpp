@@ -1,0 +1,43 @@
+// The Platform on Linux: the ncursesw console on the controlling terminal, the keyboard read raw
+// from standard input, the POSIX serial port, waits in poll(), the system clocks, the shell and
+// the bell. Built from the parts beside it; this class only wires them together.
+#pragma once
+
+#include "platform/event_waiter.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/platform.hpp"
+#include "platform/serial_port.hpp"
+#include "platform/serial_settings.hpp"
+#include "platform/signals.hpp"
+#include "platform/terminal_console.hpp"
+
+namespace quorvan {
+
+class LinuxPlatform : public Platform {
+ public:
+  // Adopts the user's locale, takes over the terminal on standard input and output, and sets
+  // up the signal handling. Throws std::runtime_error when standard output is not a terminal.
+  explicit LinuxPlatform(SerialSettings serial);
+  ~LinuxPlatform() override = default;
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  void present(const Screen& screen) override;
+  void beep() override;
+  std::optional<KeyCode> readKey() override;
+  SerialPort& serial() override { return serial_; }
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
+  std::chrono::steady_clock::time_point now() override;
+  LocalDateTime localDateTime() override;
+  void runShell() override;
+
+ private:
+  bool unicode_;            // set first: the locale decides how characters are shown and read
+  SignalEvents signals_;    // before the console, so curses leaves these signals alone
+  TerminalConsole console_;
+  Keyboard keyboard_;
+  PosixSerialPort serial_;
+  EventWaiter waiter_;
+};
+
+}  // namespace quorvan

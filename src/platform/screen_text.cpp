@@ -1,0 +1,86 @@
+// Screen rows to text.
+#include "platform/screen_text.hpp"
+
+#include "platform/cp437.hpp"
+
+namespace quorvan {
+
+std::string utf8FromCp437(std::uint8_t byte) {
+  const char32_t c = unicodeFromCp437(byte);
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+char asciiFromCp437(std::uint8_t byte) {
+  const NarrowGlyph narrow = narrowGlyphFromCp437(byte);
+  switch (narrow.glyph) {
+    case LineGlyph::None:
+      return narrow.ascii;
+    case LineGlyph::HorizontalLine:
+      return '-';
+    case LineGlyph::VerticalLine:
+      return '|';
+    case LineGlyph::Bullet:
+      return '.';
+    case LineGlyph::Block:
+    case LineGlyph::Shade:
+      return '#';
+    case LineGlyph::RightArrow:
+      return '>';
+    case LineGlyph::LeftArrow:
+      return '<';
+    case LineGlyph::UpArrow:
+      return '^';
+    case LineGlyph::DownArrow:
+      return 'v';
+    case LineGlyph::Diamond:
+      return '*';
+    case LineGlyph::Degree:
+      return 'o';
+    case LineGlyph::LessEqual:
+      return '<';
+    case LineGlyph::GreaterEqual:
+      return '>';
+    case LineGlyph::Sterling:
+      return 'L';
+    default:
+      return '+';  // corners, tees, crosses and the remaining signs
+  }
+}
+
+std::string screenAsText(const Screen& screen, bool unicode) {
+  std::string text;
+  std::size_t lastContent = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    int width = Screen::kCols;
+    auto blank = [&](int col) {
+      const std::uint8_t ch = screen.at(row, col).ch;
+      return ch == ' ' || ch == 0 || ch == 0xFF;
+    };
+    while (width > 0 && blank(width)) --width;
+    for (int col = 1; col <= width; ++col) {
+      const std::uint8_t ch = screen.at(row, col).ch;
+      if (unicode) {
+        text += utf8FromCp437(ch);
+      } else {
+        text += asciiFromCp437(ch);
+      }
+    }
+    text += '\n';
+    if (width > 0) lastContent = text.size();
+  }
+  text.resize(lastContent);
+  return text;
+}
+
+}  // namespace quorvan

@@ -1,0 +1,177 @@
+// termios set-up, and writes bounded by the stall limit: clear-to-send first, then the bytes,
+// then the kernel's output queue.
+#include "platform/serial_port.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/failure.hpp"
+
+namespace quorvan {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kModemLineCheck{10};
+
+std::string describeOpenError(const std::string& path, int error) {
+  std::string text = path + ": " + std::strerror(error);
+  if (error == EACCES || error == EPERM) {
+    text += " - your user must be in the group that owns the device (see ls -l; often dialout)";
+  } else if (error == EBUSY) {
+    text += " - another program is using it";
+  }
+  return text;
+}
+
+int millisecondsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() < 0 ? 0 : static_cast<int>(left.count());
+}
+
+void pause(std::chrono::milliseconds duration) {
+  ::poll(nullptr, 0, static_cast<int>(duration.count()));
+}
+
+}  // namespace
+
+PosixSerialPort::~PosixSerialPort() {
+  close();
+}
+
+std::string PosixSerialPort::devicePath(int port) const {
+  if (port == 1) return settings_.com1;
+  if (port == 2) return settings_.com2;
+  return {};
+}
+
+void PosixSerialPort::open(int port) {
+  close();
+  const std::string path = devicePath(port);
+  if (path.empty()) {
+    throw Failure(FailureCode::DeviceIoError, "COM" + std::to_string(port) + ": no such port");
+  }
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw Failure(FailureCode::DeviceIoError, describeOpenError(path, errno));
+  fd_ = fd;
+  path_ = path;
+  try {
+    configure(path);
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+void PosixSerialPort::configure(const std::string& path) {
+  termios tio{};
+  if (::tcgetattr(fd_, &tio) != 0) {
+    throw Failure(FailureCode::DeviceIoError,
+                  path + ": not a serial port (" + std::strerror(errno) + ")");
+  }
+  ::cfmakeraw(&tio);
+  ::cfsetispeed(&tio, B4800);
+  ::cfsetospeed(&tio, B4800);
+  tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
+  tio.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
+  if (settings_.handshake == Handshake::RtsCts) tio.c_cflag |= CRTSCTS;
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+    throw Failure(FailureCode::DeviceIoError, describeOpenError(path, errno));
+  }
+  ::tcflush(fd_, TCIFLUSH);
+}
+
+void PosixSerialPort::close() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+void PosixSerialPort::write(std::string_view text) {
+  if (fd_ < 0) throw Failure(FailureCode::DeviceIoError, "the serial port is not open");
+  waitForClearToSend();
+  writeAll(text);
+  waitUntilSent();
+}
+
+void PosixSerialPort::giveUp(const std::string& reason) {
+  ::tcflush(fd_, TCOFLUSH);
+  throw Failure(FailureCode::DeviceTimeout, path_ + ": " + reason);
+}
+
+void PosixSerialPort::waitForClearToSend() {
+  if (settings_.handshake != Handshake::RtsCts) return;
+  const auto deadline = Clock::now() + kStallLimit;
+  for (;;) {
+    int lines = 0;
+    // A port without modem lines (a pseudo-terminal) is always clear.
+    if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS) != 0) return;
+    if (Clock::now() >= deadline) giveUp("the radio held clear-to-send off for 1000 ms");
+    pause(kModemLineCheck);
+  }
+}
+
+void PosixSerialPort::writeAll(std::string_view text) {
+  auto deadline = Clock::now() + kStallLimit;
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd_, text.data(), text.size());
+    if (written > 0) {
+      text.remove_prefix(static_cast<std::size_t>(written));
+      deadline = Clock::now() + kStallLimit;
+      continue;
+    }
+    if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      throw Failure(FailureCode::DeviceIoError, path_ + ": " + std::strerror(errno));
+    }
+    if (Clock::now() >= deadline) giveUp("the output did not move for 1000 ms");
+    pollfd p{fd_, POLLOUT, 0};
+    ::poll(&p, 1, millisecondsUntil(deadline));
+  }
+}
+
+void PosixSerialPort::waitUntilSent() {
+  int queued = 0;
+  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return;  // not supported: nothing to wait for
+  auto deadline = Clock::now() + kStallLimit;
+  while (queued > 0) {
+    if (Clock::now() >= deadline) giveUp("the output did not move for 1000 ms");
+    pause(kModemLineCheck);
+    int now = 0;
+    if (::ioctl(fd_, TIOCOUTQ, &now) != 0) return;
+    if (now < queued) deadline = Clock::now() + kStallLimit;
+    queued = now;
+  }
+}
+
+std::size_t PosixSerialPort::waiting() {
+  if (fd_ < 0) return 0;
+  int count = 0;
+  if (::ioctl(fd_, FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<std::size_t>(count);
+}
+
+std::string PosixSerialPort::read(std::size_t n) {
+  if (fd_ < 0 || n == 0) return {};
+  std::string text(n, '\0');
+  for (;;) {
+    const ssize_t got = ::read(fd_, text.data(), n);
+    if (got >= 0) {
+      text.resize(static_cast<std::size_t>(got));
+      return text;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
+    throw Failure(FailureCode::DeviceIoError, path_ + ": " + std::strerror(errno));
+  }
+}
+
+}  // namespace quorvan

@@ -1,0 +1,49 @@
+// The serial port to the radio on a POSIX system: COM1 and COM2 are device paths from the
+// settings, opened raw at 4800 baud, 8 data bits, no parity, 2 stop bits, with RTS/CTS flow
+// control unless the settings say the cable has none. Writes give up after 1000 ms without
+// progress; reads never block. The open descriptor is offered for poll().
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/serial_settings.hpp"
+
+namespace quorvan {
+
+class PosixSerialPort : public SerialPort {
+ public:
+  // How long a write may wait for clear-to-send, or for output to move on.
+  static constexpr std::chrono::milliseconds kStallLimit{1000};
+
+  explicit PosixSerialPort(SerialSettings settings) : settings_(std::move(settings)) {}
+  ~PosixSerialPort() override;
+  PosixSerialPort(const PosixSerialPort&) = delete;
+  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+  void open(int port) override;
+  void close() override;
+  bool isOpen() const override { return fd_ >= 0; }
+  void write(std::string_view text) override;
+  std::size_t waiting() override;
+  std::string read(std::size_t n) override;
+
+  // The open port's file descriptor, or -1.
+  int fd() const { return fd_; }
+  // The device path of port 1 or 2 (empty for any other number).
+  std::string devicePath(int port) const;
+
+ private:
+  void configure(const std::string& path);
+  void waitForClearToSend();
+  void writeAll(std::string_view text);
+  void waitUntilSent();
+  [[noreturn]] void giveUp(const std::string& reason);
+
+  SerialSettings settings_;
+  int fd_ = -1;
+  std::string path_;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,64 @@
+// The console: the program's 25x80 screen drawn on a colour text terminal through ncursesw.
+// Output only: curses never reads the keyboard here. Draws only the cells that changed since the
+// last screen shown, maps DOS colours and code-page-437 characters to what the terminal has,
+// shows a notice instead while the terminal is smaller than 80x25, and gives the terminal back
+// in its original state when it goes (or, through the terminal rescue, when the program dies).
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "display/screen.hpp"
+#include "platform/colour_map.hpp"
+
+struct screen;  // ncurses' SCREEN
+
+namespace quorvan {
+
+class TerminalConsole {
+ public:
+  // Takes over the terminal: curses mode, raw input without echo, no newline translation, the
+  // cursor hidden. unicode: the locale's character set is UTF-8. terminalType: a terminfo name,
+  // or null for $TERM. Throws std::runtime_error when the output is not a usable terminal.
+  TerminalConsole(std::FILE* input, std::FILE* output, bool unicode,
+                  const char* terminalType = nullptr);
+  ~TerminalConsole();
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Whether the terminal is large enough for the screen.
+  bool fits() const;
+  ColourDepth colourDepth() const { return depth_; }
+
+  // Shows the screen: the changed cells, or everything after a resize or a shell.
+  void draw(const Screen& screen);
+  // Replaces the picture with a notice asking for a larger terminal.
+  void showTooSmall();
+  // Takes the terminal's new size and paints everything again (the notice if still too small).
+  void adoptNewSize();
+
+  void beep();
+
+  // Leaves curses mode for a shell and comes back; after resume everything is painted again.
+  void suspend();
+  void resume();
+
+  // The screen shown last, if any.
+  const std::optional<Screen>& lastScreen() const { return shown_; }
+
+ private:
+  void drawCell(int row, int col, const Cell& cell);
+  void repaint();
+  void restoreTerminal();
+
+  ::screen* curses_ = nullptr;
+  std::FILE* output_;
+  bool unicode_;
+  bool active_ = false;
+  bool wholeScreenNeeded_ = true;
+  ColourDepth depth_ = ColourDepth::Monochrome;
+  ColourPairs pairs_{0};
+  std::optional<Screen> shown_;
+};
+
+}  // namespace quorvan
