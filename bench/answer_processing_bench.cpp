@@ -1,0 +1,82 @@
+// How fast the program turns the radio's characters into a repainted display, against what the
+// serial link can deliver (4800 baud with 8N2: about 436 characters a second), and how much
+// memory the run's state takes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/context.hpp"
+#include "display/main_display.hpp"
+#include "link/answer_store.hpp"
+#include "link/process_answer.hpp"
+
+namespace {
+
+using namespace quorvan;
+
+class IdlePlatform : public Platform {
+ public:
+  class NoPort : public SerialPort {
+   public:
+    void open(int) override {}
+    void close() override {}
+    bool isOpen() const override { return true; }
+    void write(std::string_view) override {}
+    std::size_t waiting() override { return 0; }
+    std::string read(std::size_t) override { return {}; }
+  };
+  void present(const Screen&) override {}
+  void beep() override {}
+  std::optional<KeyCode> readKey() override { return std::nullopt; }
+  SerialPort& serial() override { return port_; }
+  void wait(WaitFor, std::optional<std::chrono::milliseconds>) override {}
+  std::chrono::steady_clock::time_point now() override { return {}; }
+  LocalDateTime localDateTime() override { return {}; }
+  void runShell() override {}
+
+ private:
+  NoPort port_;
+};
+
+constexpr double kLinkCharactersPerSecond = 4800.0 / 11.0;
+
+// A poll's worth of answers: filters, pitch, fine step and the IF status.
+const std::string kPollAnswers = "FL007009;PT06;FS0;IF00014195000     +00000000000020000080;";
+
+void BM_PollAnswersToDisplay(benchmark::State& state) {
+  IdlePlatform platform;
+  Context ctx(platform);
+  drawMainDisplay(ctx.screen(), "10   HZ");
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  for (auto _ : state) {
+    for (char c : kPollAnswers) {
+      if (takeCharacter(ctx.state().reception, c)) processAnswer(ctx);
+    }
+    benchmark::DoNotOptimize(ctx.screen().at(4, 48));
+  }
+  const double chars = static_cast<double>(state.iterations()) * kPollAnswers.size();
+  state.counters["chars_per_s"] = benchmark::Counter(chars, benchmark::Counter::kIsRate);
+  state.counters["link_chars_per_s"] = kLinkCharactersPerSecond;
+}
+BENCHMARK(BM_PollAnswersToDisplay);
+
+void BM_RedrawMainDisplay(benchmark::State& state) {
+  Screen screen;
+  for (auto _ : state) {
+    redrawMainDisplay(screen, "10   HZ");
+    benchmark::DoNotOptimize(screen.at(12, 28));
+  }
+}
+BENCHMARK(BM_RedrawMainDisplay);
+
+void BM_StateSizes(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(sizeof(ProgramState));
+  state.counters["program_state_bytes"] = sizeof(ProgramState);
+  state.counters["screen_bytes"] = sizeof(Screen);
+  state.counters["rx_buffer_limit"] = static_cast<double>(kRxBufferLimit);
+}
+BENCHMARK(BM_StateSizes)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
