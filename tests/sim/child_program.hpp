@@ -1,0 +1,43 @@
+// Test helper: runs a program as a child with its standard output and error in pipes, so a test
+// can read its first line, signal it and collect its exit status.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/unique_fd.hpp"
+
+namespace quorvan::sim::testing {
+
+class ChildProgram {
+ public:
+  ChildProgram(const std::string& path, const std::vector<std::string>& arguments);
+  ~ChildProgram();  // kills and reaps a child still running
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The next line of standard output without its line end; nothing when none comes in time.
+  std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+  // Everything on standard output or error until the child closes it (or the time-out).
+  std::string readRestOfOutput(std::chrono::milliseconds timeout);
+  std::string readErrors(std::chrono::milliseconds timeout);
+  void signal(int number) const;
+  // The exit status, or nothing when the child has not exited in time (or was killed).
+  std::optional<int> wait(std::chrono::milliseconds timeout);
+
+ private:
+  pid_t pid_ = -1;
+  UniqueFd output_;
+  UniqueFd errors_;
+  std::string pendingOutput_;
+};
+
+// The ts450-sim binary of the build this test binary belongs to; empty when it is not there.
+std::string simulatorBinary();
+
+}  // namespace quorvan::sim::testing
