@@ -7,7 +7,9 @@ std::string fieldAt(std::string_view text, std::size_t pos, std::size_t length) 
   return std::string(text.substr(pos - 1, length));
 }
 
-std::string charAt(std::string_view text, std::size_t pos) { return fieldAt(text, pos, 1); }
+std::string charAt(std::string_view text, std::size_t pos) {
+  return fieldAt(text, pos, 1);
+}
 
 std::string fieldFromEnd(std::string_view text, std::size_t k, std::size_t length) {
   if (k == 0 || k > text.size()) return {};

@@ -16,7 +16,7 @@ void Context::writeRadio(std::string_view text) {
 
 WaitFor Context::radioWait() const {
   return state_.receiveHandlerInstalled && !state_.inReceiveHandler ? WaitFor::Radio
-                                                                     : WaitFor::Nothing;
+                                                                    : WaitFor::Nothing;
 }
 
 void Context::serviceRadio() {
@@ -57,8 +57,7 @@ void Context::pause(std::chrono::milliseconds length) {
     const auto now = platform_.now();
     if (now >= deadline) return;
     present();
-    platform_.wait(radioWait(),
-                   std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    platform_.wait(radioWait(), std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
 }
 
@@ -66,8 +65,7 @@ void Context::pauseWithoutReceiving(std::chrono::milliseconds length) {
   const auto deadline = platform_.now() + length;
   present();
   for (auto now = platform_.now(); now < deadline; now = platform_.now()) {
-    platform_.wait(WaitFor::Nothing,
-                   std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    platform_.wait(WaitFor::Nothing, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
 }
 

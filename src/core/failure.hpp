@@ -43,9 +43,9 @@ class Failure : public std::runtime_error {
 
 // Control-flow signals that end the current run of the program. They are not failures and are
 // never routed.
-struct RestartRequest {};       // run the start-up again from its first step
-struct QuitRequest {};          // end the program normally
-struct TerminationRequest {     // a signal (SIGTERM, SIGHUP, SIGINT) asked the program to end
+struct RestartRequest {};    // run the start-up again from its first step
+struct QuitRequest {};       // end the program normally
+struct TerminationRequest {  // a signal (SIGTERM, SIGHUP, SIGINT) asked the program to end
   int signal = 0;
 };
 

@@ -30,6 +30,8 @@ void resetProgram(Context& ctx, const KeyCode&) {
   throw RestartRequest{};
 }
 
-void operationNotAvailable(Context& ctx, const KeyCode&) { ctx.state().pendingCommand.clear(); }
+void operationNotAvailable(Context& ctx, const KeyCode&) {
+  ctx.state().pendingCommand.clear();
+}
 
 }  // namespace quorvan

@@ -8,8 +8,8 @@
 namespace quorvan {
 
 namespace scan {
-inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64,
-                              kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68;
+inline constexpr std::uint8_t kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
+                              kF8 = 66, kF9 = 67, kF10 = 68;
 inline constexpr std::uint8_t kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77,
                               kEnd = 79, kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
 // Alt with a letter: the scan code of the letter's key on a PC keyboard.
@@ -39,9 +39,7 @@ struct KeyCode {
     return text.size() == 2 ? static_cast<std::uint8_t>(text[1]) : 0;
   }
   // The character code of the first character (0 for extended keys).
-  std::uint8_t firstCode() const {
-    return text.empty() ? 0 : static_cast<std::uint8_t>(text[0]);
-  }
+  std::uint8_t firstCode() const { return text.empty() ? 0 : static_cast<std::uint8_t>(text[0]); }
   friend bool operator==(const KeyCode&, const KeyCode&) = default;
 };
 

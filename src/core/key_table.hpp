@@ -13,10 +13,10 @@ class Context;
 using Operation = void (*)(Context& ctx, const KeyCode& key);
 
 struct KeyTableEntry {
-  std::uint8_t scanCode;       // an extended key, or 0
-  std::string_view chars;      // the characters that match (either case given as both), or ""
-  std::string_view preset;     // put into the pending command before the operation runs
-  Operation operation;         // nullptr: the entry ends with its preset
+  std::uint8_t scanCode;    // an extended key, or 0
+  std::string_view chars;   // the characters that match (either case given as both), or ""
+  std::string_view preset;  // put into the pending command before the operation runs
+  Operation operation;      // nullptr: the entry ends with its preset
 };
 
 // Finds the entry for the key, puts its preset into the pending command and runs its operation.

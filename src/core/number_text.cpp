@@ -43,7 +43,8 @@ std::string numberText(float value) {
     return out + "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
   }
   const int whole = exponent + 1;
-  if (count <= whole) return out + digits + std::string(static_cast<std::size_t>(whole - count), '0');
+  if (count <= whole)
+    return out + digits + std::string(static_cast<std::size_t>(whole - count), '0');
   return out + digits.substr(0, static_cast<std::size_t>(whole)) + "." +
          digits.substr(static_cast<std::size_t>(whole));
 }

@@ -20,9 +20,10 @@ int portNumberOf(char portChoice) {
 void openChosenPort(Context& ctx) {
   const int port = portNumberOf(ctx.state().portChoice);
   if (port == 0) {
-    throw Failure(FailureCode::DeviceIoError,
-                  std::string("COM") + ctx.state().portChoice + " is not available on this computer",
-                  FailureOrigin::SerialPort);
+    throw Failure(
+        FailureCode::DeviceIoError,
+        std::string("COM") + ctx.state().portChoice + " is not available on this computer",
+        FailureOrigin::SerialPort);
   }
   try {
     ctx.platform().serial().open(port);

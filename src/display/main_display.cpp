@@ -94,7 +94,9 @@ void showHelpPage1(Screen& s) {
   }
 }
 
-void clearPromptLine(Screen& s) { s.writeAt(kPromptRow, 1, 3, 3, kBlankLine); }
+void clearPromptLine(Screen& s) {
+  s.writeAt(kPromptRow, 1, 3, 3, kBlankLine);
+}
 
 void redrawMainDisplay(Screen& s, std::string_view stepLabel) {
   s.setColours(0, 0);

@@ -80,9 +80,9 @@ void paintReportedIndicator(Screen& s, std::string_view answer) {
 void paintChannelNotes(Screen& s, const MemoryTable& table, long channelIndex,
                        std::string_view functionDigit) {
   // A channel number outside the table has no notes.
-  const MemoryChannelRecord* entry =
-      channelIndex >= 0 && channelIndex <= 99 ? &table[static_cast<std::size_t>(channelIndex)]
-                                              : nullptr;
+  const MemoryChannelRecord* entry = channelIndex >= 0 && channelIndex <= 99
+                                         ? &table[static_cast<std::size_t>(channelIndex)]
+                                         : nullptr;
   if (entry == nullptr || entry->notes.empty()) {
     clearPromptLine(s);
     return;

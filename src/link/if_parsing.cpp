@@ -5,18 +5,42 @@
 
 namespace quorvan {
 
-std::string functionDigitOf(std::string_view t) { return fieldFromEnd(t, 7, 1); }
-std::string freqDigitsOf(std::string_view t) { return fieldAt(t, 6, 7); }
-std::string channelDigitsOf(std::string_view t) { return fieldFromEnd(t, 11, 2); }
-long channelIndexOf(std::string_view t) { return leadingNumber(fieldAt(t, 27, 2)); }
-std::string modeDigitOf(std::string_view t) { return fieldFromEnd(t, 8, 1); }
-std::string splitDigitOf(std::string_view t) { return fieldFromEnd(t, 5, 1); }
-std::string toneDigitsOf(std::string_view t) { return fieldFromEnd(t, 3, 2); }
-std::string ritDigitOf(std::string_view t) { return fieldFromEnd(t, 14, 1); }
-std::string xitDigitOf(std::string_view t) { return fieldFromEnd(t, 13, 1); }
-std::string txRxDigitOf(std::string_view t) { return fieldFromEnd(t, 9, 1); }
-std::string toneFlagOf(std::string_view t) { return charAt(t, 34); }
-bool reportsZeroFrequency(std::string_view t) { return fieldAt(t, 4, 8) == "00000000"; }
+std::string functionDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 7, 1);
+}
+std::string freqDigitsOf(std::string_view t) {
+  return fieldAt(t, 6, 7);
+}
+std::string channelDigitsOf(std::string_view t) {
+  return fieldFromEnd(t, 11, 2);
+}
+long channelIndexOf(std::string_view t) {
+  return leadingNumber(fieldAt(t, 27, 2));
+}
+std::string modeDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 8, 1);
+}
+std::string splitDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 5, 1);
+}
+std::string toneDigitsOf(std::string_view t) {
+  return fieldFromEnd(t, 3, 2);
+}
+std::string ritDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 14, 1);
+}
+std::string xitDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 13, 1);
+}
+std::string txRxDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 9, 1);
+}
+std::string toneFlagOf(std::string_view t) {
+  return charAt(t, 34);
+}
+bool reportsZeroFrequency(std::string_view t) {
+  return fieldAt(t, 4, 8) == "00000000";
+}
 
 bool reportsEmptyChannel(std::string_view t) {
   return fieldAt(lastChars(t, kIfAnswerLength), 1, 10) == "IF00000000";

@@ -8,9 +8,9 @@
 namespace quorvan {
 
 struct IfStatus {
-  std::string freqDigits;   // the frequency from the 10 MHz digit to the 10 Hz digit
-  float freqValue = 0;      // the same in units of 10 Hz
-  std::string freqText;     // as shown, e.g. "  7.050.00"
+  std::string freqDigits;  // the frequency from the 10 MHz digit to the 10 Hz digit
+  float freqValue = 0;     // the same in units of 10 Hz
+  std::string freqText;    // as shown, e.g. "  7.050.00"
   std::string channelDigits;
   std::string modeDigit;
   std::string functionDigit;  // "0" VFO A, "1" VFO B, "2" memory

@@ -9,7 +9,9 @@ namespace {
 bool showsPortQuestion(const TermScreen& s) {
   return s.text(22, 3, 22) == " Which Comport is your";
 }
-bool showsMainDisplay(const TermScreen& s) { return s.text(12, 28, 7) == "QUORVAN"; }
+bool showsMainDisplay(const TermScreen& s) {
+  return s.text(12, 28, 7) == "QUORVAN";
+}
 
 TEST(EndToEnd, StartsSendsTheStartBatchAndShowsTheMainDisplay) {
   RadioLine radio;

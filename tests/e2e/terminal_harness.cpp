@@ -137,7 +137,8 @@ TermScreen parseCapture(const std::string& capture) {
     } else if (c == 0x1B && i + 1 < capture.size() && capture[i + 1] == '[') {
       std::size_t j = i + 2;
       while (j < capture.size() && !(capture[j] >= 0x40 && capture[j] <= 0x7E)) ++j;
-      if (j < capture.size() && capture[j] == 'm') applySgr(attrs, capture.substr(i + 2, j - i - 2));
+      if (j < capture.size() && capture[j] == 'm')
+        applySgr(attrs, capture.substr(i + 2, j - i - 2));
       i = j + 1;
     } else {
       const std::size_t len = utf8Length(c);
@@ -177,13 +178,17 @@ TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command) {
        " \\; set-option -g status off \\; set-option -g remain-on-exit on");
 }
 
-TmuxTerminal::~TmuxTerminal() { tmux("kill-server"); }
+TmuxTerminal::~TmuxTerminal() {
+  tmux("kill-server");
+}
 
 std::string TmuxTerminal::tmux(const std::string& args) const {
   return run("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + args + " 2>/dev/null");
 }
 
-void TmuxTerminal::sendKey(const std::string& key) { tmux("send-keys -t main " + quoted(key)); }
+void TmuxTerminal::sendKey(const std::string& key) {
+  tmux("send-keys -t main " + quoted(key));
+}
 
 void TmuxTerminal::sendText(const std::string& text) {
   tmux("send-keys -t main -l " + quoted(text));

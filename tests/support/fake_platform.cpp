@@ -20,7 +20,9 @@ void FakeSerialPort::open(int port) {
   owner_.radioToProgram_.clear();
 }
 
-void FakeSerialPort::close() { openPort_ = 0; }
+void FakeSerialPort::close() {
+  openPort_ = 0;
+}
 
 void FakeSerialPort::write(std::string_view text) {
   Lock lock(owner_.mutex_);
@@ -91,7 +93,9 @@ void FakePlatform::settle() {
   }
 }
 
-void FakePlatform::notifyInputLocked() { cv_.notify_all(); }
+void FakePlatform::notifyInputLocked() {
+  cv_.notify_all();
+}
 
 void FakePlatform::type(std::string_view text) {
   Lock lock(mutex_);
@@ -166,7 +170,9 @@ int FakePlatform::openCount(int port) const {
   return it == openCounts_.end() ? 0 : it->second;
 }
 
-int FakePlatform::currentPort() const { return serial_.openPort_; }
+int FakePlatform::currentPort() const {
+  return serial_.openPort_;
+}
 
 std::size_t FakePlatform::unreadRadioCharacters() const {
   Lock lock(mutex_);
@@ -223,7 +229,9 @@ std::chrono::steady_clock::time_point FakePlatform::now() {
   return clock_;
 }
 
-LocalDateTime FakePlatform::localDateTime() { return {2025, 3, 15, 14, 5, 9}; }
+LocalDateTime FakePlatform::localDateTime() {
+  return {2025, 3, 15, 14, 5, 9};
+}
 
 void FakePlatform::runShell() {}
 

@@ -24,8 +24,8 @@ inline std::string coloursOfRun(const Screen& s, int row, int col, int width, in
 inline std::string textAndColours(const Screen& s, int row, int col, const std::string& text,
                                   int fg, int bg) {
   const std::string shown = s.rowText(row, col, static_cast<int>(text.size()));
-  if (shown != text) return "text at (" + std::to_string(row) + "," + std::to_string(col) +
-                             ") is \"" + shown + "\"";
+  if (shown != text)
+    return "text at (" + std::to_string(row) + "," + std::to_string(col) + ") is \"" + shown + "\"";
   return coloursOfRun(s, row, col, static_cast<int>(text.size()), fg, bg);
 }
 

@@ -14,8 +14,12 @@ struct KeyCase {
   const char* sent;
 };
 
-KeyCode plain(char c) { return KeyCode::plain(c); }
-KeyCode ext(std::uint8_t s) { return KeyCode::extended(s); }
+KeyCode plain(char c) {
+  return KeyCode::plain(c);
+}
+KeyCode ext(std::uint8_t s) {
+  return KeyCode::extended(s);
+}
 
 class KeyToRadioText : public ProgramTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -30,23 +34,19 @@ TEST_P(KeyToRadioText, SendsThePresetAheadOfThePollBatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyToRadioText,
-    ::testing::Values(KeyCase{"F6", ext(scan::kF6), "rd;FL;PT;FS;IF;"},
-                      KeyCase{"F7", ext(scan::kF7), "ru;FL;PT;FS;IF;"},
-                      KeyCase{"F8", ext(scan::kF8), "rc;FL;PT;FS;IF;"},
-                      KeyCase{"M", plain('M'), "sm;FL;PT;FS;IF;"},
-                      KeyCase{"m", plain('m'), "sm;FL;PT;FS;IF;"},
-                      KeyCase{"V", plain('V'), "vr;FL;PT;FS;IF;"},
-                      KeyCase{"z", plain('z'), "id;FL;PT;FS;IF;"},
-                      KeyCase{"F10Receiving", ext(scan::kF10), "tx;FL;PT;FS;IF;"},
-                      KeyCase{"k", plain('k'), "FL;PT;FS;IF;"},
-                      KeyCase{"Enter", plain('\r'), "FL;PT;FS;IF;"},
-                      KeyCase{"Home", ext(scan::kHome), "FL;PT;FS;IF;"},
-                      KeyCase{"Digit", plain('5'), "FL;PT;FS;IF;"},
-                      KeyCase{"Escape", plain('\x1b'), "FL;PT;FS;IF;"},
-                      KeyCase{"F11", ext(133), "FL;PT;FS;IF;"},
-                      // Keys whose operations are not in this build send no half command.
-                      KeyCase{"F1", ext(scan::kF1), "FL;PT;FS;IF;"},
-                      KeyCase{"I", plain('I'), "FL;PT;FS;IF;"}),
+    ::testing::Values(
+        KeyCase{"F6", ext(scan::kF6), "rd;FL;PT;FS;IF;"},
+        KeyCase{"F7", ext(scan::kF7), "ru;FL;PT;FS;IF;"},
+        KeyCase{"F8", ext(scan::kF8), "rc;FL;PT;FS;IF;"},
+        KeyCase{"M", plain('M'), "sm;FL;PT;FS;IF;"}, KeyCase{"m", plain('m'), "sm;FL;PT;FS;IF;"},
+        KeyCase{"V", plain('V'), "vr;FL;PT;FS;IF;"}, KeyCase{"z", plain('z'), "id;FL;PT;FS;IF;"},
+        KeyCase{"F10Receiving", ext(scan::kF10), "tx;FL;PT;FS;IF;"},
+        KeyCase{"k", plain('k'), "FL;PT;FS;IF;"}, KeyCase{"Enter", plain('\r'), "FL;PT;FS;IF;"},
+        KeyCase{"Home", ext(scan::kHome), "FL;PT;FS;IF;"},
+        KeyCase{"Digit", plain('5'), "FL;PT;FS;IF;"},
+        KeyCase{"Escape", plain('\x1b'), "FL;PT;FS;IF;"}, KeyCase{"F11", ext(133), "FL;PT;FS;IF;"},
+        // Keys whose operations are not in this build send no half command.
+        KeyCase{"F1", ext(scan::kF1), "FL;PT;FS;IF;"}, KeyCase{"I", plain('I'), "FL;PT;FS;IF;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, F10WhileTransmittingSendsReceive) {

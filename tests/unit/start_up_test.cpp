@@ -13,7 +13,9 @@ using StartUp = ProgramTest;
 const std::string kPortErrorLine =
     " An I/O ERROR was detected in trying to initialize the Comport you selected.";
 
-bool showsPortError(const Screen& s) { return s.rowText(12, 3, 76) == kPortErrorLine; }
+bool showsPortError(const Screen& s) {
+  return s.rowText(12, 3, 76) == kPortErrorLine;
+}
 bool showsPortQuestion(const Screen& s) {
   return s.rowText(22, 3, 22) == " Which Comport is your";
 }
@@ -24,30 +26,33 @@ TEST_F(StartUp, TheIntroScreenShowsItsTextsInTheirColours) {
   EXPECT_EQ(textAndColours(s, 5, 27, " QUORVAN", 11, 0), "ok");
   EXPECT_EQ(textAndColours(s, 7, 26, std::string(30, '\xC4'), 23, 0), "ok");
   EXPECT_EQ(textAndColours(
-                s, 11, 3,
-                " This program is intended for entertainment purposes only. The user of ", 7, 0),
-            "ok");
-  EXPECT_EQ(textAndColours(
-                s, 12, 3, " this program assumes all risk for any consequential loss or damage.",
+                s, 11, 3, " This program is intended for entertainment purposes only. The user of ",
                 7, 0),
             "ok");
+  EXPECT_EQ(
+      textAndColours(s, 12, 3,
+                     " this program assumes all risk for any consequential loss or damage.", 7, 0),
+      "ok");
   EXPECT_EQ(textAndColours(s, 14, 3,
                            " The TS-450S can often take over one second to issue a reply to a "
                            "command",
                            11, 0),
             "ok");
-  EXPECT_EQ(textAndColours(s, 17, 3, " Control Instruction Manual. Have fun and 73.", 11, 0),
-            "ok");
+  EXPECT_EQ(textAndColours(s, 17, 3, " Control Instruction Manual. Have fun and 73.", 11, 0), "ok");
 
   // The port question: one run of pieces in their colours.
   struct Piece {
     std::string text;
     int fg;
   };
-  const Piece pieces[] = {{" Which Comport is your", 14}, {" IF-232C ", 31},
-                          {"connected to ?  ", 14},       {"Comport (", 14},
-                          {"1", 31},                      {")  ", 14},
-                          {" Comport (", 14},             {"2", 28},
+  const Piece pieces[] = {{" Which Comport is your", 14},
+                          {" IF-232C ", 31},
+                          {"connected to ?  ", 14},
+                          {"Comport (", 14},
+                          {"1", 31},
+                          {")  ", 14},
+                          {" Comport (", 14},
+                          {"2", 28},
                           {") ", 14}};
   int col = 3;
   for (const Piece& p : pieces) {

@@ -76,8 +76,12 @@ TEST_F(Display, AnEmptyMemoryChannelShowsThePlaceholderAndNoTone) {
 
 TEST_F(Display, AMemoryChannelWithToneShowsToneAndPlFrequency) {
   startOnCom1();
-  radioReports({.hz = 145500000 % 100000000, .channel = "10", .mode = '4', .function = '2',
-                .toneFlag = '1', .toneNumber = "08"});
+  radioReports({.hz = 145500000 % 100000000,
+                .channel = "10",
+                .mode = '4',
+                .function = '2',
+                .toneFlag = '1',
+                .toneNumber = "08"});
   const Screen s = screen();
   EXPECT_EQ(textAndColours(s, 8, 61, " TONE ", 12, 0), "ok");
   EXPECT_EQ(textAndColours(s, 8, 69, "PL 88.5", 11, 0), "ok");
@@ -99,16 +103,15 @@ TEST_P(ToneArea, ShowsThePlFrequencyOnlyInFm) {
   EXPECT_EQ(row(8, 61, 6), "      ") << "no TONE label on a VFO";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tones, ToneArea,
-    ::testing::Values(ToneCase{"FmTone08", '4', "08", "PL 88.5  "},
-                      ToneCase{"FmTone12", '4', "12", "PL 100   "},
-                      ToneCase{"FmTone38", '4', "38", "PL 250.3 "},
-                      ToneCase{"UsbTone08", '2', "08", "         "},
-                      ToneCase{"FmToneOutOfTable", '4', "39", "         "},
-                      ToneCase{"FmToneZero", '4', "00", "         "},
-                      ToneCase{"FmToneGarbled", '4', "x1", "         "}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tones, ToneArea,
+                         ::testing::Values(ToneCase{"FmTone08", '4', "08", "PL 88.5  "},
+                                           ToneCase{"FmTone12", '4', "12", "PL 100   "},
+                                           ToneCase{"FmTone38", '4', "38", "PL 250.3 "},
+                                           ToneCase{"UsbTone08", '2', "08", "         "},
+                                           ToneCase{"FmToneOutOfTable", '4', "39", "         "},
+                                           ToneCase{"FmToneZero", '4', "00", "         "},
+                                           ToneCase{"FmToneGarbled", '4', "x1", "         "}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Display, AMemoryChannelWithoutToneBlanksTheToneArea) {
   startOnCom1();
@@ -190,8 +193,8 @@ TEST_F(Display, OtherAnswersLeaveTheReportedIndicatorsAsTheyWere) {
 
 TEST_F(Display, AnMrAnswersToneNumberCountsForThatAnswerOnly) {
   startOnCom1();
-  radioReports({.channel = "05", .mode = '4', .function = '2', .toneFlag = '1',
-                .toneNumber = "08"});
+  radioReports(
+      {.channel = "05", .mode = '4', .function = '2', .toneFlag = '1', .toneNumber = "08"});
   EXPECT_EQ(row(8, 69, 9), "PL 88.5  ");
   send("MR0 050001419500040112 ;");
   EXPECT_EQ(row(8, 69, 9), "PL 100   ");
@@ -237,8 +240,7 @@ TEST_P(GarbledIfAnswers, NeverCrashAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, GarbledIfAnswers,
-    ::testing::Values(GarbledCase{"HeadOnly", "IF", true},
-                      GarbledCase{"Short", "IF0001419", false},
+    ::testing::Values(GarbledCase{"HeadOnly", "IF", true}, GarbledCase{"Short", "IF0001419", false},
                       GarbledCase{"FunctionDigitX",
                                   [] {
                                     std::string t = ifAnswer({});
