@@ -70,12 +70,14 @@ Answer vfoFrequencyCommand(std::string_view head, RadioState& state, Function vf
   return taken();
 }
 
+// "FR;"/"FT;" read a function; "FR0;" to "FR2;" choose one.
+template <typename Apply>
 Answer functionCommand(std::string_view head, Function current, std::string_view params,
-                       void (*apply)(RadioState&, Function), RadioState& state) {
+                       Apply apply) {
   if (params.empty()) return answer(head, zeroPadded(static_cast<std::uint64_t>(current), 1));
   const auto value = parseNumber(params, 1, 0, 2);
   if (!value) return refused();
-  apply(state, static_cast<Function>(*value));
+  apply(static_cast<Function>(*value));
   return taken();
 }
 
@@ -126,11 +128,10 @@ Answer handleFl(RadioState& s, std::string_view p, const MeterReadings&) {
 }
 
 Answer handleFr(RadioState& s, std::string_view p, const MeterReadings&) {
-  return functionCommand("FR", s.receiveFunction, p, setReceiveFunction, s);
+  return functionCommand("FR", s.receiveFunction, p, [&](Function f) { setReceiveFunction(s, f); });
 }
 Answer handleFt(RadioState& s, std::string_view p, const MeterReadings&) {
-  return functionCommand(
-      "FT", s.transmitFunction, p, [](RadioState& st, Function f) { st.transmitFunction = f; }, s);
+  return functionCommand("FT", s.transmitFunction, p, [&](Function f) { s.transmitFunction = f; });
 }
 Answer handleFs(RadioState& s, std::string_view p, const MeterReadings&) {
   return switchCommand("FS", s.fineStep, p);

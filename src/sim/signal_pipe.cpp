@@ -45,6 +45,11 @@ SignalPipe::SignalPipe(std::initializer_list<int> signals) {
     }
     previous_.push_back(previous);
   }
+  // A parent may have left them blocked (for signalfd, say); they must reach the handler.
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  for (const int signal : signals) sigaddset(&unblock, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
 }
 
 SignalPipe::~SignalPipe() {

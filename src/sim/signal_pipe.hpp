@@ -1,6 +1,6 @@
 // Turns termination signals into a readable pipe, so a poll loop can end cleanly on them: while
 // the SignalPipe lives, each of the signals writes one byte into the pipe instead of killing the
-// process. One SignalPipe at a time in a process.
+// process; they are unblocked for the calling thread. One SignalPipe at a time in a process.
 #pragma once
 
 #include <initializer_list>
