@@ -23,6 +23,7 @@ struct Step {
   Verdict verdict;
   std::size_t length = 0;
   KeyCode key{};
+  bool skipRest = false;  // an overlong sequence: its remaining bytes are dropped as they come
 };
 
 Step key(std::size_t length, KeyCode k) {
@@ -33,6 +34,9 @@ Step drop(std::size_t length) {
 }
 Step needMore() {
   return {Verdict::NeedMore, 0, {}};
+}
+Step dropOverlong(std::size_t length) {
+  return {Verdict::Drop, length, {}, true};
 }
 
 bool isLetter(char c) {
@@ -163,7 +167,7 @@ Step decodeCsi(std::string_view bytes) {
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (isControl(c)) return drop(i);  // cut short by another key: drop what came so far
-    if (i >= kLongestSequence) return drop(i);
+    if (i >= kLongestSequence) return dropOverlong(i);
     const bool final = (c >= 0x40 && c <= 0x7E) || c == '$';  // rxvt ends Shift keys with $
     if (!final) continue;
     const std::string_view params = bytes.substr(2, i - 2);
@@ -182,7 +186,7 @@ Step decodeSs3(std::string_view bytes) {
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (isDigit(c) || c == ';') {
-      if (i >= kLongestSequence) return drop(i);
+      if (i >= kLongestSequence) return dropOverlong(i);
       continue;
     }
     if (isControl(c)) return drop(i);
@@ -253,6 +257,7 @@ Step decodeFront(std::string_view bytes, KeyDecoder::Encoding encoding) {
 void KeyDecoder::feed(std::string_view bytes, TimePoint now) {
   if (bytes.empty()) return;
   releaseDue(now);
+  if (now - lastByte_ >= kSettleDelay) skippingSequence_ = false;
   waiting_.append(bytes);
   lastByte_ = now;
   decodeWaiting(now);
@@ -262,6 +267,18 @@ void KeyDecoder::decodeWaiting(TimePoint now) {
   std::size_t start = 0;
   while (start < waiting_.size()) {
     const char b = waiting_[start];
+    if (skippingSequence_) {
+      const auto u = static_cast<unsigned char>(b);
+      if (u >= 0x20 && u <= 0x3F) {  // more parameters
+        ++start;
+        continue;
+      }
+      skippingSequence_ = false;
+      if (u >= 0x40 && u <= 0x7E) {  // its final byte
+        ++start;
+        continue;
+      }
+    }
     // Enter: CR or LF, and the LF of a CR LF pair counts once.
     if (b == '\r' || b == '\n') {
       const bool pairedLineFeed =
@@ -275,6 +292,7 @@ void KeyDecoder::decodeWaiting(TimePoint now) {
     if (step.verdict == Verdict::NeedMore) break;
     carriageReturnAt_.reset();
     if (step.verdict == Verdict::Key) keys_.push_back(std::move(step.key));
+    skippingSequence_ = step.skipRest;
     start += step.length;
   }
   waiting_.erase(0, start);
@@ -304,6 +322,7 @@ std::optional<KeyCode> KeyDecoder::takeKey() {
 
 void KeyDecoder::clear() {
   waiting_.clear();
+  skippingSequence_ = false;
   keys_.clear();
   carriageReturnAt_.reset();
 }

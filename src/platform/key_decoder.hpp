@@ -52,6 +52,7 @@ class KeyDecoder {
   std::string waiting_;
   TimePoint lastByte_{};
   std::optional<TimePoint> carriageReturnAt_;
+  bool skippingSequence_ = false;
   std::deque<KeyCode> keys_;
 };
 

@@ -1,0 +1,20 @@
+// Readable gtest output for the program's keys.
+#pragma once
+
+#include <ostream>
+
+#include "core/key_code.hpp"
+
+namespace quorvan {
+
+inline void PrintTo(const KeyCode& key, std::ostream* out) {
+  if (key.isExtended()) {
+    *out << "extended(" << static_cast<int>(key.scanCode()) << ")";
+    return;
+  }
+  *out << "plain(";
+  for (unsigned char c : key.text) *out << static_cast<int>(c);
+  *out << ")";
+}
+
+}  // namespace quorvan
