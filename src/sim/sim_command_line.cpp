@@ -45,6 +45,8 @@ SimCommandLine parseSimCommandLine(std::span<const std::string_view> arguments) 
     }
     if (word == "--pace" && !attached) {
       line.options.paced = true;
+    } else if (word == "--panel" && !attached) {
+      line.frontPanel = true;
     } else if (word == "--link") {
       const auto path = value();
       if (!path || path->empty()) return mistake("--link needs a path");
@@ -72,12 +74,14 @@ std::string simUsage(std::string_view program) {
   std::string text = "usage: ";
   text += program;
   text +=
-      " [--link PATH] [--delay MS] [--pace] [--seed N] [--help] [--version]\n"
+      " [--link PATH] [--delay MS] [--pace] [--seed N] [--panel] [--help] [--version]\n"
       "Simulated Kenwood TS-450S on a pseudo-terminal. Prints the device path on the first\n"
       "line, then answers CAT commands on it until SIGTERM, SIGINT or SIGHUP.\n"
       "  --link PATH  also make a symbolic link at PATH to the device (removed at the end)\n"
       "  --delay MS   time from a command's ';' to its answer (default 300)\n"
       "  --pace       send answers no faster than 4800 baud 8N2\n"
+      "  --panel      work the front panel with lines on standard input:\n"
+      "               a MHZ, b MHZ, mode NAME, vfo a|b|mem, ch NN, tx, rx\n"
       "  --seed N     seed of the band noise and stations (default 1)\n"
       "  --help       show this text\n"
       "  --version    show the version\n";

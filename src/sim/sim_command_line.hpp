@@ -1,5 +1,5 @@
-// The command line of ts450-sim: [--link PATH] [--delay MS] [--pace] [--seed N] [--help]
-// [--version]. Values may follow as the next word or after '='.
+// The command line of ts450-sim: [--link PATH] [--delay MS] [--pace] [--seed N] [--panel]
+// [--help] [--version]. Values may follow as the next word or after '='.
 #pragma once
 
 #include <span>
@@ -14,7 +14,8 @@ struct SimCommandLine {
   enum class Action { Serve, Help, Version, Mistake };
   Action action = Action::Serve;
   SimServerOptions options;
-  std::string mistake;  // what was wrong, for Mistake
+  bool frontPanel = false;  // --panel: front-panel lines from standard input
+  std::string mistake;      // what was wrong, for Mistake
 };
 
 // arguments: the words after the program name.

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "sim/front_panel.hpp"
+
 namespace quorvan::sim {
 
 namespace {
@@ -43,7 +45,7 @@ SimServer::SimServer(const SimServerOptions& options)
 SimServer::~SimServer() = default;
 
 void SimServer::run(std::span<const int> stopFds) {
-  std::vector<pollfd> fds(stopFds.size() + 1);
+  std::vector<pollfd> fds(stopFds.size() + 2);
   for (;;) {
     const auto now = Clock::now();
     queueAnswers(radio_.advance(now), now);
@@ -51,7 +53,9 @@ void SimServer::run(std::span<const int> stopFds) {
     if (masterRetryAt_ && *masterRetryAt_ <= now) masterRetryAt_.reset();
 
     for (std::size_t i = 0; i < stopFds.size(); ++i) fds[i] = {stopFds[i], POLLIN, 0};
-    pollfd& master = fds.back();
+    pollfd& master = fds[stopFds.size()];
+    pollfd& panel = fds[stopFds.size() + 1];
+    panel = {panelFd_, POLLIN, 0};
     master = {masterRetryAt_ ? -1 : terminal_.masterFd(),
               static_cast<short>(POLLIN | (masterBlocked_ ? POLLOUT : 0)), 0};
 
@@ -66,6 +70,7 @@ void SimServer::run(std::span<const int> stopFds) {
     for (std::size_t i = 0; i < stopFds.size(); ++i) {
       if (fds[i].revents != 0) return;
     }
+    if (panel.revents != 0) readPanel(Clock::now());
     if (master.revents & POLLOUT) masterBlocked_ = false;
     if (master.revents & POLLIN) {
       readInput(Clock::now());
@@ -90,6 +95,35 @@ void SimServer::readInput(Clock::time_point now) {
     }
     return;
   }
+}
+
+void SimServer::setFrontPanel(int inputFd, int replyFd) {
+  panelFd_ = inputFd;
+  panelReplyFd_ = replyFd;
+}
+
+void SimServer::readPanel(Clock::time_point now) {
+  std::array<char, 1024> buffer{};
+  const ssize_t count = ::read(panelFd_, buffer.data(), buffer.size());
+  if (count < 0 && errno == EINTR) return;
+  if (count <= 0) {
+    panelFd_ = -1;  // the panel is gone; the radio goes on
+    return;
+  }
+  panelLine_.append(buffer.data(), static_cast<std::size_t>(count));
+  for (std::size_t nl = panelLine_.find('\n'); nl != std::string::npos;
+       nl = panelLine_.find('\n')) {
+    const std::string line = panelLine_.substr(0, nl);
+    panelLine_.erase(0, nl + 1);
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    PanelResult result = applyPanelLine(radio_, line);
+    queueAnswers(result.answers, now);
+    if (panelReplyFd_ >= 0) {
+      const std::string reply = result.reply + "\n";
+      [[maybe_unused]] const ssize_t ignored = ::write(panelReplyFd_, reply.data(), reply.size());
+    }
+  }
+  if (panelLine_.size() > 1024) panelLine_.clear();
 }
 
 void SimServer::queueAnswers(const SimulatedRadio::Answers& answers, Clock::time_point readyAt) {

@@ -43,6 +43,10 @@ class SimServer {
   void run(std::span<const int> stopFds);
   void run(int stopFd) { run(std::span<const int>(&stopFd, 1)); }
 
+  // Reads front-panel lines (see front_panel.hpp) from inputFd while running and writes a reply
+  // line for each to replyFd (-1: none). End of input stops the panel, not the radio.
+  void setFrontPanel(int inputFd, int replyFd);
+
   // The radio itself, for setting it up before run() (not while running).
   SimulatedRadio& radio() { return radio_; }
 
@@ -50,6 +54,7 @@ class SimServer {
   using Clock = std::chrono::steady_clock;
 
   void readInput(Clock::time_point now);
+  void readPanel(Clock::time_point now);
   void queueAnswers(const SimulatedRadio::Answers& answers, Clock::time_point readyAt);
   void writeOutput(Clock::time_point now);
   std::optional<Clock::time_point> nextWakeTime() const;
@@ -62,6 +67,9 @@ class SimServer {
   std::string unsent_;  // due output the device has not taken yet
   bool masterBlocked_ = false;
   std::optional<Clock::time_point> masterRetryAt_;  // after a hang-up, when to look again
+  int panelFd_ = -1;
+  int panelReplyFd_ = -1;
+  std::string panelLine_;  // a front-panel line still being typed
 };
 
 }  // namespace quorvan::sim

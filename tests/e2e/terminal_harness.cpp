@@ -260,12 +260,16 @@ void RadioLine::send(const std::string& text) {
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
   int fds[2];
-  if (::pipe(fds) != 0) throw std::runtime_error("pipe");
+  int input[2];
+  if (::pipe(fds) != 0 || ::pipe(input) != 0) throw std::runtime_error("pipe");
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(fds[1], STDOUT_FILENO);
+    ::dup2(input[0], STDIN_FILENO);
     ::close(fds[0]);
     ::close(fds[1]);
+    ::close(input[0]);
+    ::close(input[1]);
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -273,7 +277,13 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {
     ::_exit(127);
   }
   ::close(fds[1]);
+  ::close(input[0]);
   stdout_ = fds[0];
+  stdin_ = input[1];
+}
+
+void BackgroundProcess::writeInput(const std::string& text) {
+  [[maybe_unused]] const ssize_t n = ::write(stdin_, text.data(), text.size());
 }
 
 BackgroundProcess::~BackgroundProcess() {
@@ -283,6 +293,7 @@ BackgroundProcess::~BackgroundProcess() {
     ::waitpid(pid_, &status, 0);
   }
   if (stdout_ >= 0) ::close(stdout_);
+  if (stdin_ >= 0) ::close(stdin_);
 }
 
 std::string BackgroundProcess::readLine(std::chrono::milliseconds timeout) {

@@ -90,10 +90,13 @@ class BackgroundProcess {
   BackgroundProcess(const BackgroundProcess&) = delete;
   BackgroundProcess& operator=(const BackgroundProcess&) = delete;
   std::string readLine(std::chrono::milliseconds timeout = 10s);
+  // Writes to the process's standard input.
+  void writeInput(const std::string& text);
 
  private:
   int pid_ = -1;
   int stdout_ = -1;
+  int stdin_ = -1;
   std::string buffered_;
 };
 

@@ -21,18 +21,20 @@ TEST(SimCommandLine, DefaultsServeAfterTheBuiltInDelay) {
   EXPECT_FALSE(line.options.paced);
   EXPECT_FALSE(line.options.link);
   EXPECT_EQ(line.options.seed, 1u);
+  EXPECT_FALSE(line.frontPanel);
 }
 
 TEST(SimCommandLine, ReadsEveryOptionInEitherForm) {
   for (const auto& words : std::vector<std::vector<std::string_view>>{
-           {"--link", "/tmp/radio", "--delay", "0", "--pace", "--seed", "77"},
-           {"--link=/tmp/radio", "--delay=0", "--pace", "--seed=77"}}) {
+           {"--link", "/tmp/radio", "--delay", "0", "--pace", "--seed", "77", "--panel"},
+           {"--link=/tmp/radio", "--delay=0", "--pace", "--seed=77", "--panel"}}) {
     const SimCommandLine line = parse(words);
     ASSERT_EQ(line.action, Action::Serve) << line.mistake;
     EXPECT_EQ(line.options.link, std::filesystem::path("/tmp/radio"));
     EXPECT_EQ(line.options.answerDelay, std::chrono::milliseconds(0));
     EXPECT_TRUE(line.options.paced);
     EXPECT_EQ(line.options.seed, 77u);
+    EXPECT_TRUE(line.frontPanel);
   }
 }
 

@@ -1,6 +1,7 @@
 // ts450-sim: the simulated Kenwood TS-450S as a program of its own. Prints the device path on
 // its first line and serves the radio there until a termination signal.
 #include <signal.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <string_view>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     quorvan::sim::SignalPipe signals({SIGTERM, SIGINT, SIGHUP});
     quorvan::sim::SimServer server(line.options);
+    if (line.frontPanel) server.setFrontPanel(STDIN_FILENO, STDOUT_FILENO);
     std::cout << server.devicePath() << std::endl;
     server.run(signals.readFd());
   } catch (const std::exception& error) {

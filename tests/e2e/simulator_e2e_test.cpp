@@ -1,0 +1,45 @@
+// The real program in a real terminal against the standalone simulated radio.
+#include <gtest/gtest.h>
+
+#include "terminal_harness.hpp"
+
+namespace quorvan::e2e {
+namespace {
+
+TEST(EndToEndWithSimulator, ShowsTheSimulatedRadioAndFollowsItsFrontPanel) {
+  BackgroundProcess sim({TS450_SIM_BINARY, "--delay", "0", "--panel"});
+  const std::string device = sim.readLine();
+  ASSERT_FALSE(device.empty());
+  TmuxTerminal term({QUORVAN_BINARY, "--com1", device});
+  term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+  term.sendText("1");
+
+  // The answers to the start batch bring VFO A's frequency onto row 4.
+  TermScreen s =
+      term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == " 14.195.00"; });
+  ASSERT_EQ(s.text(4, 37, 40), "► VFO A  -  14.195.00              USB  ") << s.dump();
+  EXPECT_EQ(s.colours(4, 72, 3, 10, 0), "ok");
+  EXPECT_EQ(s.text(8, 5, 4), "RCVE");
+
+  // A change made on the radio itself reaches the display by auto-information.
+  sim.writeInput("a 7.050\n");
+  EXPECT_EQ(sim.readLine(), "VFO A 7050000 Hz");
+  s = term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == "  7.050.00"; });
+  EXPECT_EQ(s.text(4, 48, 10), "  7.050.00") << s.dump();
+
+  // F10 puts the radio into transmit, and the panel says so.
+  term.sendKey("F10");
+  s = term.waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
+  EXPECT_EQ(s.text(8, 5, 4), "XMIT") << s.dump();
+  EXPECT_EQ(s.colours(8, 5, 4, 12, 0), "ok");
+  term.sendKey("F10");
+  s = term.waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
+  EXPECT_EQ(s.colours(8, 5, 4, 10, 0), "ok");
+
+  term.sendText("q");
+  term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+  EXPECT_TRUE(term.paneDead());
+}
+
+}  // namespace
+}  // namespace quorvan::e2e
