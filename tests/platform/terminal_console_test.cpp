@@ -1,0 +1,217 @@
+// The console drawing on a pseudo-terminal that stands in for the user's terminal (xterm with
+// 256 colours): what reaches the terminal, redraws, the small-terminal notice, and the terminal
+// given back afterwards.
+#include "platform/terminal_console.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+
+#include <clocale>
+#include <cstdio>
+#include <memory>
+
+#include "platform/signals.hpp"
+#include "pty_pair.hpp"
+#include "terminal_model.hpp"
+
+namespace quorvan {
+namespace {
+
+using testing_support::PtyPair;
+using testing_support::TerminalModel;
+
+class PlatformConsole : public testing::Test {
+ protected:
+  void SetUp() override {
+    setSize(80, 25);
+    terminal_ = std::fopen(pty_.slavePath().c_str(), "r+");
+    ASSERT_NE(terminal_, nullptr);
+    ASSERT_EQ(::tcgetattr(fileno(terminal_), &before_), 0);
+  }
+  void TearDown() override {
+    console_.reset();
+    if (terminal_ != nullptr) std::fclose(terminal_);
+    std::setlocale(LC_ALL, "C");
+  }
+
+  void start(bool unicode) {
+    std::setlocale(LC_ALL, unicode ? "C.UTF-8" : "C");
+    console_ = std::make_unique<TerminalConsole>(terminal_, terminal_, unicode, "xterm-256color");
+    sent();
+  }
+  void setSize(int cols, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(cols);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ASSERT_EQ(::ioctl(pty_.master(), TIOCSWINSZ, &size), 0);
+  }
+  // What the console sent to the terminal since the last call (also applied to the model).
+  std::string sent() {
+    const std::string bytes = pty_.drain(std::chrono::milliseconds(50));
+    terminal.apply(bytes);
+    return bytes;
+  }
+
+  PtyPair pty_;
+  SignalEvents signals_;  // as in the program: curses leaves the signals alone
+  std::FILE* terminal_ = nullptr;
+  termios before_{};
+  std::unique_ptr<TerminalConsole> console_;
+  TerminalModel terminal{100, 30};  // what the user's terminal shows
+};
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(PlatformConsole, DrawsGlyphsAsUnicodeInDosColours) {
+  start(true);
+  EXPECT_EQ(console_->colourDepth(), ColourDepth::Sixteen);
+  Screen screen;
+  screen.writeAt(1, 1, 1, 15, "\xc4\xc2\xbf\xf9\x10");  // blue on bright white
+  screen.writeAt(2, 1, 4, 0, "RED");
+  screen.writeAt(2, 79, 14, 6, "\xfe\x1a");  // yellow on brown, up to the last column
+  screen.writeAt(25, 80, 0, 7, "\x19");      // the last cell of the screen
+  console_->draw(screen);
+  sent();
+  EXPECT_EQ(terminal.text(0, 0, 5), U"\u2500\u252c\u2510\u2219\u25ba");
+  EXPECT_EQ(terminal.cell(0, 0).fg, 4) << "DOS blue is ANSI 4";
+  EXPECT_EQ(terminal.cell(0, 4).bg, 15) << "bright white background";
+  EXPECT_EQ(terminal.text(1, 0, 3), U"RED");
+  EXPECT_EQ(terminal.cell(1, 0).fg, 1) << "DOS red is ANSI 1";
+  EXPECT_EQ(terminal.text(1, 78, 2), U"\u25a0\u2192");
+  EXPECT_EQ(terminal.cell(1, 79).fg, 11) << "DOS yellow is ANSI 11";
+  EXPECT_EQ(terminal.cell(1, 79).bg, 3) << "DOS brown is ANSI 3";
+  EXPECT_EQ(terminal.cell(24, 79).ch, U'\u2193');
+  EXPECT_EQ(terminal.cell(24, 79).bg, 7);
+  EXPECT_EQ(terminal.cell(3, 3).ch, U' ');
+  EXPECT_EQ(terminal.cell(3, 3).fg, 7) << "blank cells in grey on black";
+  EXPECT_EQ(terminal.cell(3, 3).bg, 0);
+}
+
+TEST_F(PlatformConsole, SendsOnlyWhatChanged) {
+  start(true);
+  Screen screen;
+  screen.writeAt(3, 1, 7, 0, "FREQUENCY 14.250.00");
+  screen.writeAt(10, 1, 7, 0, "MEMORY 01");
+  console_->draw(screen);
+  sent();
+  screen.writeAt(10, 9, 12, 0, "2");
+  console_->draw(screen);
+  const std::string out = sent();
+  EXPECT_FALSE(contains(out, "FREQUENCY"));
+  EXPECT_FALSE(contains(out, "MEMORY"));
+  EXPECT_LT(out.size(), 60u);
+  EXPECT_EQ(terminal.text(9, 0, 9), U"MEMORY 02");
+  EXPECT_EQ(terminal.cell(9, 8).fg, 9) << "DOS light red is ANSI 9";
+  EXPECT_EQ(terminal.text(2, 0, 19), U"FREQUENCY 14.250.00");
+  console_->draw(screen);
+  EXPECT_EQ(sent(), "") << "an unchanged screen sends nothing";
+}
+
+TEST_F(PlatformConsole, BlinkingCellsBlink) {
+  start(true);
+  Screen screen;
+  screen.writeAt(1, 1, 16 + 14, 0, "TX");  // yellow, blinking
+  screen.writeAt(1, 3, 14, 0, "RX");
+  console_->draw(screen);
+  sent();
+  EXPECT_TRUE(terminal.cell(0, 0).blink);
+  EXPECT_EQ(terminal.cell(0, 0).fg, 11);
+  EXPECT_FALSE(terminal.cell(0, 2).blink);
+}
+
+TEST_F(PlatformConsole, TextInItsBackgroundColourIsNotShown) {
+  start(true);
+  Screen screen;
+  screen.writeAt(1, 1, 2, 2, "X");
+  console_->draw(screen);
+  sent();
+  EXPECT_EQ(terminal.cell(0, 0).ch, U' ');
+  EXPECT_EQ(terminal.cell(0, 0).bg, 2);
+}
+
+TEST_F(PlatformConsole, WithoutUnicodeLinesUseTheTerminalsGraphics) {
+  start(false);
+  Screen screen;
+  screen.writeAt(1, 1, 7, 0, "A\xc4\x82");  // A, a horizontal line, e acute
+  console_->draw(screen);
+  sent();
+  EXPECT_EQ(terminal.cell(0, 0).ch, U'A');
+  EXPECT_FALSE(terminal.cell(0, 0).lineDrawing);
+  EXPECT_EQ(terminal.cell(0, 1).ch, U'q') << "the line-drawing set's horizontal line";
+  EXPECT_TRUE(terminal.cell(0, 1).lineDrawing);
+  EXPECT_EQ(terminal.cell(0, 2).ch, U'?') << "no stand-in for e acute";
+  EXPECT_FALSE(terminal.cell(0, 2).lineDrawing);
+}
+
+TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
+  setSize(70, 20);
+  start(true);
+  EXPECT_FALSE(console_->fits());
+  console_->showTooSmall();
+  const std::string notice = sent();
+  EXPECT_TRUE(contains(notice, "80 columns")) << notice;
+  EXPECT_TRUE(contains(notice, "70x20")) << notice;
+
+  Screen screen;
+  screen.writeAt(5, 1, 7, 0, "PANEL");
+  setSize(100, 30);
+  console_->adoptNewSize();
+  EXPECT_TRUE(console_->fits());
+  console_->draw(screen);
+  sent();
+  EXPECT_EQ(terminal.text(4, 0, 5), U"PANEL");
+  EXPECT_EQ(terminal.text(0, 0, 7), U"       ") << "the notice is gone";
+}
+
+TEST_F(PlatformConsole, ResizeDrawsTheLastScreenAgain) {
+  start(true);
+  Screen screen;
+  screen.writeAt(5, 1, 7, 0, "PANEL");
+  console_->draw(screen);
+  sent();
+  setSize(90, 30);
+  console_->adoptNewSize();
+  const std::string out = sent();
+  EXPECT_TRUE(contains(out, "\x1b[2J")) << "the terminal is cleared first";
+  EXPECT_TRUE(contains(out, "PANEL"));
+}
+
+TEST_F(PlatformConsole, GivesTheTerminalBack) {
+  start(true);
+  termios during{};
+  ::tcgetattr(fileno(terminal_), &during);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u) << "raw and silent while it runs";
+  Screen screen;
+  console_->draw(screen);
+  sent();
+  console_.reset();
+  const std::string out = sent();
+  EXPECT_TRUE(contains(out, "\x1b[?25h")) << "cursor shown";
+  EXPECT_TRUE(contains(out, "\x1b[?1049l")) << "alternate screen left";
+  termios after{};
+  ::tcgetattr(fileno(terminal_), &after);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  EXPECT_EQ(after.c_oflag, before_.c_oflag);
+}
+
+TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
+  start(true);
+  Screen screen;
+  screen.writeAt(1, 1, 7, 0, "Enter 'EXIT' to return to QUORVAN");
+  console_->draw(screen);
+  sent();
+  console_->suspend();
+  termios shellMode{};
+  ::tcgetattr(fileno(terminal_), &shellMode);
+  EXPECT_EQ(shellMode.c_lflag & ICANON, before_.c_lflag & ICANON) << "line mode for the shell";
+  sent();
+  console_->resume();
+  EXPECT_TRUE(contains(sent(), "Enter 'EXIT'")) << "everything drawn again";
+}
+
+}  // namespace
+}  // namespace quorvan
