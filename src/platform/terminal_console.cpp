@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // clang-format off
 #include <curses.h>
@@ -15,6 +16,7 @@
 // clang-format on
 
 #include "platform/cp437.hpp"
+#include "platform/screen_text.hpp"
 #include "platform/terminal_rescue.hpp"
 
 // term.h defines macros named after terminal capabilities; none of them is used below.
@@ -25,62 +27,76 @@ namespace quorvan {
 
 namespace {
 
-chtype alternateCharacter(LineGlyph glyph) {
+// The VT100 alternate-character-set code of a glyph, as terminfo's acsc lists them.
+char vt100Code(LineGlyph glyph) {
   switch (glyph) {
     case LineGlyph::HorizontalLine:
-      return ACS_HLINE;
+      return 'q';
     case LineGlyph::VerticalLine:
-      return ACS_VLINE;
+      return 'x';
     case LineGlyph::UpperLeftCorner:
-      return ACS_ULCORNER;
+      return 'l';
     case LineGlyph::UpperRightCorner:
-      return ACS_URCORNER;
+      return 'k';
     case LineGlyph::LowerLeftCorner:
-      return ACS_LLCORNER;
+      return 'm';
     case LineGlyph::LowerRightCorner:
-      return ACS_LRCORNER;
+      return 'j';
     case LineGlyph::LeftTee:
-      return ACS_LTEE;
+      return 't';
     case LineGlyph::RightTee:
-      return ACS_RTEE;
+      return 'u';
     case LineGlyph::TopTee:
-      return ACS_TTEE;
+      return 'w';
     case LineGlyph::BottomTee:
-      return ACS_BTEE;
+      return 'v';
     case LineGlyph::Cross:
-      return ACS_PLUS;
+      return 'n';
     case LineGlyph::Bullet:
-      return ACS_BULLET;
+      return '~';
     case LineGlyph::Block:
-      return ACS_BLOCK;
+      return '0';
     case LineGlyph::Shade:
-      return ACS_CKBOARD;
+      return 'a';
     case LineGlyph::RightArrow:
-      return ACS_RARROW;
+      return '+';
     case LineGlyph::LeftArrow:
-      return ACS_LARROW;
+      return ',';
     case LineGlyph::UpArrow:
-      return ACS_UARROW;
+      return '-';
     case LineGlyph::DownArrow:
-      return ACS_DARROW;
+      return '.';
     case LineGlyph::Diamond:
-      return ACS_DIAMOND;
+      return '`';
     case LineGlyph::Degree:
-      return ACS_DEGREE;
+      return 'f';
     case LineGlyph::PlusMinus:
-      return ACS_PLMINUS;
+      return 'g';
     case LineGlyph::LessEqual:
-      return ACS_LEQUAL;
+      return 'y';
     case LineGlyph::GreaterEqual:
-      return ACS_GEQUAL;
+      return 'z';
     case LineGlyph::Pi:
-      return ACS_PI;
+      return '{';
     case LineGlyph::Sterling:
-      return ACS_STERLING;
+      return '}';
     case LineGlyph::None:
       break;
   }
-  return '?';
+  return 0;
+}
+
+// The curses character for a code-page-437 byte without Unicode: a line-drawing glyph where
+// the terminal has it (alternateSet: the codes its acsc lists), else an ASCII stand-in.
+chtype narrowCharacter(std::uint8_t ch, const std::string& alternateSet) {
+  const LineGlyph glyph = narrowGlyphFromCp437(ch).glyph;
+  // A glyph the terminal's alternate set lacks would come out as curses' own stand-in, which
+  // for the arrows is misleading (a comma for the left arrow); use a plain character instead.
+  const char code = vt100Code(glyph);
+  if (code != 0 && alternateSet.find(code) != std::string::npos) {
+    return NCURSES_ACS(code);
+  }
+  return static_cast<unsigned char>(asciiFromCp437(ch));
 }
 
 // A terminfo string capability, or nothing when the terminal lacks it.
@@ -90,32 +106,27 @@ std::string capability(const char* name) {
   return value;
 }
 
-// The notice for a small terminal, broken into lines of at most `width` characters.
-std::string tooSmallNotice(int cols, int rows, int width) {
+// The notice for a small terminal, as lines of at most `width` characters.
+std::vector<std::string> tooSmallNotice(int cols, int rows, int width) {
   const std::string text = "QUORVAN needs a terminal of at least " + std::to_string(Screen::kCols) +
                            " columns and " + std::to_string(Screen::kRows) +
                            " rows; this one has " + std::to_string(cols) + "x" +
                            std::to_string(rows) + ". Please enlarge it (Ctrl-C quits).";
-  if (width < 1) return text;
-  std::string wrapped, line, word;
-  auto addWord = [&] {
-    if (word.empty()) return;
+  std::vector<std::string> lines(1);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    std::string& line = lines.back();
     if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-      wrapped += line + '\n';
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-    word.clear();
-  };
-  for (char c : text) {
-    if (c == ' ') {
-      addWord();
+      lines.push_back(word);
     } else {
-      word += c;
+      line += (line.empty() ? "" : " ") + word;
     }
+    start = end + 1;
   }
-  addWord();
-  return wrapped + line;
+  return lines;
 }
 
 }  // namespace
@@ -145,6 +156,9 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
     depth_ = colourDepthFor(true, COLORS, COLOR_PAIRS);
     pairs_ = ColourPairs(COLOR_PAIRS);
   }
+  // The codes of the alternate-character-set glyphs the terminal has (acsc pairs them).
+  const std::string pairs = capability("acsc");
+  for (std::size_t i = 0; i < pairs.size(); i += 2) alternateSet_ += pairs[i];
   armTerminalRescue(outFd, original,
                     capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
 }
@@ -196,11 +210,7 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
       return;
     }
   }
-  const NarrowGlyph narrow = narrowGlyphFromCp437(ch);
-  const chtype glyph = narrow.glyph != LineGlyph::None
-                           ? alternateCharacter(narrow.glyph)
-                           : static_cast<chtype>(static_cast<unsigned char>(narrow.ascii));
-  mvaddch(row, col, glyph | attributes | COLOR_PAIR(pair));
+  mvaddch(row, col, narrowCharacter(ch, alternateSet_) | attributes | COLOR_PAIR(pair));
 }
 
 void TerminalConsole::draw(const Screen& screen) {
@@ -224,7 +234,10 @@ void TerminalConsole::draw(const Screen& screen) {
 void TerminalConsole::showTooSmall() {
   attrset(A_NORMAL);
   erase();
-  mvaddstr(0, 0, tooSmallNotice(COLS, LINES, COLS).c_str());
+  const std::vector<std::string> lines = tooSmallNotice(COLS, LINES, COLS);
+  for (std::size_t row = 0; row < lines.size() && static_cast<int>(row) < LINES; ++row) {
+    mvaddnstr(static_cast<int>(row), 0, lines[row].c_str(), COLS);
+  }
   refresh();
   wholeScreenNeeded_ = true;
 }

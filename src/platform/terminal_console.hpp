@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "display/screen.hpp"
 #include "platform/colour_map.hpp"
@@ -58,6 +59,7 @@ class TerminalConsole {
   bool wholeScreenNeeded_ = true;
   ColourDepth depth_ = ColourDepth::Monochrome;
   ColourPairs pairs_{0};
+  std::string alternateSet_;  // the line-drawing glyphs the terminal has (VT100 codes)
   std::optional<Screen> shown_;
 };
 

@@ -35,9 +35,9 @@ class PlatformConsole : public testing::Test {
     std::setlocale(LC_ALL, "C");
   }
 
-  void start(bool unicode) {
+  void start(bool unicode, const char* type = "xterm-256color") {
     std::setlocale(LC_ALL, unicode ? "C.UTF-8" : "C");
-    console_ = std::make_unique<TerminalConsole>(terminal_, terminal_, unicode, "xterm-256color");
+    console_ = std::make_unique<TerminalConsole>(terminal_, terminal_, unicode, type);
     sent();
   }
   void setSize(int cols, int rows) {
@@ -146,14 +146,32 @@ TEST_F(PlatformConsole, WithoutUnicodeLinesUseTheTerminalsGraphics) {
   EXPECT_FALSE(terminal.cell(0, 2).lineDrawing);
 }
 
+TEST_F(PlatformConsole, PlainTerminalGetsStandInsAndReverseVideo) {
+  start(false, "vt100");  // no colours; line drawing, but no arrows or blocks
+  EXPECT_EQ(console_->colourDepth(), ColourDepth::Monochrome);
+  Screen screen;
+  screen.writeAt(1, 1, 7, 0, "\xc4\x10\x11\xfe");
+  screen.writeAt(2, 1, 0, 7, "MENU");
+  console_->draw(screen);
+  sent();
+  EXPECT_TRUE(terminal.cell(0, 0).lineDrawing);
+  EXPECT_EQ(terminal.cell(0, 0).ch, U'q');
+  EXPECT_EQ(terminal.text(0, 1, 3), U"><#");
+  EXPECT_FALSE(terminal.cell(0, 1).lineDrawing);
+  EXPECT_EQ(terminal.text(1, 0, 4), U"MENU");
+  EXPECT_TRUE(terminal.cell(1, 0).reverse) << "dark on light as reverse video";
+  EXPECT_FALSE(terminal.cell(0, 1).reverse);
+}
+
 TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
   setSize(70, 20);
   start(true);
   EXPECT_FALSE(console_->fits());
   console_->showTooSmall();
-  const std::string notice = sent();
-  EXPECT_TRUE(contains(notice, "80 columns")) << notice;
-  EXPECT_TRUE(contains(notice, "70x20")) << notice;
+  sent();
+  EXPECT_EQ(terminal.text(0, 0, 70),
+            U"QUORVAN needs a terminal of at least 80 columns and 25 rows; this one ");
+  EXPECT_EQ(terminal.text(1, 0, 50), U"has 70x20. Please enlarge it (Ctrl-C quits).      ");
 
   Screen screen;
   screen.writeAt(5, 1, 7, 0, "PANEL");

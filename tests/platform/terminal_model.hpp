@@ -1,5 +1,6 @@
 // A small model of an xterm-like terminal for the console tests: it applies the bytes curses
-// sends (cursor moves, erases, repeats, colours, blink, the line-drawing set, UTF-8) to a grid,
+// sends (cursor moves, erases, repeats, colours, blink, reverse video, the line-drawing
+// set, UTF-8) to a grid,
 // so a test can ask what a cell shows instead of matching escape sequences.
 #pragma once
 
@@ -15,6 +16,7 @@ struct ModelCell {
   int bg = -1;
   bool blink = false;
   bool bold = false;
+  bool reverse = false;
   bool lineDrawing = false;  // written while the line-drawing set was selected
 };
 
@@ -67,6 +69,10 @@ class TerminalModel {
         pen_.bold = true;
       } else if (p == 5) {
         pen_.blink = true;
+      } else if (p == 7) {
+        pen_.reverse = true;
+      } else if (p == 27) {
+        pen_.reverse = false;
       } else if (p == 22) {
         pen_.bold = false;
       } else if (p == 25) {
@@ -152,7 +158,8 @@ class TerminalModel {
         lineDrawing_ = b[i + 2] == '0';
         return i + 3;
       }
-      if (next != '[') return i + 2;  // ESC 7, ESC 8, ESC =, ESC > and the like
+      if (next == ')' && i + 2 < b.size()) return i + 3;  // G1 is the line-drawing set
+      if (next != '[') return i + 2;                      // ESC 7, ESC 8, ESC =, ESC > and the like
       std::size_t j = i + 2;
       const bool privateMode = j < b.size() && (b[j] == '?' || b[j] == '>');
       if (privateMode) ++j;
@@ -186,6 +193,10 @@ class TerminalModel {
     }
     if (c == '\b') {
       if (col_ > 0) --col_;
+      return i + 1;
+    }
+    if (c == 0x0E || c == 0x0F) {  // shift out to G1 (line drawing) and back in to G0
+      lineDrawing_ = c == 0x0E;
       return i + 1;
     }
     if (c < 0x20) return i + 1;
