@@ -50,9 +50,17 @@ SignalEvents::SignalEvents() {
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
+  sigset_t ours;
+  sigemptyset(&ours);
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    ::sigaction(kSignals[i], &action, &previous_[i]);
+    const int signal = kSignals[i];
+    ::sigaction(signal, nullptr, &previous_[i]);
+    // A hang-up or interrupt ignored by whoever started the program (nohup) stays ignored.
+    if (previous_[i].sa_handler == SIG_IGN && signal != SIGWINCH) continue;
+    ::sigaction(signal, &action, nullptr);
+    sigaddset(&ours, signal);
   }
+  ::pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 SignalEvents::~SignalEvents() {

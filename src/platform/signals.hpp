@@ -1,7 +1,8 @@
 // The signals the program reacts to while it runs: SIGTERM, SIGHUP and SIGINT ask it to end,
 // SIGWINCH says the terminal changed size. The handlers only note the signal and write a byte
 // to a pipe, so a poll() on fd() wakes; the waits turn what arrived into a TerminationRequest or
-// a redraw. One instance at a time; it puts the earlier handlers back when it goes.
+// a redraw. Signals ignored when the program starts (nohup) stay ignored; the others are
+// unblocked. One instance at a time; it puts the earlier handlers back when it goes.
 #pragma once
 
 #include <signal.h>

@@ -150,6 +150,10 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   curs_set(0);
   leaveok(stdscr, TRUE);
   intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);  // 8-bit input, for UTF-8
+  // Curses must not peek at the keyboard and put off drawing while keys are waiting: the
+  // program may then wait for keys with the screen not yet drawn.
+  typeahead(-1);
 
   if (has_colors()) {
     start_color();
