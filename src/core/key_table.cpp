@@ -4,58 +4,67 @@
 
 #include "core/context.hpp"
 #include "core/key_actions.hpp"
+#include "core/system_actions.hpp"
+#include "display/help_pages.hpp"
+#include "display/meters.hpp"
+#include "display/toggle_indicators.hpp"
+#include "logbook/logbook_keys.hpp"
+#include "memdb/memory_database.hpp"
+#include "operations/filters_and_pitch.hpp"
+#include "operations/frequency_entry.hpp"
+#include "operations/memory_write.hpp"
+#include "operations/selections.hpp"
+#include "operations/tuning.hpp"
 
 namespace quorvan {
 
 namespace {
 
-constexpr Operation kLater = operationNotAvailable;
-
 // Tested in this order; every key matches at most one entry.
 constexpr std::array<KeyTableEntry, 43> kKeyTable = {{
-    {scan::kF1, "", "fr", kLater},    // receive source
-    {scan::kF2, "", "ft", kLater},    // transmit source
-    {scan::kF3, "", "", kLater},      // memory channel
-    {scan::kF4, "", "", kLater},      // mode
-    {scan::kF5, "", "rt", kLater},    // RIT on/off
-    {scan::kF6, "", "rd;", nullptr},  // RIT/XIT offset down
-    {scan::kF7, "", "ru;", nullptr},  // RIT/XIT offset up
-    {scan::kF8, "", "rc;", nullptr},  // RIT/XIT offset clear
-    {scan::kF9, "", "sc", kLater},    // scan on/off
+    {scan::kF1, "", "fr", selectFunction},  // receive source
+    {scan::kF2, "", "ft", selectFunction},  // transmit source
+    {scan::kF3, "", "", selectMemoryChannel},
+    {scan::kF4, "", "", selectMode},
+    {scan::kF5, "", "rt", toggleFunction},  // RIT
+    {scan::kF6, "", "rd;", nullptr},        // RIT/XIT offset down
+    {scan::kF7, "", "ru;", nullptr},        // RIT/XIT offset up
+    {scan::kF8, "", "rc;", nullptr},        // RIT/XIT offset clear
+    {scan::kF9, "", "sc", toggleFunction},  // scan
     {scan::kF10, "", "", transmitToggle},
-    {0, "=", "", kLater},       // copy one VFO to the other
-    {0, "Aa", "FA", kLater},    // VFO A frequency
-    {0, "Bb", "FB", kLater},    // VFO B frequency
-    {0, "Cc", "", kLater},      // memory write
-    {0, "Dd", "", kLater},      // memory database
-    {0, "Ff", "", kLater},      // filters
-    {0, "Ii", "mx", kLater},    // AIP on/off
-    {0, "Ll", "lk", kLater},    // frequency lock on/off
-    {0, "Mm", "sm;", nullptr},  // S-meter read
-    {0, "Pp", "", kLater},      // CW pitch
+    {0, "=", "", copyVfo},
+    {0, "Aa", "FA", enterFrequency},
+    {0, "Bb", "FB", enterFrequency},
+    {0, "Cc", "", writeMemory},
+    {0, "Dd", "", openMemoryDatabase},
+    {0, "Ff", "", selectFilters},
+    {0, "Ii", "mx", toggleFunction},  // AIP
+    {0, "Ll", "lk", toggleFunction},  // frequency lock
+    {0, "Mm", "sm;", nullptr},        // S-meter read
+    {0, "Pp", "", selectCwPitch},
     {0, "Qq", "", quitProgram},
-    {0, "Ss", "rm", kLater},    // select meter
-    {0, "Rr", "", kLater},      // read meter
-    {0, "T", "tn", kLater},     // tone up
-    {0, "t", "tn", kLater},     // tone down
-    {0, "Uu", "", kLater},      // memory database
-    {0, "Vv", "vr;", nullptr},  // voice announcement
-    {0, "Ww", "fs", kLater},    // fine step on/off
-    {0, "Xx", "xt", kLater},    // XIT on/off
-    {0, "Zz", "id;", nullptr},  // model identification
+    {0, "Ss", "rm", selectMeter},
+    {0, "Rr", "", readMeter},
+    {0, "T", "tn", stepTone},  // tone number up
+    {0, "t", "tn", stepTone},  // tone number down
+    {0, "Uu", "", openMemoryDatabase},
+    {0, "Vv", "vr;", nullptr},        // voice announcement
+    {0, "Ww", "fs", toggleFunction},  // fine step
+    {0, "Xx", "xt", toggleFunction},  // XIT
+    {0, "Zz", "id;", nullptr},        // model identification
     {0, "!", "", resetProgram},
-    {scan::kUp, "", "up;", kLater},     // tune up
-    {scan::kDown, "", "dn;", kLater},   // tune down
-    {scan::kLeft, "", "", kLater},      // smaller step
-    {scan::kRight, "", "", kLater},     // larger step
-    {scan::kPageDown, "", "", kLater},  // help page 2
-    {scan::kPageUp, "", "", kLater},    // help page 1
-    {scan::kAltT, "", "", kLater},      // date and time
-    {scan::kAltS, "", "", kLater},      // shell
-    {scan::kAltE, "", "", kLater},      // logbook entry
-    {scan::kAltV, "", "", kLater},      // session log
-    {scan::kAltA, "", "", kLater},      // append logbook
-    {scan::kAltD, "", "", kLater},      // display logbook
+    {scan::kUp, "", "up;", tuneByStep},
+    {scan::kDown, "", "dn;", tuneByStep},
+    {scan::kLeft, "", "", decreaseStep},
+    {scan::kRight, "", "", increaseStep},
+    {scan::kPageDown, "", "", showHelpPage2Key},
+    {scan::kPageUp, "", "", showHelpPage1Key},
+    {scan::kAltT, "", "", showDateTime},
+    {scan::kAltS, "", "", shellToSystem},
+    {scan::kAltE, "", "", enterLogEntry},
+    {scan::kAltV, "", "", showSessionLog},
+    {scan::kAltA, "", "", appendLogbook},
+    {scan::kAltD, "", "", displayLogbook},
 }};
 
 bool matches(const KeyTableEntry& entry, const KeyCode& key) {

@@ -27,9 +27,15 @@ struct ProgramState {
   std::string pendingCommand;
 
   // Panel state kept by the operations
-  int toggleState = 1;
+  int toggleState = 1;   // the one on/off flip-flop of the toggle keys
   float tuningStep = 1;  // in units of 10 Hz
   std::string stepLabel = "10   HZ";
+  std::string selectedMeterCommand;  // "", "rm0;" .. "rm3;": the last meter chosen with S
+  std::string modelName;             // the model last named by an identification answer
+
+  // Frequency entry, shared by the A/B keys, the memory write and the memory-file editor
+  bool keyedInFlag = false;           // the typed value goes to the memory write
+  std::string editorPromptMode = "0";  // "1": the dialogue prompts on row 2 of the editor
 
   // Memory database
   MemoryTable memoryTable{};

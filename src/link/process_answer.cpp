@@ -3,8 +3,11 @@
 #include "core/basic_text.hpp"
 #include "core/context.hpp"
 #include "core/failure.hpp"
+#include "display/meters.hpp"
 #include "display/status_fields.hpp"
 #include "link/if_parsing.hpp"
+#include "operations/filters_and_pitch.hpp"
+#include "operations/model_identification.hpp"
 
 namespace quorvan {
 
@@ -48,8 +51,14 @@ void processAnswer(Context& ctx) {
   st.ritOffsetText = ritOffsetTextOf(ifText);
   paintRitXit(s, st);
 
+  showSMeter(ctx, answer);
+
   st.txRxDigit = txRxDigitOf(ifText);
   paintTransmit(s, st.txRxDigit);
+
+  showFiltersAndPitch(ctx);
+  showMeterReading(ctx, answer);
+  showModelName(ctx, answer);
 
   rx.rxBuffer.clear();
 }

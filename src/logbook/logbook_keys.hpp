@@ -1,0 +1,17 @@
+// The logbook keys: a contact entry, the session log, appending and listing the logbook file.
+// Each operation is run by its key from the key table; it leaves the command text for the radio
+// in the pending command (or empties it) and returns.
+#pragma once
+
+#include "core/key_code.hpp"
+
+namespace quorvan {
+
+class Context;
+
+void enterLogEntry(Context& ctx, const KeyCode& key);
+void showSessionLog(Context& ctx, const KeyCode& key);
+void appendLogbook(Context& ctx, const KeyCode& key);
+void displayLogbook(Context& ctx, const KeyCode& key);
+
+}  // namespace quorvan

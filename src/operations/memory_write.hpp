@@ -1,0 +1,15 @@
+// Storing a frequency into the current memory channel, and stepping the tone number.
+// Each operation is run by its key from the key table; it leaves the command text for the radio
+// in the pending command (or empties it) and returns.
+#pragma once
+
+#include "core/key_code.hpp"
+
+namespace quorvan {
+
+class Context;
+
+void writeMemory(Context& ctx, const KeyCode& key);
+void stepTone(Context& ctx, const KeyCode& key);
+
+}  // namespace quorvan

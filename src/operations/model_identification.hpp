@@ -1,0 +1,13 @@
+// The model the radio names in its answer to the identification query, shown on the panel label.
+#pragma once
+
+#include <string_view>
+
+namespace quorvan {
+
+class Context;
+
+// A step of the answer processing: acts only for an ID answer.
+void showModelName(Context& ctx, std::string_view answer);
+
+}  // namespace quorvan
