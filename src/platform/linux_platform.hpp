@@ -32,8 +32,8 @@ class LinuxPlatform : public Platform {
   void runShell() override;
 
  private:
-  bool unicode_;            // set first: the locale decides how characters are shown and read
-  SignalEvents signals_;    // before the console, so curses leaves these signals alone
+  bool unicode_;          // set first: the locale decides how characters are shown and read
+  SignalEvents signals_;  // before the console, so curses leaves these signals alone
   TerminalConsole console_;
   Keyboard keyboard_;
   PosixSerialPort serial_;

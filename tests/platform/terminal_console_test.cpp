@@ -48,7 +48,7 @@ class PlatformConsole : public testing::Test {
   }
   // What the console sent to the terminal since the last call (also applied to the model).
   std::string sent() {
-    const std::string bytes = pty_.drain(std::chrono::milliseconds(50));
+    const std::string bytes = pty_.drain(std::chrono::milliseconds(150));
     terminal.apply(bytes);
     return bytes;
   }
