@@ -6,6 +6,7 @@
 
 #include "link/answer_store.hpp"
 #include "link/if_status.hpp"
+#include "logbook/session_table.hpp"
 #include "memdb/memory_table.hpp"
 
 namespace quorvan {
@@ -39,6 +40,15 @@ struct ProgramState {
 
   // Memory database
   MemoryTable memoryTable{};
+
+  // Logbook
+  SessionTable sessionTable{};
+
+  // --- further fields of the tuning, frequency entry and memory write operations ---
+
+  // --- further fields of the selections, filters, meters and identification ---
+
+  // --- further fields of the help pages, toggles, system actions and logbook ---
 };
 
 }  // namespace quorvan
