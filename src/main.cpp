@@ -11,15 +11,9 @@
 #include "core/program.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
+#include "sim/sim_process.hpp"
 
 namespace {
-
-// Starts the simulated TS-450S that --simulator asks for and returns the pseudo-terminal device
-// that leads to it. The simulator's hook-up is added here: it forks the simulated radio and
-// returns the path of its pseudo-terminal slave. Without it there is no built-in radio.
-std::optional<std::string> startBuiltInRadio() {
-  return std::nullopt;
-}
 
 int runOnTerminal(const quorvan::Options& options) {
   try {
@@ -46,14 +40,18 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   quorvan::Options options = std::get<quorvan::Options>(parsed);
+  // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
+  // that both COM1 and COM2 lead to; it ends with the program.
+  std::optional<quorvan::sim::SimulatorProcess> builtInRadio;
   if (options.simulator) {
-    const std::optional<std::string> device = startBuiltInRadio();
-    if (!device) {
-      std::cerr << "quorvan: this build has no built-in simulated radio\n";
+    try {
+      builtInRadio.emplace(quorvan::sim::startSimulatorProcess(quorvan::sim::SimServerOptions{}));
+    } catch (const std::exception& error) {
+      std::cerr << "quorvan: cannot start the simulated radio: " << error.what() << '\n';
       return 1;
     }
-    options.serial.com1 = *device;
-    options.serial.com2 = *device;
+    options.serial.com1 = builtInRadio->devicePath();
+    options.serial.com2 = builtInRadio->devicePath();
   }
   return runOnTerminal(options);
 }

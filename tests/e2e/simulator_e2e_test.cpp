@@ -43,3 +43,25 @@ TEST(EndToEndWithSimulator, ShowsTheSimulatedRadioAndFollowsItsFrontPanel) {
 
 }  // namespace
 }  // namespace quorvan::e2e
+
+namespace quorvan::e2e {
+namespace {
+
+TEST(EndToEndWithSimulator, TheBuiltInRadioAnswersOnEitherPort) {
+  for (const char* port : {"1", "2"}) {
+    TmuxTerminal term({QUORVAN_BINARY, "--simulator"});
+    term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+    term.sendText(port);
+    const TermScreen s =
+        term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == " 14.195.00"; });
+    EXPECT_EQ(s.text(4, 37, 40), "► VFO A  -  14.195.00              USB  ")
+        << "COM" << port << "\n"
+        << s.dump();
+    term.sendText("q");
+    term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+    EXPECT_TRUE(term.paneDead());
+  }
+}
+
+}  // namespace
+}  // namespace quorvan::e2e
