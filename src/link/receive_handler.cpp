@@ -24,7 +24,11 @@ void onRadioData(Context& ctx) {
 
   std::string text = std::move(st.unassembled);
   st.unassembled.clear();
-  if (const std::size_t n = port.waiting(); n > 0) text += port.read(n);
+  try {
+    if (const std::size_t n = port.waiting(); n > 0) text += port.read(n);
+  } catch (const Failure& f) {
+    throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
+  }
   if (text.empty()) return;
 
   // From the first data received on, failures are routed by their kind.
