@@ -1,17 +1,152 @@
-// Not built yet: the keys do nothing and send no half command.
+// The S/PWR meter and the selectable second meter: scales, bars and the meter keys S and R.
 #include "display/meters.hpp"
 
-#include "core/key_actions.hpp"
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/basic_text.hpp"
+#include "core/context.hpp"
+#include "core/pauses.hpp"
+#include "display/glyphs.hpp"
+#include "link/answer_store.hpp"
 
 namespace quorvan {
 
-void selectMeter(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+namespace {
+
+// Both bars are sized for readings of 0 to 30, two per cell. The radio's fields have room for
+// larger numbers; those fill the bar and go no further, so a bar never runs into its neighbours.
+constexpr int kBarCells = 15;
+
+int barCellsFor(long reading) {
+  return static_cast<int>(std::clamp((reading + 1) / 2, 0L, static_cast<long>(kBarCells)));
 }
-void readMeter(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+
+struct ScaleWrite {
+  int row;
+  int col;
+  int fg;
+  std::string_view text;  // on black; empty: no write
+};
+
+// The second meter's scales, in the order key S steps through them. Each one clears what the
+// one before it drew.
+struct MeterChoice {
+  std::string_view command;
+  std::array<ScaleWrite, 2> scale;
+};
+constexpr std::array<MeterChoice, 4> kMeterCycle = {{
+    {"rm1;", {{{6, 6, 15, "swr"}, {7, 9, 15, " 1 1.5  2  3"}}}},
+    {"rm2;", {{{6, 5, 0, "                   "}, {7, 6, 15, "comp 10   20   dB"}}}},
+    {"rm3;",
+     {{{7, 5, 0, "                   "},
+       {6, 6, 12,
+        "\xC4\xC4\xC4\xC4"
+        "- alc "
+        "\xC4\xC4\xC4\xC4"
+        "-"}}}},
+    {"rm0;", {{{6, 5, 0, "                  "}, {}}}},
+}};
+
+// Where the dashes of each meter's reading start.
+struct BarStart {
+  char meter;
+  int row;
+  int col;
+};
+constexpr std::array<BarStart, 3> kReadingBars = {{
+    {'1', 6, 10},  // SWR
+    {'2', 6, 11},  // COMP
+    {'3', 7, 6},   // ALC
+}};
+
+// The S/PWR scale; row 3 also carries the captions of the two filter fields.
+constexpr std::string_view kSScaleLow = "s\xC4\xC2\xC4\xC2\xC4\xC2\xC4\xC4";
+constexpr std::string_view kSScaleOverS9 = "\xC2\xC4\xC4\xC2\xC4\xC4\xC2\xC4\xC4\xBF";
+constexpr std::string_view kFilterCaptions = "  8.83   455";
+constexpr std::string_view kSScaleBottom =
+    "\xC0\xC4\xC4\xC1\xC4\xC4\xC1\xC4\xC4\xC1\xC4\xC4\xC1\xC4\xC4\xC1\xC4 w";
+constexpr int kSBarRow = 4;
+constexpr int kSBarColumn = 7;
+constexpr int kRedFromReading = 15;  // the 8th block and on stand over S9
+
+std::size_t nextInCycle(std::string_view current) {
+  for (std::size_t i = 0; i < kMeterCycle.size(); ++i) {
+    if (kMeterCycle[i].command == current) return (i + 1) % kMeterCycle.size();
+  }
+  return 0;  // none chosen yet: SWR comes first
 }
-void showSMeter(Context&, std::string_view) {}
-void showMeterReading(Context&, std::string_view) {}
+
+void drawScale(Screen& s, const MeterChoice& choice) {
+  for (const ScaleWrite& w : choice.scale) {
+    if (!w.text.empty()) s.writeAt(w.row, w.col, w.fg, 0, w.text);
+  }
+}
+
+void drawSScale(Screen& s) {
+  s.writeAt(3, 5, 15, 0, kSScaleLow);
+  s.setColours(12, 0);
+  s.write(kSScaleOverS9);
+  s.setColours(15, 0);
+  s.write(kFilterCaptions);
+  s.writeAt(kSBarRow, kSBarColumn, 0, 0, std::string(kBarCells, ' '));
+  s.writeAt(5, 6, 15, 0, kSScaleBottom);
+}
+
+void drawSBar(Screen& s, long reading) {
+  s.writeAt(kSBarRow, kSBarColumn, 0, 0, std::string(kBarCells + 1, ' '));
+  s.moveTo(kSBarRow, kSBarColumn);
+  s.setColours(15, 0);
+  const int cells = barCellsFor(reading);
+  for (int cell = 0; cell < cells; ++cell) {
+    if (2 * cell + 1 >= kRedFromReading) s.setColours(12, 0);
+    s.write(std::string_view(&glyph::kBlock, 1));
+  }
+}
+
+const BarStart* readingBarOf(char meter) {
+  for (const BarStart& bar : kReadingBars) {
+    if (bar.meter == meter) return &bar;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void selectMeter(Context& ctx, const KeyCode&) {
+  std::string& selected = ctx.state().selectedMeterCommand;
+  const MeterChoice& next = kMeterCycle[nextInCycle(selected)];
+  ctx.state().pendingCommand = std::string(next.command);
+  drawScale(ctx.screen(), next);
+  selected = std::string(next.command);
+}
+
+void readMeter(Context& ctx, const KeyCode&) {
+  ctx.state().pendingCommand = "rm;";
+}
+
+void showSMeter(Context& ctx, std::string_view answer) {
+  Screen& s = ctx.screen();
+  drawSScale(s);
+  const std::string& sm = ctx.state().reception.answers.slot(AnswerHead::SM);
+  if (answer != sm) return;
+  drawSBar(s, leadingNumber(fieldAt(sm, 5, 2)));
+  ctx.pauseWithoutReceiving(pauses::kSMeterBar);
+}
+
+void showMeterReading(Context& ctx, std::string_view answer) {
+  if (answer.substr(0, 2) != "RM") return;
+  // A meter digit other than 1 to 3 has no bar of its own: nothing is drawn for it.
+  const BarStart* bar = readingBarOf(answer.size() > 2 ? answer[2] : '\0');
+  if (bar == nullptr) return;
+  Screen& s = ctx.screen();
+  const std::string blank(kBarCells, ' ');
+  s.writeAt(bar->row, bar->col, 0, 0, blank);
+  const int cells = barCellsFor(leadingNumber(fieldAt(answer, 4, 4)));
+  s.writeAt(bar->row, bar->col, 15, 0, std::string(static_cast<std::size_t>(cells), '-'));
+  ctx.pauseWithoutReceiving(pauses::kMeterReading);
+  s.writeAt(bar->row, bar->col, 0, 0, blank);
+}
 
 }  // namespace quorvan

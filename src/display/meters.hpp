@@ -1,6 +1,7 @@
-// Choosing the second meter and asking for its reading.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// The two meters of the display window: the S/PWR meter (scale on rows 3 and 5, bar of blocks on
+// row 4, read from SM answers) and the selectable second meter (SWR, COMP or ALC; scale on rows
+// 6 and 7, a short-lived bar of dashes for each RM answer). The radio reports meter values only
+// when asked: key M asks for the S/PWR reading, key R for the selected meter's.
 #pragma once
 
 #include <string_view>
@@ -11,11 +12,14 @@ namespace quorvan {
 
 class Context;
 
+// S (pending command "rm"): the next meter of the cycle SWR, COMP, ALC, none; redraws its scale.
 void selectMeter(Context& ctx, const KeyCode& key);
+// R: asks for the selected meter's reading.
 void readMeter(Context& ctx, const KeyCode& key);
 
-// Steps of the answer processing: the S/PWR meter on every answer (its bar for an SM answer),
-// and the selected meter's reading for an RM answer.
+// Steps of the answer processing: the S/PWR scale on every answer and its bar for an SM answer,
+// and the selected meter's reading for an RM answer. Both bars hold the program for a moment,
+// answers included, so that they can be read.
 void showSMeter(Context& ctx, std::string_view answer);
 void showMeterReading(Context& ctx, std::string_view answer);
 

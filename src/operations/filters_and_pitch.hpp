@@ -1,6 +1,6 @@
-// Setting the two IF filters and the CW pitch from single-key menus.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// Setting the two IF filters and the CW pitch from single-key menus, and showing the filters and
+// the pitch the radio reports. The menus leave a set command and its read-back in the pending
+// command; the fields always show the radio's latest FL and PT answers.
 #pragma once
 
 #include "core/key_code.hpp"
@@ -9,7 +9,9 @@ namespace quorvan {
 
 class Context;
 
+// F: the 8.83 MHz filter, then the 455 kHz filter.
 void selectFilters(Context& ctx, const KeyCode& key);
+// P: the CW pitch.
 void selectCwPitch(Context& ctx, const KeyCode& key);
 
 // A step of the answer processing: the two filter fields and the CW pitch field as reported.

@@ -1,4 +1,5 @@
-// The model the radio names in its answer to the identification query, shown on the panel label.
+// The model the radio names in its answer to the identification query (key Z), shown over the
+// model part of the panel's maker label.
 #pragma once
 
 #include <string_view>

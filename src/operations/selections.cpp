@@ -1,18 +1,144 @@
-// Not built yet: the keys do nothing and send no half command.
+// The mode, function and memory-channel prompts of keys F1 to F4.
 #include "operations/selections.hpp"
 
-#include "core/key_actions.hpp"
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/context.hpp"
+#include "display/glyphs.hpp"
+#include "display/main_display.hpp"
 
 namespace quorvan {
 
-void selectFunction(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+namespace {
+
+constexpr std::string_view kModePrompt =
+    " MODE:  (1) LSB     (2) USB     (3) CW     (4) FM     (5) AM     (6) FSK     ?";
+constexpr std::string_view kFunctionPrompt =
+    " FUNCTION:  (1) VFO-A      (2) VFO-B      (3) MEMORY     ?";
+constexpr std::string_view kChannelPrompt = "MEMORY CHANNEL (Enter 2 Digits) ? :";
+constexpr int kChannelDigitColumn = 37;  // right after the channel prompt
+
+// The transmit-source marker stands in this column of row 4 (VFO A), 5 (VFO B) or 6 (memory).
+constexpr int kTransmitMarkerColumn = 59;
+constexpr std::array<int, 3> kSourceRows = {4, 5, 6};
+
+struct TransmitChoice {
+  char key;
+  std::string_view command;
+  int markerRow;
+};
+constexpr std::array<TransmitChoice, 3> kTransmitChoices = {{
+    {'1', "ft0;", 4},
+    {'2', "ft1;", 5},
+    {'3', "ft2;", 6},
+}};
+
+struct ReceiveChoice {
+  char key;
+  std::string_view command;  // empty: the memory channel the radio reports, read back first
+};
+constexpr std::array<ReceiveChoice, 3> kReceiveChoices = {{
+    {'1', "fr0;"},
+    {'2', "fr1;"},
+    {'3', ""},
+}};
+
+// A choice key between first and last. Keys typed ahead are thrown away before every wait, also
+// after an ignored key.
+char readChoiceKey(Context& ctx, char first, char last) {
+  for (;;) {
+    const std::uint8_t code = ctx.discardThenWaitKey().firstCode();
+    if (code >= static_cast<std::uint8_t>(first) && code <= static_cast<std::uint8_t>(last)) {
+      return static_cast<char>(code);
+    }
+  }
 }
-void selectMemoryChannel(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+
+// A digit; a key typed ahead is taken.
+char readDigitKey(Context& ctx) {
+  for (;;) {
+    const std::uint8_t code = ctx.waitKey().firstCode();
+    if (code >= '0' && code <= '9') return static_cast<char>(code);
+  }
 }
-void selectMode(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+
+void showPrompt(Screen& s, int col, std::string_view prompt) {
+  clearPromptLine(s);
+  s.writeAt(kPromptRow, col, 15, 3, prompt);
+}
+
+void blankTransmitMarker(Screen& s, int row) {
+  s.writeAt(row, kTransmitMarkerColumn, 0, 0, " ");
+}
+
+// The marker goes up first, then the other two rows are blanked.
+void moveTransmitMarker(Screen& s, int markerRow) {
+  s.writeAt(markerRow, kTransmitMarkerColumn, 11, 0, std::string_view(&glyph::kMarkerLeft, 1));
+  for (int row : kSourceRows) {
+    if (row != markerRow) blankTransmitMarker(s, row);
+  }
+}
+
+std::string transmitCommand(Screen& s, char key) {
+  for (const TransmitChoice& choice : kTransmitChoices) {
+    if (choice.key != key) continue;
+    moveTransmitMarker(s, choice.markerRow);
+    return std::string(choice.command);
+  }
+  return {};
+}
+
+// Choosing a receive source takes the transmit-source marker away.
+std::string receiveCommand(Context& ctx, char key) {
+  std::string command;
+  for (const ReceiveChoice& choice : kReceiveChoices) {
+    if (choice.key != key) continue;
+    if (!choice.command.empty()) {
+      command = choice.command;
+    } else {
+      // Reading the channel makes the radio report its contents before reception moves there.
+      const IfStatus& st = ctx.state().ifStatus;
+      command = "mr" + st.splitDigit + " " + st.channelDigits + ";" + "fr2;";
+    }
+  }
+  for (int row : kSourceRows) blankTransmitMarker(ctx.screen(), row);
+  return command;
+}
+
+}  // namespace
+
+void selectFunction(Context& ctx, const KeyCode&) {
+  Screen& s = ctx.screen();
+  showPrompt(s, 1, kFunctionPrompt);
+  const char key = readChoiceKey(ctx, '1', '3');
+  std::string& pending = ctx.state().pendingCommand;
+  pending = pending == "ft" ? transmitCommand(s, key) : receiveCommand(ctx, key);
+  clearPromptLine(s);
+}
+
+void selectMemoryChannel(Context& ctx, const KeyCode&) {
+  Screen& s = ctx.screen();
+  showPrompt(s, 2, kChannelPrompt);
+  std::string digits;
+  for (int col = kChannelDigitColumn; col < kChannelDigitColumn + 2; ++col) {
+    const char digit = readDigitKey(ctx);
+    s.writeAt(kPromptRow, col, 15, 3, std::string_view(&digit, 1));
+    digits += digit;
+  }
+  // The channel, memory reception, and an empty command that the radio takes as the end of
+  // the selection.
+  ctx.state().pendingCommand = "mc " + digits + ";" + "fr2;" + ";";
+  clearPromptLine(s);
+}
+
+void selectMode(Context& ctx, const KeyCode&) {
+  Screen& s = ctx.screen();
+  showPrompt(s, 1, kModePrompt);
+  const char digit = readChoiceKey(ctx, '1', '6');
+  ctx.state().pendingCommand = std::string("md") + digit + ";";
+  clearPromptLine(s);
 }
 
 }  // namespace quorvan

@@ -1,6 +1,6 @@
-// Choosing the receive or transmit source, the memory channel and the mode from prompts.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// Choosing the receive or transmit source, the memory channel and the mode from prompts on the
+// PromptLine. Each operation is run by its key from the key table and leaves the command text
+// for the radio in the pending command; none of the prompts can be cancelled.
 #pragma once
 
 #include "core/key_code.hpp"
@@ -9,8 +9,12 @@ namespace quorvan {
 
 class Context;
 
+// F1 (pending command "fr") chooses the receive source, F2 ("ft") the transmit source; the
+// transmit choice moves the transmit-source marker at once.
 void selectFunction(Context& ctx, const KeyCode& key);
+// F3: a memory channel by two typed digits.
 void selectMemoryChannel(Context& ctx, const KeyCode& key);
+// F4: the operating mode.
 void selectMode(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan
