@@ -1,12 +1,145 @@
-// Not built yet: the keys do nothing and send no half command.
+// The A/B frequency entry: the typed megahertz text, its value in 10 Hz units and the
+// frequency-set command built from that value's NumberText.
 #include "operations/frequency_entry.hpp"
 
-#include "core/key_actions.hpp"
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+#include "core/context.hpp"
+#include "core/number_text.hpp"
+#include "display/main_display.hpp"
 
 namespace quorvan {
 
-void enterFrequency(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+namespace {
+
+constexpr int kEditorPromptRow = 2;
+constexpr int kInputCol = 47;
+constexpr std::size_t kMaxTypedCharacters = 8;
+constexpr float kTenHertzUnitsPerMegahertz = 100000;
+
+struct VfoPrompt {
+  std::string_view command;
+  std::string_view prompt;
+};
+
+constexpr std::array<VfoPrompt, 2> kVfoPrompts = {{
+    {"FA", "ENTER VFO:A FREQUENCY (use one decimal pt) :"},
+    {"FB", "ENTER VFO:B FREQUENCY (use one decimal pt) :"},
+}};
+
+// The seven frequency digits from a NumberText of 5 to 7 digits (its length counts the
+// leading blank).
+struct LengthRule {
+  std::size_t length;
+  std::string_view zeros;
+};
+
+constexpr std::array<LengthRule, 3> kLengthRules = {{
+    {8, ""},
+    {7, "0"},
+    {6, "00"},
+}};
+
+// The memory-database PromptBar clear: row 2 becomes plain cyan.
+void clearEditorPromptBar(Screen& s) {
+  s.moveTo(kEditorPromptRow, 1);
+  s.setColours(3, 3);
+  s.write(kBlankLine);
+}
+
+bool acceptedCharacter(const KeyCode& key) {
+  return key.firstCode() >= '.' && key.firstCode() <= '9';
+}
+
+// The decimal number at the start of the text: digits with at most one point; a "/" or a
+// second point ends it. No number at all is 0.
+float leadingDecimalValue(std::string_view typed) {
+  std::size_t end = 0;
+  bool point = false;
+  for (; end < typed.size(); ++end) {
+    const char c = typed[end];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+  }
+  float value = 0;
+  // from_chars does not depend on the locale's decimal point.
+  const std::string_view number = typed.substr(0, end);
+  if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc{}) {
+    return 0;
+  }
+  return value;
+}
+
+// More than five decimal places give a count of 10 Hz units with a fraction; it is rounded to
+// whole units so that the radio only ever gets digits.
+std::string tenHertzUnitsText(float megahertz) {
+  return numberText(std::round(megahertz * kTenHertzUnitsPerMegahertz));
+}
+
+}  // namespace
+
+std::string sevenFrequencyDigits(const std::string& unitsText) {
+  // From 100 MHz up the NumberText is in exponent form; " 1E+07" has the length of a 5-digit
+  // count, but its letters must never go into a command.
+  const bool whole = unitsText.find_first_not_of("0123456789", 1) == std::string::npos;
+  if (!whole) return {};
+  for (const LengthRule& rule : kLengthRules) {
+    if (unitsText.size() == rule.length) return std::string(rule.zeros) + unitsText.substr(1);
+  }
+  return {};
+}
+
+int frequencyPromptRow(const ProgramState& state) {
+  return state.editorPromptMode == "1" ? kEditorPromptRow : kPromptRow;
+}
+
+void clearFrequencyPromptRow(Context& ctx) {
+  if (ctx.state().editorPromptMode == "1") {
+    clearEditorPromptBar(ctx.screen());
+  } else {
+    clearPromptLine(ctx.screen());
+  }
+}
+
+void enterFrequency(Context& ctx, const KeyCode&) {
+  // The row is not cleared first: what stands after column 45 stays until the entry ends.
+  for (const VfoPrompt& p : kVfoPrompts) {
+    if (ctx.state().pendingCommand == p.command)
+      ctx.screen().writeAt(kPromptRow, 2, 15, 3, p.prompt);
+  }
+  readFrequencyText(ctx);
+}
+
+std::string readFrequencyText(Context& ctx) {
+  Screen& s = ctx.screen();
+  s.moveTo(frequencyPromptRow(ctx.state()), kInputCol);
+  std::string typed;
+  for (;;) {
+    const KeyCode key = ctx.waitKey();
+    if (key.firstCode() == kEnter) break;
+    if (!acceptedCharacter(key)) continue;
+    typed += key.text;
+    s.write(key.text);
+    if (typed.size() >= kMaxTypedCharacters) break;
+  }
+  clearFrequencyPromptRow(ctx);
+  s.setColours(7, 0);
+
+  ProgramState& st = ctx.state();
+  const std::string command = std::exchange(st.pendingCommand, std::string());
+  const std::string unitsText = tenHertzUnitsText(leadingDecimalValue(typed));
+  if (!std::exchange(st.keyedInFlag, false)) {
+    const std::string digits = sevenFrequencyDigits(unitsText);
+    if (!digits.empty()) st.pendingCommand = command + "000" + digits + "0;";
+  }
+  return unitsText;
 }
 
 }  // namespace quorvan

@@ -1,14 +1,33 @@
-// Typing a frequency in megahertz for VFO A or VFO B.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// Typing a frequency in megahertz for VFO A or VFO B, and the typing step that the memory
+// write (and through it the memory-file editor) shares.
 #pragma once
+
+#include <string>
 
 #include "core/key_code.hpp"
 
 namespace quorvan {
 
 class Context;
+struct ProgramState;
 
+// Keys A and B: the pending command holds "FA" or "FB" on entry and becomes the frequency-set
+// command for the typed frequency, or stays empty when the entry gives no usable frequency.
 void enterFrequency(Context& ctx, const KeyCode& key);
+
+// Reads up to eight characters of ".", "/" and digits at column 47 of the prompt row (Enter
+// or the eighth character ends it), clears the row and empties the pending command. Returns
+// the NumberText of the value in 10 Hz units. Unless the keyed-in flag was set (the flag is
+// cleared here), the pending command's "FA"/"FB" becomes the frequency-set command.
+std::string readFrequencyText(Context& ctx);
+
+// The seven digits (10 MHz down to 10 Hz) of a NumberText of a count of 10 Hz units from
+// 0.1 MHz to below 100 MHz; empty for any other text.
+std::string sevenFrequencyDigits(const std::string& unitsText);
+
+// The row the frequency dialogues prompt on: row 13, or row 2 of the memory-file editor.
+int frequencyPromptRow(const ProgramState& state);
+// Clears that row: the PromptLine, or the editor's PromptBar.
+void clearFrequencyPromptRow(Context& ctx);
 
 }  // namespace quorvan
