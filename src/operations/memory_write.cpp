@@ -1,15 +1,159 @@
-// Not built yet: the keys do nothing and send no half command.
+// The memory write: the dump and keyed-in dialogues, the memory-write command and its erase
+// form; and the tone number keys.
 #include "operations/memory_write.hpp"
 
-#include "core/key_actions.hpp"
+#include <string_view>
+
+#include "core/basic_text.hpp"
+#include "core/context.hpp"
+#include "core/number_text.hpp"
+#include "display/main_display.hpp"
+#include "operations/frequency_entry.hpp"
 
 namespace quorvan {
 
-void writeMemory(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+namespace {
+
+constexpr std::string_view kChoicePrompt = "(D)UMP ACTIVE VFO OR (K)EYED IN FREQ. TO MEMORY ?";
+constexpr std::string_view kTonePrompt = " Store displayed PL Tone  (Y)es  (N)o  ?";
+constexpr std::string_view kToneNeedsSplit = " Split must be on to store tone ";
+constexpr std::string_view kFrequencyPrompt = "ENTER FREQUENCY (use one decimal pt) :";
+constexpr std::string_view kModePrompt =
+    "MODE:  (1) LSB   (2) USB   (3) CW   (4) FM   (5) AM   (6) FSK  ?";
+constexpr std::string_view kEraseFrequency = "00000000000";
+
+// The fields of one memory-write command as they go into it.
+struct MemoryWrite {
+  std::string split;
+  std::string channel;
+  std::string freqDigits;
+  std::string mode;
+  std::string toneFlag;
+  std::string toneDigits;
+};
+
+// "MW", split, a space, channel, 11 digits of Hz, mode, lock-out "0", tone flag, tone number,
+// a space and ";": 24 characters.
+std::string memoryWriteCommand(const MemoryWrite& w, std::string_view hertz) {
+  return "MW" + w.split + " " + w.channel + std::string(hertz) + w.mode + "0" + w.toneFlag +
+         w.toneDigits + " ;";
 }
+
+// With split off the radio first gets the channel with frequency zero, then its contents.
+void leaveMemoryWrite(Context& ctx, const MemoryWrite& w) {
+  clearPromptLine(ctx.screen());
+  std::string command = memoryWriteCommand(w, "000" + w.freqDigits + "0");
+  if (w.split == "0") command = memoryWriteCommand(w, kEraseFrequency) + command;
+  ctx.state().pendingCommand = command;
+}
+
+KeyedInEntry keyedInFrequencyAndMode(Context& ctx) {
+  Screen& s = ctx.screen();
+  ProgramState& st = ctx.state();
+  const int row = frequencyPromptRow(st);
+
+  s.moveTo(row, 2);
+  s.setColours(15, 3);
+  ctx.beep();
+  s.write(kFrequencyPrompt);
+  st.keyedInFlag = true;
+  const std::string unitsText = readFrequencyText(ctx);
+
+  KeyedInEntry entry;
+  entry.freqDigits = sevenFrequencyDigits(unitsText);
+  entry.frequencyTyped = !entry.freqDigits.empty();
+  // An unusable entry keeps the frequency last reported by the radio.
+  if (entry.frequencyTyped) st.ifStatus.freqDigits = entry.freqDigits;
+  entry.freqDigits = st.ifStatus.freqDigits;
+
+  clearFrequencyPromptRow(ctx);
+  s.moveTo(row, 2);
+  s.setColours(15, 3);
+  ctx.beep(2);
+  s.write(kModePrompt);
+  for (;;) {
+    const KeyCode key = ctx.waitKey();
+    if (key.firstCode() >= '1' && key.firstCode() <= '6') {
+      entry.modeDigit = key.text;
+      break;
+    }
+  }
+  st.ifStatus.modeDigit = entry.modeDigit;
+  return entry;
+}
+
+void dumpActiveVfo(Context& ctx) {
+  Screen& s = ctx.screen();
+  s.writeAt(kPromptRow, 1, 15, 3, kBlankLine);
+  s.writeAt(kPromptRow, 2, 15, 3, kTonePrompt);
+  std::string toneFlag;
+  for (;;) {
+    const KeyCode key = ctx.waitKey();
+    if (key.text == "Y" || key.text == "y") toneFlag = "1";
+    if (key.text == "N" || key.text == "n") toneFlag = "0";
+    if (toneFlag.empty()) continue;
+    // The radio stores a tone only in a split channel. The question stays open.
+    if (ctx.state().ifStatus.splitDigit == "0" && toneFlag == "1") {
+      s.moveTo(kPromptRow, 46);
+      ctx.beep(2);
+      s.setColours(15, 4);
+      s.write(kToneNeedsSplit);
+      toneFlag.clear();
+      continue;
+    }
+    break;
+  }
+  const IfStatus& status = ctx.state().ifStatus;
+  leaveMemoryWrite(ctx, {status.splitDigit, status.channelDigits, status.freqDigits,
+                         status.modeDigit, toneFlag, status.toneDigits});
+}
+
+void storeKeyedInFrequency(Context& ctx) {
+  // A keyed-in frequency is always stored as a simplex channel.
+  ctx.state().ifStatus.splitDigit = "0";
+  clearPromptLine(ctx.screen());
+  const KeyedInEntry entry = keyedInFrequencyAndMode(ctx);
+  // The typed values are taken from the dialogue itself: an answer arriving meanwhile
+  // replaces the IfStatus copies with the radio's. Channel and tone number are the radio's.
+  const IfStatus& status = ctx.state().ifStatus;
+  leaveMemoryWrite(
+      ctx, {"0", status.channelDigits, entry.freqDigits, entry.modeDigit, "0", status.toneDigits});
+}
+
+}  // namespace
+
+void writeMemory(Context& ctx, const KeyCode&) {
+  for (;;) {
+    ctx.screen().writeAt(kPromptRow, 2, 15, 3, kChoicePrompt);
+    const KeyCode key = ctx.waitKey();
+    if (key.text == "D" || key.text == "d") return dumpActiveVfo(ctx);
+    if (key.text == "K" || key.text == "k") return storeKeyedInFrequency(ctx);
+  }
+}
+
+KeyedInEntry readKeyedInEntryForEditor(Context& ctx) {
+  ProgramState& st = ctx.state();
+  st.editorPromptMode = "1";
+  const KeyedInEntry entry = keyedInFrequencyAndMode(ctx);
+  clearFrequencyPromptRow(ctx);
+  st.editorPromptMode = "0";
+  st.pendingCommand.clear();
+  return entry;
+}
+
 void stepTone(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+  ProgramState& st = ctx.state();
+  float n = static_cast<float>(leadingNumber(st.ifStatus.toneDigits));
+  if (key.text == "T") {
+    if (n > 37) n = 0;
+    n = n + 1;
+  } else {
+    if (n < 2) n = 39;
+    n = n - 1;
+  }
+  const std::string text = numberText(n);
+  const std::string digits = n < 10 ? "0" + lastChars(text, 1) : lastChars(text, 2);
+  st.pendingCommand = "tn" + digits + ";" + "if;";
 }
 
 }  // namespace quorvan
