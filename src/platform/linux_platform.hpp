@@ -1,6 +1,7 @@
 // The Platform on Linux: the ncursesw console on the controlling terminal, the keyboard read raw
-// from standard input, the POSIX serial port, waits in poll(), the system clocks, the shell and
-// the bell. Built from the parts beside it; this class only wires them together.
+// from standard input, the POSIX serial port, text files in the current directory, waits in
+// poll(), the system clocks, the shell and the bell. Built from the parts beside it; this class
+// only wires them together.
 #pragma once
 
 #include "platform/event_waiter.hpp"
@@ -10,6 +11,7 @@
 #include "platform/serial_settings.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_console.hpp"
+#include "platform/text_files.hpp"
 
 namespace quorvan {
 
@@ -26,6 +28,7 @@ class LinuxPlatform : public Platform {
   void beep() override;
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }
+  TextFiles& files() override { return files_; }
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
   std::chrono::steady_clock::time_point now() override;
   LocalDateTime localDateTime() override;
@@ -38,6 +41,7 @@ class LinuxPlatform : public Platform {
   Keyboard keyboard_;
   PosixSerialPort serial_;
   EventWaiter waiter_;
+  PosixTextFiles files_;  // in the current directory
 };
 
 }  // namespace quorvan

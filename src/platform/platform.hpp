@@ -1,11 +1,12 @@
 // The services the program needs from the machine it runs on: the console, the keyboard, the
-// serial port to the radio, waiting, the clock, the shell and the bell. The Linux implementation
-// lives beside this file; tests use a scripted fake. Nothing outside src/platform touches a
-// terminal, a device or the system clock directly.
+// serial port to the radio, text files, waiting, the clock, the shell and the bell. The Linux
+// implementation lives beside this file; tests use a scripted fake. Nothing outside
+// src/platform touches a terminal, a device, a file or the system clock directly.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,41 @@ class SerialPort {
   virtual std::string read(std::size_t n) = 0;
 };
 
+// One open text file of TextFiles. Destroying it closes it without a word; close() reports.
+class TextFile {
+ public:
+  virtual ~TextFile() = default;
+
+  // The next line without its line end (LF, or CR LF); none at the end of the file.
+  virtual std::optional<std::string> readLine() = 0;
+  // Everything from here to the end of the file.
+  virtual std::string readAll() = 0;
+  // Writes the whole text. A write that fails leaves the file as it was before it.
+  virtual void write(std::string_view text) = 0;
+  // Closes the file once what was written has reached the disk.
+  virtual void close() = 0;
+};
+
+enum class FileAccess {
+  Read,    // from the start; a missing file is FileNotFound
+  Write,   // a new, empty file replaces one of the same name
+  Append,  // at the end; a missing file is created empty
+};
+
+// Sequential text files in the current directory, named by plain file names. Every failure is
+// thrown as Failure with origin File and the code FileNotFound, DeviceIoError, DiskFull or
+// DiskNotReady.
+class TextFiles {
+ public:
+  virtual ~TextFiles() = default;
+
+  virtual std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) = 0;
+  // Gives a file a new name, replacing a file that had that name.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  // Removes a file if there is one; never fails.
+  virtual void remove(const std::string& name) noexcept = 0;
+};
+
 enum class WaitFor : unsigned {
   Nothing = 0,  // only the time-out ends the wait
   Keys = 1,
@@ -62,6 +98,7 @@ class Platform {
   virtual std::optional<KeyCode> readKey() = 0;
 
   virtual SerialPort& serial() = 0;
+  virtual TextFiles& files() = 0;
 
   // Blocks until one of the named sources has something waiting, or the time-out passes (no
   // time-out: only input ends the wait). Returns at once when something is already waiting.

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/failure.hpp"
 #include "platform/platform.hpp"
 
 namespace quorvan::testing {
@@ -36,6 +37,36 @@ class FakeSerialPort : public SerialPort {
   friend class FakePlatform;
   FakePlatform& owner_;
   int openPort_ = 0;
+};
+
+// The steps of a file operation that a test can make fail.
+enum class FileStep { Open, Read, Write, Close, Rename };
+
+// Text files kept in memory. Like the Linux files, a failed write stores nothing of its text,
+// and a file opened for writing is emptied at once.
+class FakeTextFiles : public TextFiles {
+ public:
+  // --- the test's side ---
+  void put(const std::string& name, std::string text);
+  // The text of a file, or none when there is no such file.
+  std::optional<std::string> text(const std::string& name) const;
+  std::vector<std::string> names() const;
+  // The next time the program takes this step on any file, it fails with this code.
+  void failNext(FileStep step, FailureCode code);
+
+  // --- the program's side ---
+  std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) override;
+  void rename(const std::string& from, const std::string& to) override;
+  void remove(const std::string& name) noexcept override;
+
+ private:
+  friend class FakeTextFile;
+  // Throws the armed failure of this step, if any (the lock is held).
+  void takeArmedFailure(FileStep step, const std::string& name);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, std::string> files_;
+  std::map<FileStep, FailureCode> armed_;
 };
 
 class FakePlatform : public Platform {
@@ -84,6 +115,7 @@ class FakePlatform : public Platform {
   void beep() override;
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }
+  FakeTextFiles& files() override { return files_; }
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
   std::chrono::steady_clock::time_point now() override;
   LocalDateTime localDateTime() override;
@@ -116,6 +148,7 @@ class FakePlatform : public Platform {
   std::map<int, int> openCounts_;
   bool clearToSend_ = true;
   FakeSerialPort serial_;
+  FakeTextFiles files_;
 
   Screen shown_;
   int beeps_ = 0;
