@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/failure.hpp"
 #include "core/key_code.hpp"
 #include "display/screen.hpp"
 
@@ -74,6 +75,16 @@ class TextFiles {
   virtual void remove(const std::string& name) noexcept = 0;
 };
 
+// The file service of a machine without files.
+class NoTextFiles : public TextFiles {
+ public:
+  std::unique_ptr<TextFile> open(const std::string& name, FileAccess) override {
+    throw Failure(FailureCode::DiskNotReady, name + ": no files here", FailureOrigin::File);
+  }
+  void rename(const std::string&, const std::string& to) override { open(to, FileAccess::Write); }
+  void remove(const std::string&) noexcept override {}
+};
+
 enum class WaitFor : unsigned {
   Nothing = 0,  // only the time-out ends the wait
   Keys = 1,
@@ -98,7 +109,12 @@ class Platform {
   virtual std::optional<KeyCode> readKey() = 0;
 
   virtual SerialPort& serial() = 0;
-  virtual TextFiles& files() = 0;
+  // Sequential text files in the current directory. A platform without files (a benchmark)
+  // keeps this default, on which every file fails to open as a drive that is not ready.
+  virtual TextFiles& files() {
+    static NoTextFiles none;
+    return none;
+  }
 
   // Blocks until one of the named sources has something waiting, or the time-out passes (no
   // time-out: only input ends the wait). Returns at once when something is already waiting.
