@@ -49,6 +49,11 @@ struct ProgramState {
   // --- further fields of the selections, filters, meters and identification ---
 
   // --- further fields of the help pages, toggles, system actions and logbook ---
+
+  // --- further fields of the memory database and the logbook file ---
+  std::string currentFileName;  // the memory file last accepted, with its ".str"
+  std::string abortFlag = "0";  // "1": ESC at the file-name confirmation
+  int currentEntry = 0;         // the memory-table entry last used; after a load, one past it
 };
 
 }  // namespace quorvan
