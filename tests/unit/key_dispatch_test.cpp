@@ -45,8 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Home", ext(scan::kHome), "FL;PT;FS;IF;"},
         KeyCase{"Digit", plain('5'), "FL;PT;FS;IF;"},
         KeyCase{"Escape", plain('\x1b'), "FL;PT;FS;IF;"}, KeyCase{"F11", ext(133), "FL;PT;FS;IF;"},
-        // Keys whose operations are not in this build send no half command.
-        KeyCase{"F1", ext(scan::kF1), "FL;PT;FS;IF;"}, KeyCase{"I", plain('I'), "FL;PT;FS;IF;"}),
+        KeyCase{"Insert", ext(scan::kInsert), "FL;PT;FS;IF;"},
+        KeyCase{"AltQ", ext(scan::kAltQ), "FL;PT;FS;IF;"},
+        KeyCase{"Letter", plain('y'), "FL;PT;FS;IF;"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgramTest, F10WhileTransmittingSendsReceive) {
