@@ -1,6 +1,5 @@
-// The six on/off keys with their shared flip-flop and their indicators.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// The six on/off keys (F5 RIT, F9 scan, I AIP, L frequency lock, W fine step, X XIT) with their
+// shared flip-flop and their indicators on row 8 of the display window.
 #pragma once
 
 #include "core/key_code.hpp"
@@ -9,6 +8,9 @@ namespace quorvan {
 
 class Context;
 
+// Entered with the function's two-letter code in the pending command ("rt", "sc", "mx", "lk",
+// "fs" or "xt"); leaves the complete command ("mx1;", "lk0;", ...) there, paints the indicator
+// for it and turns the flip-flop over.
 void toggleFunction(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan
