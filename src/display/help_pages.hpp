@@ -1,15 +1,20 @@
-// Paging between the two pages of key help.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// Help page 2 (the utility keys) and the Page Down / Page Up keys that switch between the two
+// pages of key help in rows 14 to 24 of the MainDisplay.
 #pragma once
 
 #include "core/key_code.hpp"
+#include "display/screen.hpp"
 
 namespace quorvan {
 
 class Context;
 
+// Blanks rows 14-24 and writes the utility keys.
+void showHelpPage2(Screen& screen);
+
+// Page Down: help page 2.
 void showHelpPage2Key(Context& ctx, const KeyCode& key);
+// Page Up: help page 1 again.
 void showHelpPage1Key(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan
