@@ -1,0 +1,210 @@
+// Alt-T shows the date and time over the maker's label for a moment; Alt-S hands the screen to
+// the shell and draws the MainDisplay again afterwards. The platform here also keeps every
+// screen the program showed, so that the moment inside the date pause and the screen left for
+// the shell can be read back.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/failure.hpp"
+#include "core/key_code.hpp"
+#include "display/main_display.hpp"
+#include "link/cat_commands.hpp"
+#include "support/fake_platform.hpp"
+#include "support/radio_texts.hpp"
+#include "support/screen_checks.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+const std::string kPoll = "FL;PT;FS;IF;";
+
+class WatchedPlatform : public FakePlatform {
+ public:
+  struct Shown {
+    Screen screen;
+    int beepsBefore;
+  };
+
+  void present(const Screen& screen) override {
+    FakePlatform::present(screen);
+    const int beepsSoFar = beeps();
+    std::lock_guard lock(mutex_);
+    shown_.push_back({screen, beepsSoFar});
+  }
+  LocalDateTime localDateTime() override {
+    std::lock_guard lock(mutex_);
+    return clock_;
+  }
+  void runShell() override {
+    const Screen left = shownScreen();
+    std::lock_guard lock(mutex_);
+    screenForShell_ = left;
+    ++shellRuns_;
+    if (shellFails_) throw Failure(FailureCode::Other, "no shell could be started");
+  }
+
+  void setClock(LocalDateTime when) {
+    std::lock_guard lock(mutex_);
+    clock_ = when;
+  }
+  void makeShellFail() {
+    std::lock_guard lock(mutex_);
+    shellFails_ = true;
+  }
+  std::vector<Shown> takeShown() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(shown_, {});
+  }
+  Screen screenForShell() {
+    std::lock_guard lock(mutex_);
+    return screenForShell_;
+  }
+  int shellRuns() {
+    std::lock_guard lock(mutex_);
+    return shellRuns_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Shown> shown_;
+  LocalDateTime clock_{2025, 3, 15, 14, 5, 9};
+  Screen screenForShell_;
+  int shellRuns_ = 0;
+  bool shellFails_ = false;
+};
+
+class SystemActions : public ::testing::Test {
+ protected:
+  void startOnCom1() {
+    radio.start();
+    radio.type("1");
+    radio.settle();
+    radio.takeRadioReceived();
+  }
+  void press(const KeyCode& key) {
+    radio.press(key);
+    radio.settle();
+  }
+  void send(std::string_view text) {
+    radio.radioSends(text);
+    radio.settle();
+  }
+  void radioReports(const IfFields& fields) { send(ifAnswer(fields) + ";"); }
+  std::vector<std::string> writes() { return radio.takeRadioReceived(); }
+  Screen screen() { return radio.shownScreen(); }
+
+  WatchedPlatform radio;
+};
+
+struct DateTimeCase {
+  const char* name;
+  LocalDateTime when;
+  const char* shown;  // the 30 characters over the label
+};
+
+class DateAndTime : public SystemActions, public ::testing::WithParamInterface<DateTimeCase> {};
+
+TEST_P(DateAndTime, StandOverTheLabelAfterOneBeepThenTheLabelComesBack) {
+  startOnCom1();
+  radioReports({});
+  writes();
+  radio.setClock(GetParam().when);
+  radio.takeShown();
+  const int beepsBefore = radio.beeps();
+  press(KeyCode::extended(scan::kAltT));
+
+  bool seen = false;
+  for (const WatchedPlatform::Shown& shown : radio.takeShown()) {
+    if (shown.screen.rowText(10, 26, 30) != GetParam().shown) continue;
+    seen = true;
+    EXPECT_EQ(shown.beepsBefore, beepsBefore + 1) << "the beep sounds first";
+    EXPECT_EQ(textAndColours(shown.screen, 10, 26, GetParam().shown, 15, 0), "ok");
+    EXPECT_EQ(textAndColours(shown.screen, 10, 25, " ", 1, 7), "ok") << "the panel around is kept";
+    EXPECT_EQ(textAndColours(shown.screen, 10, 56, " ", 1, 7), "ok") << "the panel around is kept";
+  }
+  EXPECT_TRUE(seen) << "the date and time were never shown";
+  EXPECT_EQ(textAndColours(screen(), 10, 26, "KENWOOD HF TRANSCEIVER TS-450S", 1, 7), "ok");
+  EXPECT_EQ(radio.beeps(), beepsBefore + 1);
+  EXPECT_EQ(writes(), (std::vector<std::string>{kPoll}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, DateAndTime,
+    ::testing::Values(
+        DateTimeCase{"Afternoon", {2025, 3, 15, 14, 5, 9}, "      03-15-2025 14:05:09     "},
+        DateTimeCase{
+            "YearsLastSecond", {1999, 12, 31, 23, 59, 59}, "      12-31-1999 23:59:59     "},
+        DateTimeCase{"Midnight", {2030, 1, 2, 0, 0, 0}, "      01-02-2030 00:00:00     "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemActions, TheDateCoversAModelNameUntilTheRadioNamesItAgain) {
+  startOnCom1();
+  radioReports({});
+  send("ID009;");
+  ASSERT_EQ(screen().rowText(10, 49, 8), "TS-850S ");
+  press(KeyCode::extended(scan::kAltT));
+  EXPECT_EQ(textAndColours(screen(), 10, 26, "KENWOOD HF TRANSCEIVER TS-450S", 1, 7), "ok");
+  send("ID009;");
+  EXPECT_EQ(screen().rowText(10, 49, 8), "TS-850S ");
+}
+
+TEST_F(SystemActions, TheShellGetsACleanScreenWithTheWayBack) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  writes();
+  press(KeyCode::extended(scan::kAltS));
+  ASSERT_EQ(radio.shellRuns(), 1);
+  const Screen left = radio.screenForShell();
+  const std::string line = "Enter 'EXIT' to return to QUORVAN";
+  EXPECT_EQ(textAndColours(left, 2, 1, line, 15, 0), "ok");
+  for (int row = 1; row <= 25; ++row) {
+    const int from = row == 2 ? static_cast<int>(line.size()) + 1 : 1;
+    EXPECT_EQ(textAndColours(left, row, from, std::string(81 - from, ' '), 15, 0), "ok")
+        << "row " << row;
+  }
+  EXPECT_EQ(writes(), (std::vector<std::string>{kPoll}));
+}
+
+TEST_F(SystemActions, BackFromTheShellTheMainDisplayShowsTheStepInUseAndRefills) {
+  startOnCom1();
+  press(KeyCode::extended(scan::kRight));
+  radioReports({.hz = 7050000, .mode = '1'});
+  const std::string step = screen().rowText(6, 26, 9);
+  ASSERT_NE(step, "[10   HZ]");
+  press(KeyCode::extended(scan::kPageDown));
+  press(KeyCode::extended(scan::kAltS));
+
+  Screen expected;
+  redrawMainDisplay(expected, step.substr(1, 7));
+  const Screen s = screen();
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      EXPECT_TRUE(s.at(row, col) == expected.at(row, col)) << row << "," << col;
+    }
+  }
+  // The radio fields come back with the answers to the next poll.
+  radioReports({.hz = 7050000, .mode = '1'});
+  EXPECT_EQ(screen().rowText(4, 48, 10), "  7.050.00");
+}
+
+TEST_F(SystemActions, AShellThatCannotStartLeavesTheMainDisplayAndTheKeysWorking) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  radio.makeShellFail();
+  writes();
+  press(KeyCode::extended(scan::kAltS));
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 10, 26, "KENWOOD HF TRANSCEIVER TS-450S", 1, 7), "ok");
+  EXPECT_EQ(textAndColours(s, 12, 28, "QUORVAN", 15, 1), "ok");
+  EXPECT_EQ(coloursOfRun(s, 13, 1, 80, 3, 3), "ok");
+  EXPECT_EQ(s.rowText(15, 2, 16), "F1:  RCVE SOURCE");
+  EXPECT_EQ(writes(), (std::vector<std::string>{kPoll}));
+  press(KeyCode::plain('M'));
+  EXPECT_EQ(writes(), (std::vector<std::string>{"sm;" + kPoll}));
+}
+
+}  // namespace
+}  // namespace quorvan::testing
