@@ -1,0 +1,167 @@
+// The line input: keys in, the line and its echo out. The platform here holds nothing but
+// typed keys and a port with radio data waiting; it refuses to wait once the keys run out, so a
+// line that does not end shows as a failure rather than a hang.
+#include "core/line_input.hpp"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/context.hpp"
+#include "display/main_display.hpp"
+#include "support/screen_checks.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+class WatchedPort : public SerialPort {
+ public:
+  void open(int) override {}
+  void close() override {}
+  bool isOpen() const override { return true; }
+  void write(std::string_view) override {}
+  std::size_t waiting() override {
+    ++looks;
+    return pending.size();
+  }
+  std::string read(std::size_t) override {
+    ++looks;
+    return std::exchange(pending, {});
+  }
+  std::string pending = "IF00007050000     +00000000000100000;";
+  int looks = 0;
+};
+
+class KeysOnlyPlatform : public Platform {
+ public:
+  void present(const Screen&) override {}
+  void beep() override {}
+  std::optional<KeyCode> readKey() override {
+    if (keys.empty()) return std::nullopt;
+    KeyCode key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  SerialPort& serial() override { return port; }
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds>) override {
+    waitedFor.push_back(what);
+    if (!later.empty()) {
+      keys.push_back(later.front());
+      later.pop_front();
+    }
+    if (keys.empty()) throw std::runtime_error("the line input waited with no key left");
+  }
+  std::chrono::steady_clock::time_point now() override { return {}; }
+  LocalDateTime localDateTime() override { return {}; }
+  void runShell() override {}
+
+  std::deque<KeyCode> keys;   // typed ahead
+  std::deque<KeyCode> later;  // typed one at a time, one for each wait
+  std::vector<WaitFor> waitedFor;
+  WatchedPort port;
+};
+
+std::vector<KeyCode> typed(std::string_view text) {
+  std::vector<KeyCode> keys;
+  for (char c : text) keys.push_back(KeyCode::plain(c));
+  return keys;
+}
+std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+std::vector<KeyCode> extended(std::uint8_t scanCode) {
+  return {KeyCode::extended(scanCode)};
+}
+
+class LineInput : public ::testing::Test {
+ protected:
+  LineInput() : ctx(platform) {
+    ctx.state().receiveHandlerInstalled = true;
+    Screen& s = ctx.screen();
+    s.setColours(0, 0);
+    s.clear();
+    drawMainDisplay(s, "10   HZ");
+  }
+  // Reads a line typed at (13, col) in 15 on 3, as the dialogues on the PromptLine do.
+  std::string readAt(int col, const std::vector<KeyCode>& keys,
+                     std::size_t maxLength = kLongestLine) {
+    platform.keys.assign(keys.begin(), keys.end());
+    ctx.screen().moveTo(kPromptRow, col);
+    ctx.screen().setColours(15, 3);
+    return readLine(ctx, maxLength);
+  }
+
+  KeysOnlyPlatform platform;
+  Context ctx;
+};
+
+struct LineCase {
+  const char* name;
+  int col;
+  std::size_t maxLength;
+  std::vector<KeyCode> keys;
+  std::string line;
+  std::string echo;  // row 13 from col to column 80
+};
+
+class TypedLines : public LineInput, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(TypedLines, GiveTheLineAndItsEchoOnTheRow) {
+  const LineCase& c = GetParam();
+  const Screen before = ctx.screen();
+  EXPECT_EQ(readAt(c.col, c.keys, c.maxLength), c.line);
+  const Screen& s = ctx.screen();
+  const std::string echo = c.echo + std::string(81 - c.col - c.echo.size(), ' ');
+  EXPECT_EQ(textAndColours(s, 13, c.col, echo.substr(0, c.echo.size()), 15, 3), "ok");
+  EXPECT_EQ(s.rowText(13, c.col), echo);
+  for (int col = 1; col < c.col; ++col) {
+    EXPECT_TRUE(s.at(13, col) == before.at(13, col)) << "left of the line, column " << col;
+  }
+  for (int col = 1; col <= 80; ++col) {
+    EXPECT_TRUE(s.at(14, col) == before.at(14, col)) << "the next row, column " << col;
+  }
+  EXPECT_EQ(s.colours(), (Colours{15, 3}));
+  EXPECT_EQ(s.cursor(), (Position{13, std::min(80, c.col + static_cast<int>(c.echo.size()))}));
+}
+
+const std::string k75 =
+    "QTH Springfield, antenna dipole at 10 m, rig running 100 W, wx cloudy 12 C.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedLines,
+    ::testing::Values(
+        LineCase{"Plain", 19, kLongestLine, typed("W1AW\r"), "W1AW", "W1AW"},
+        LineCase{"Empty", 19, kLongestLine, typed("\r"), "", ""},
+        LineCase{"BackspaceTakesTheLastBack", 19, kLongestLine, typed("W1AX\bW\r"), "W1AW", "W1AW"},
+        LineCase{"BackspaceLeavesABlank", 19, kLongestLine, typed("599X\b\r"), "599", "599"},
+        LineCase{"BackspaceOnNothing", 19, kLongestLine, typed("\b\bK\r"), "K", "K"},
+        LineCase{"ControlAndExtendedKeysAreIgnored", 19, kLongestLine,
+                 typed("K\x1b\t\n\x7f") + extended(scan::kF1) + extended(scan::kLeft) +
+                     extended(scan::kDelete) + typed("1\r"),
+                 "K1", "K1"},
+        LineCase{"PcCharacters", 19, kLongestLine, typed("caf\x82 \x9c\r"), "caf\x82 \x9c",
+                 "caf\x82 \x9c"},
+        LineCase{"EchoStopsAtTheRowsEnd", 24, kLongestLine, typed(k75 + "\r"), k75,
+                 k75.substr(0, 57)},
+        LineCase{"TakingBackBeyondTheRowsEnd", 24, kLongestLine,
+                 typed(k75.substr(0, 60) + "\b\b\b\b\b\r"), k75.substr(0, 55), k75.substr(0, 55)},
+        LineCase{"LongestLine", 19, kLongestLine, typed(std::string(300, 'x') + "\r"),
+                 std::string(255, 'x'), std::string(62, 'x')},
+        LineCase{"ShorterLimit", 19, 8, typed("ABCDEFGHIJ\bK\r"), "ABCDEFGK", "ABCDEFGK"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineInput, WaitsForKeysOnlyAndLeavesRadioDataInThePort) {
+  platform.later = {KeyCode::plain('K'), KeyCode::plain('1'), KeyCode::plain('\r')};
+  EXPECT_EQ(readAt(19, {}), "K1");
+  EXPECT_EQ(platform.waitedFor,
+            (std::vector<WaitFor>{WaitFor::Keys, WaitFor::Keys, WaitFor::Keys}));
+  EXPECT_EQ(platform.port.looks, 0);
+  EXPECT_TRUE(ctx.state().reception.answers.ifText().empty());
+}
+
+}  // namespace
+}  // namespace quorvan::testing
