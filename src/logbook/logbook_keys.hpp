@@ -4,13 +4,13 @@
 #pragma once
 
 #include "core/key_code.hpp"
+#include "logbook/log_entry.hpp"
+#include "logbook/session_log.hpp"
 
 namespace quorvan {
 
 class Context;
 
-void enterLogEntry(Context& ctx, const KeyCode& key);
-void showSessionLog(Context& ctx, const KeyCode& key);
 void appendLogbook(Context& ctx, const KeyCode& key);
 void displayLogbook(Context& ctx, const KeyCode& key);
 

@@ -1,0 +1,117 @@
+// The contact entry dialogue. No field of a stored contact holds a comma, because the logbook
+// file separates its fields with commas: a callsign or report with one is refused (three beeps
+// and the question again), commas in the notes become blanks. Once started, the dialogue cannot
+// be abandoned: the callsign and the report are asked until an acceptable one is given.
+#include "logbook/log_entry.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/context.hpp"
+#include "core/line_input.hpp"
+#include "core/system_actions.hpp"
+#include "display/main_display.hpp"
+
+namespace quorvan {
+
+namespace {
+
+constexpr std::size_t kLongestReport = 10;
+constexpr std::size_t kLongestNotes = 60;
+
+struct ModeName {
+  std::string_view digit;
+  std::string_view name;
+};
+constexpr std::array<ModeName, 6> kModeNames = {{
+    {"1", "LSB"},
+    {"2", "USB"},
+    {"3", "CW"},
+    {"4", "FM"},
+    {"5", "AM"},
+    {"6", "FSK"},
+}};
+
+void refuse(Context& ctx) {
+  ctx.beep(3);
+}
+
+// Clears the PromptLine, beeps twice, shows the question and reads the answer after it.
+std::string ask(Context& ctx, std::string_view question) {
+  Screen& s = ctx.screen();
+  clearPromptLine(s);
+  ctx.beep(2);
+  s.moveTo(kPromptRow, 1);
+  s.setColours(15, 3);
+  s.write(question);
+  return readLine(ctx);
+}
+
+bool holdsComma(std::string_view text) {
+  return text.find(',') != std::string_view::npos;
+}
+
+std::string askCallsign(Context& ctx) {
+  for (;;) {
+    std::string line = ask(ctx, " ENTER CALLSIGN : ");
+    if (!line.empty() && !holdsComma(line)) return line;
+    refuse(ctx);
+  }
+}
+
+// Only the first ten characters count: a comma after them is cut off with them.
+std::string askReport(Context& ctx) {
+  for (;;) {
+    std::string report = ask(ctx, " Signal Report (RST): ").substr(0, kLongestReport);
+    if (!report.empty() && !holdsComma(report)) return report;
+    refuse(ctx);
+  }
+}
+
+std::string askNotes(Context& ctx) {
+  std::string notes = ask(ctx, " NOTES (60 chars max): ").substr(0, kLongestNotes);
+  std::replace(notes.begin(), notes.end(), ',', ' ');
+  return notes;
+}
+
+// A mode digit outside the table (7 to 9, or none before the first IF answer) keeps the mode
+// of the entry before, or leaves it empty on the first entry of the run.
+std::string modeNameOf(std::string_view modeDigit, const SessionTable& table) {
+  for (const ModeName& mode : kModeNames) {
+    if (mode.digit == modeDigit) return std::string(mode.name);
+  }
+  return table.count > 0 ? table.entries[static_cast<std::size_t>(table.count - 1)].mode
+                         : std::string();
+}
+
+}  // namespace
+
+void enterLogEntry(Context& ctx, const KeyCode&) {
+  SessionTable& table = ctx.state().sessionTable;
+  // With every slot in use there is nowhere to put a contact: refused before anything is asked.
+  if (table.count >= kSessionSlots) {
+    refuse(ctx);
+    return;
+  }
+
+  LogEntry entry;
+  entry.callsign = askCallsign(ctx);
+  entry.report = askReport(ctx);
+  entry.notes = askNotes(ctx);
+
+  // Taken as the last answer processed between the dialogue's steps left them.
+  const IfStatus& status = ctx.state().ifStatus;
+  entry.mode = modeNameOf(status.modeDigit, table);
+  entry.frequency = status.freqText;
+  const LocalDateTime now = ctx.platform().localDateTime();
+  entry.date = dateText(now);
+  entry.time = timeText(now);
+
+  table.entries[static_cast<std::size_t>(table.count)] = std::move(entry);
+  ++table.count;
+  clearPromptLine(ctx.screen());
+}
+
+}  // namespace quorvan

@@ -1,0 +1,14 @@
+// Recording one contact from the MainDisplay (Alt-E): callsign, report and notes typed on the
+// PromptLine, stamped with the frequency and mode the radio last reported and the date and time.
+#pragma once
+
+#include "core/key_code.hpp"
+
+namespace quorvan {
+
+class Context;
+
+// Adds the contact at the next free slot of the session table. Leaves no command for the radio.
+void enterLogEntry(Context& ctx, const KeyCode& key);
+
+}  // namespace quorvan
