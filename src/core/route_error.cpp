@@ -1,17 +1,41 @@
+// RouteError: by the failure's code, a file-error screen, the PortErrorScreen, an "if;" to the
+// radio, or nothing but a cleared PromptLine.
 #include "core/route_error.hpp"
 
 #include "core/context.hpp"
 #include "core/failure.hpp"
+#include "core/file_error_screens.hpp"
 #include "core/start_program.hpp"
 #include "display/main_display.hpp"
 #include "link/cat_commands.hpp"
 
 namespace quorvan {
 
+namespace {
+
+// A file failure that reached the main loop (the memory database deals with its own): its
+// screen over the MainDisplay, which is drawn afresh after ESC. Radio answers are held back
+// meanwhile, so that none paints over the red line.
+void fileErrorOverMainDisplay(Context& ctx, const Failure& failure) {
+  ProgramState& st = ctx.state();
+  st.receiveHold = "1";
+  showFileErrorScreen(ctx, failure);
+  st.receiveHold = "0";
+  redrawMainDisplay(ctx.screen(), st.stepLabel);
+}
+
+}  // namespace
+
 void routeError(Context& ctx, const Failure& failure) {
-  // Until the radio has sent something, every failure means the port is not usable.
-  if (!ctx.state().routeErrorInForce || failure.origin() == FailureOrigin::SerialPort) {
+  // Until the radio has sent something, every failure means the port is not usable; the file
+  // operations put this routing in force for their own failures before they open a file.
+  if (failure.origin() == FailureOrigin::SerialPort ||
+      (!ctx.state().routeErrorInForce && failure.origin() != FailureOrigin::File)) {
     portErrorScreen(ctx, failure);
+  }
+  if (fileErrorScreenFor(failure) != FileErrorScreen::None) {
+    fileErrorOverMainDisplay(ctx, failure);
+    return;
   }
   switch (failure.code()) {
     case FailureCode::DeviceTimeout:

@@ -1,12 +1,90 @@
-// Not built yet: the keys do nothing and send no half command.
+// The memory-database menu.
 #include "memdb/memory_database.hpp"
 
-#include "core/key_actions.hpp"
+#include <array>
+#include <string_view>
+
+#include "core/context.hpp"
+#include "core/failure.hpp"
+#include "core/file_error_screens.hpp"
+#include "display/main_display.hpp"
+#include "memdb/memory_editor.hpp"
+#include "memdb/memory_loader.hpp"
 
 namespace quorvan {
 
-void openMemoryDatabase(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+namespace {
+
+constexpr int kFirstMenuRow = 14;
+constexpr int kLastMenuRow = 24;
+constexpr int kItemColumn = 28;
+
+struct MenuItem {
+  char key;
+  int row;
+  std::string_view text;
+  void (*run)(Context&);
+};
+
+void returnToRadio(Context&) {}
+
+constexpr std::array<MenuItem, 4> kMenuItems = {{
+    {'1', 18, "(1) Load Memory File", loadMemoryFile},
+    {'2', 19, "(2) Create Memory File", createMemoryFile},
+    {'3', 20, "(3) Modify Memory File", modifyMemoryFile},
+    {'4', 21, "(4) Return", returnToRadio},
+}};
+
+// Rows 14 to 24 black under the frozen MainDisplay, and the four items.
+void drawMenu(Screen& s) {
+  for (int row = kFirstMenuRow; row <= kLastMenuRow; ++row) s.writeAt(row, 1, 0, 0, kBlankLine);
+  for (const MenuItem& item : kMenuItems) s.writeAt(item.row, kItemColumn, 7, 0, item.text);
+  s.writeAt(25, 1, 7, 0, kBlankLine.substr(0, 59));
+}
+
+// Waits for "1" to "4"; every other key is ignored.
+const MenuItem& chosenItem(Context& ctx) {
+  for (;;) {
+    const KeyCode key = ctx.waitKey();
+    for (const MenuItem& item : kMenuItems) {
+      if (key.text == std::string(1, item.key)) return item;
+    }
+  }
+}
+
+// One pass of the menu, from its first step to the end of the chosen item.
+void runMenu(Context& ctx) {
+  ProgramState& st = ctx.state();
+  Screen& s = ctx.screen();
+  st.abortFlag = "0";
+  st.receiveHold = "1";
+  drawMenu(s);
+  const MenuItem& item = chosenItem(ctx);
+  for (const MenuItem& shown : kMenuItems) s.writeAt(shown.row, 1, 0, 0, kBlankLine);
+  s.setColours(7, 0);
+  item.run(ctx);
+}
+
+}  // namespace
+
+void openMemoryDatabase(Context& ctx, const KeyCode&) {
+  for (;;) {
+    try {
+      runMenu(ctx);
+      break;
+    } catch (const Failure& failure) {
+      // A file failure: its screen, then the menu from its first step.
+      if (showFileErrorScreen(ctx, failure)) continue;
+      leaveMemoryDatabase(ctx);
+      throw;
+    }
+  }
+  leaveMemoryDatabase(ctx);
+}
+
+void leaveMemoryDatabase(Context& ctx) {
+  ctx.state().receiveHold = "0";
+  redrawMainDisplay(ctx.screen(), ctx.state().stepLabel);
 }
 
 }  // namespace quorvan

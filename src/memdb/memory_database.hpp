@@ -1,6 +1,6 @@
-// The memory-database menu: loading, creating and modifying memory files.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// The memory-database menu (keys U and D): loading, creating and modifying memory files. While
+// its screens are shown the radio's answers are dropped; every way out ends on a freshly drawn
+// MainDisplay.
 #pragma once
 
 #include "core/key_code.hpp"
@@ -9,6 +9,11 @@ namespace quorvan {
 
 class Context;
 
+// OpenMemoryDatabase. A file failure shows its screen and brings the menu back; any other
+// failure leaves for the MainDisplay first and is then thrown on.
 void openMemoryDatabase(Context& ctx, const KeyCode& key);
+
+// LeaveMemoryDatabase: the MainDisplay drawn afresh, radio answers taken again.
+void leaveMemoryDatabase(Context& ctx);
 
 }  // namespace quorvan

@@ -16,6 +16,7 @@ struct MemoryChannelRecord {
   std::string toneFlag;    // field 7
   std::string toneNumber;  // field 8
   std::string notes;       // field 10
+  friend bool operator==(const MemoryChannelRecord&, const MemoryChannelRecord&) = default;
 };
 
 inline constexpr int kMemoryTableEntries = 101;

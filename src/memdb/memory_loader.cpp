@@ -1,0 +1,76 @@
+// Loading a memory file into the radio.
+#include "memdb/memory_loader.hpp"
+
+#include <string>
+
+#include "core/context.hpp"
+#include "core/failure.hpp"
+#include "core/file_error_screens.hpp"
+#include "memdb/channel_map.hpp"
+#include "memdb/memory_file.hpp"
+#include "memdb/memory_file_dialogue.hpp"
+#include "memdb/prompt_bar.hpp"
+
+namespace quorvan {
+
+namespace {
+
+constexpr int kFileStateColumn = 58;
+constexpr std::string_view kResumePrompt = " PRESS ANY KEY TO RESUME ";
+constexpr std::string_view kReceiveOnVfoA = "fr0;";
+
+// Reads the records in file order into entries 0 upward, each written into the radio as it is
+// read; the records are not checked. A file longer than the table is read only up to the
+// table's last entry.
+void sendRecords(Context& ctx, TextFile& file) {
+  ProgramState& st = ctx.state();
+  st.currentEntry = 0;
+  while (st.currentEntry < kMemoryTableEntries) {
+    const auto line = file.readLine();
+    if (!line) break;
+    MemoryChannelRecord& record = st.memoryTable[static_cast<std::size_t>(st.currentEntry)];
+    record = readRecordLine(*line);
+    ctx.writeRadio(memoryWriteCommand(record));
+    showChannelEntry(ctx.screen(), record);
+    ++st.currentEntry;
+  }
+}
+
+void loadChosenFile(Context& ctx) {
+  Screen& s = ctx.screen();
+  ProgramState& st = ctx.state();
+  const std::string& name = st.currentFileName;
+
+  auto file = ctx.platform().files().open(name, FileAccess::Read);
+  s.writeAt(kPromptBarRow, kFileStateColumn, 15, 4, " " + name + " : OPENED ");
+  sendRecords(ctx, *file);
+  file->close();
+  s.writeAt(kPromptBarRow, kFileStateColumn, 15, 4, " " + name + " : CLOSED ");
+
+  s.moveTo(kPromptBarRow, 1);
+  s.setColours(15, 4);
+  ctx.beep(2);
+  s.write(kResumePrompt);
+  ctx.waitKey();
+  clearPromptBar(s);
+  ctx.writeRadio(kReceiveOnVfoA);
+}
+
+}  // namespace
+
+void loadMemoryFile(Context& ctx) {
+  for (;;) {
+    selectMemoryFile(ctx);
+    if (ctx.state().abortFlag == "1") return;
+    ctx.state().routeErrorInForce = true;
+    try {
+      loadChosenFile(ctx);
+      return;
+    } catch (const Failure& failure) {
+      if (fileErrorScreenFor(failure) != FileErrorScreen::FileNotFound) throw;
+      fileNotFoundScreen(ctx);
+    }
+  }
+}
+
+}  // namespace quorvan

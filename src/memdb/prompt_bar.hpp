@@ -1,0 +1,14 @@
+// The PromptBar: row 2 of the full-screen sub-screens (memory database, file-error screens,
+// logbook screens), where their prompts, answers and messages stand.
+#pragma once
+
+#include "display/screen.hpp"
+
+namespace quorvan {
+
+inline constexpr int kPromptBarRow = 2;
+
+// Row 2 becomes plain cyan (3 on 3); the cursor is left after it, the colours 3 on 3.
+void clearPromptBar(Screen& screen);
+
+}  // namespace quorvan
