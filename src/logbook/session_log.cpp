@@ -69,6 +69,7 @@ void startListing(Context& ctx, std::string_view title) {
 
 void showListingEntry(Screen& s, ListingState& listing, const LogEntry& entry) {
   const int row = kFirstEntryRow + listing.rowOffset;
+  // The number as the program prints numbers, with a blank on each side: " 0 ", " 12 ".
   writeOnRow(s, row, 1, kNumberColour, numberText(static_cast<float>(listing.nextEntry)) + " ");
   for (const DataItem& item : kDataItems) writeOnRow(s, row, item.col, item.fg, entry.*item.field);
   writeOnRow(s, row + 1, 1, 15, "NOTES: " + entry.notes);
