@@ -27,6 +27,20 @@ TEST(EndToEndWithSimulator, ShowsTheSimulatedRadioAndFollowsItsFrontPanel) {
   s = term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == "  7.050.00"; });
   EXPECT_EQ(s.text(4, 48, 10), "  7.050.00") << s.dump();
 
+  // Up tunes VFO A by the step in the brackets: 10 Hz, then 1 kHz after two Right presses.
+  term.sendKey("Up");
+  s = term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == "  7.050.01"; });
+  EXPECT_EQ(s.text(4, 48, 10), "  7.050.01") << s.dump();
+  // A key typed while the one before is handled is dropped, so wait for each step to show.
+  term.sendKey("Right");
+  term.waitFor([](const TermScreen& t) { return t.text(6, 26, 9) == "[100  HZ]"; });
+  term.sendKey("Right");
+  s = term.waitFor([](const TermScreen& t) { return t.text(6, 26, 9) == "[1   KHZ]"; });
+  EXPECT_EQ(s.text(6, 26, 9), "[1   KHZ]");
+  term.sendKey("Down");
+  s = term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == "  7.049.01"; });
+  EXPECT_EQ(s.text(4, 48, 10), "  7.049.01") << s.dump();
+
   // F10 puts the radio into transmit, and the panel says so.
   term.sendKey("F10");
   s = term.waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });

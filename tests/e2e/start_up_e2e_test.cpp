@@ -52,6 +52,13 @@ TEST(EndToEnd, StartsSendsTheStartBatchAndShowsTheMainDisplay) {
   term.sendKey("F10");
   EXPECT_EQ(radio.receive(5s, "IF;"), "tx;FL;PT;FS;IF;");
 
+  // F4 then "2" asks for USB.
+  term.sendKey("F4");
+  s = term.waitFor([](const TermScreen& t) { return t.text(13, 1, 7) == " MODE: "; });
+  EXPECT_EQ(s.colours(13, 1, 7, 15, 3), "ok");
+  term.sendText("2");
+  EXPECT_EQ(radio.receive(5s, "IF;"), "md2;FL;PT;FS;IF;");
+
   term.sendText("q");
   s = term.waitFor([&](const TermScreen&) { return term.paneDead(); });
   EXPECT_TRUE(term.paneDead());
