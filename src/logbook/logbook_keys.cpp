@@ -1,15 +1,15 @@
-// Not built yet: the logbook file keys do nothing and send no half command.
+// The logbook file keys.
 #include "logbook/logbook_keys.hpp"
 
-#include "core/key_actions.hpp"
+#include "logbook/logbook_file.hpp"
 
 namespace quorvan {
 
-void appendLogbook(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+void appendLogbook(Context& ctx, const KeyCode&) {
+  appendSessionToLogbook(ctx);
 }
-void displayLogbook(Context& ctx, const KeyCode& key) {
-  operationNotAvailable(ctx, key);
+void displayLogbook(Context& ctx, const KeyCode&) {
+  listLogbookFile(ctx);
 }
 
 }  // namespace quorvan

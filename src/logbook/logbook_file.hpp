@@ -1,0 +1,37 @@
+// The logbook file "logbook.lgb": the contacts of the session appended to it (Alt-A), and the
+// whole file listed page by page (Alt-D) in the layout of the session log.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logbook/session_table.hpp"
+
+namespace quorvan {
+
+class Context;
+
+inline constexpr std::string_view kLogbookFileName = "logbook.lgb";
+inline constexpr int kLogbookSlots = 201;       // the LogbookTable: slots 0 to 200
+inline constexpr int kAlmostFullEntries = 195;  // the warning comes after entry 194
+
+// Callsign, Frequency, Mode, Date, Time, Report and Notes joined by "," and ended by CR LF.
+std::string logbookLine(const LogEntry& entry);
+
+// The entries of a logbook text, at most maxEntries. The text is a sequence of items, each
+// ended by "," or a line end, seven to an entry; blanks in front of an item are skipped, and so
+// are line ends, except right after a ",": there a line end ends an empty item, so that a line
+// with empty Notes reads back as it was written.
+std::vector<LogEntry> readLogbookEntries(std::string_view text, std::size_t maxEntries);
+
+// AppendLogbook: every entry of the SessionTable to the end of the file, in one write, so that
+// a full disk never leaves part of a line behind. Failures are thrown on.
+void appendSessionToLogbook(Context& ctx);
+
+// DisplayLogbook: reads the file, then lists it under " LOGBOOK 200 Entries Max." and ends on
+// a freshly drawn MainDisplay. Failures (a missing file) are thrown on before anything is
+// shown.
+void listLogbookFile(Context& ctx);
+
+}  // namespace quorvan

@@ -1,0 +1,292 @@
+// The logbook file: lines as Alt-A appends them, the file read back item by item, the listing
+// of Alt-D with its almost-full warning, and the file-error screens of both keys.
+#include "logbook/logbook_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/memory_files.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+using Fields = std::vector<std::string>;  // each entry as "callsign|frequency|...|notes"
+using Writes = std::vector<std::string>;
+
+Fields fieldsOf(const std::vector<LogEntry>& entries) {
+  Fields out;
+  for (const LogEntry& e : entries) {
+    out.push_back(e.callsign + "|" + e.frequency + "|" + e.mode + "|" + e.date + "|" + e.time +
+                  "|" + e.report + "|" + e.notes);
+  }
+  return out;
+}
+
+LogEntry entry(std::string call, std::string freq, std::string mode, std::string report,
+               std::string notes) {
+  LogEntry e;
+  e.callsign = std::move(call);
+  e.frequency = std::move(freq);
+  e.mode = std::move(mode);
+  e.date = "03-15-2025";
+  e.time = "14:05:09";
+  e.report = std::move(report);
+  e.notes = std::move(notes);
+  return e;
+}
+
+// Line k of a logbook of many entries: "K<k>" on 14.200.00 with notes "n<k>".
+std::string numberedLine(int k) {
+  return "K" + std::to_string(k) + ",  14.200.00,USB,03-15-2025,14:05:09,59,n" + std::to_string(k) +
+         "\r\n";
+}
+std::string numberedLogbook(int entries) {
+  std::string text;
+  for (int k = 0; k < entries; ++k) text += numberedLine(k);
+  return text;
+}
+
+TEST(LogbookFileText, LinesAreTheSevenFieldsJoinedByCommas) {
+  struct Case {
+    LogEntry entry;
+    const char* line;
+  };
+  const Case cases[] = {
+      {entry("K1ABC", "  7.050.00", "CW", "599", "QTH home  rig ok"),
+       "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,QTH home  rig ok\r\n"},
+      {entry("DL1XYZ", " 14.195.00", "USB", "59", ""),
+       "DL1XYZ, 14.195.00,USB,03-15-2025,14:05:09,59,\r\n"},
+      {entry("W1AW", "", "", "5", " "), "W1AW,,,03-15-2025,14:05:09,5, \r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(logbookLine(c.entry), c.line);
+  }
+}
+
+TEST(LogbookFileText, ReadingBackLosesOnlyLeadingBlanks) {
+  const std::string text =
+      "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,\r\n"
+      "DL1XYZ, 14.195.00,USB,03-15-2025,14:05:09,59,  QRP  \r\n";
+  EXPECT_EQ(fieldsOf(readLogbookEntries(text, 201)),
+            (Fields{"K1ABC|7.050.00|CW|03-15-2025|14:05:09|599|",
+                    "DL1XYZ|14.195.00|USB|03-15-2025|14:05:09|59|QRP  "}));
+}
+
+TEST(LogbookFileText, ItemsRunOnAcrossLinesAndBlankLinesAreSkipped) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Fields entries;
+  };
+  const Case cases[] = {
+      {"empty", "", {}},
+      {"only line ends", "\r\n\r\n  \r\n", {}},
+      {"blank line between",
+       "A,1,CW,03-15-2025,14:05:09,5,x\r\n\r\nB,2,AM,03-15-2025,14:05:09,6,y",
+       {"A|1|CW|03-15-2025|14:05:09|5|x", "B|2|AM|03-15-2025|14:05:09|6|y"}},
+      {"bare line feeds",
+       "A,1,CW,03-15-2025,14:05:09,5,\nB,2,AM,03-15-2025,14:05:09,6,y\n",
+       {"A|1|CW|03-15-2025|14:05:09|5|", "B|2|AM|03-15-2025|14:05:09|6|y"}},
+      {"an entry spread over two lines",
+       "A,1,CW\r\n03-15-2025,14:05:09,5,x\r\n",
+       {"A|1|CW|03-15-2025|14:05:09|5|x"}},
+      {"cut short at the end", "A,1,CW,03-15-2025", {"A|1|CW|03-15-2025|||"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fieldsOf(readLogbookEntries(c.text, 201)), c.entries) << c.name;
+  }
+}
+
+TEST(LogbookFileText, ReadingStopsAtTheTablesEnd) {
+  const std::vector<LogEntry> entries = readLogbookEntries(numberedLogbook(205), 201);
+  ASSERT_EQ(entries.size(), 201u);
+  EXPECT_EQ(entries.back().callsign, "K200");
+}
+
+class LogbookFile : public ProgramTest {
+ protected:
+  // Alt-E with the radio on the given frequency and mode.
+  void logContact(const std::string& call, const std::string& report, const std::string& notes) {
+    pressScan(scan::kAltE);
+    type(call + "\r");
+    type(report + "\r");
+    type(notes + "\r");
+  }
+  FakeTextFiles& files() { return radio.files(); }
+  void startWithTheRadioOn7050Cw() {
+    startOnCom1();
+    radioReports({.hz = 7050000, .mode = '3'});
+    writes();
+  }
+  // Answers every page prompt with "C" until the listing ends.
+  void continueThroughPages(int pages) {
+    for (int p = 0; p < pages; ++p) type("C");
+  }
+};
+
+TEST_F(LogbookFile, AltATwiceAppendsTheSessionTwiceAndShowsNothing) {
+  files().put("logbook.lgb", "OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,\r\n");
+  startWithTheRadioOn7050Cw();
+  logContact("K1ABC", "599", "QTH home, rig ok");
+  logContact("DL1XYZ", "57", "");
+  writes();
+  const Screen before = screen();
+  pressScan(scan::kAltA);
+  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(writes(), Writes{std::string(cat::kPollBatch)});
+  pressScan(scan::kAltA);
+  const std::string k1abc = "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,QTH home  rig ok";
+  const std::string dl1xyz = "DL1XYZ,  7.050.00,CW,03-15-2025,14:05:09,57,";
+  EXPECT_EQ(crLfLines(*files().text("logbook.lgb")),
+            (std::vector<std::string>{"OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,", k1abc, dl1xyz,
+                                      k1abc, dl1xyz}));
+}
+
+TEST_F(LogbookFile, AltAWithNoContactsCreatesAnEmptyFileOrLeavesItAsItWas) {
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltA);
+  EXPECT_EQ(files().text("logbook.lgb"), "");
+  files().put("logbook.lgb", numberedLogbook(2));
+  pressScan(scan::kAltA);
+  EXPECT_EQ(files().text("logbook.lgb"), numberedLogbook(2));
+}
+
+TEST_F(LogbookFile, AFailingAppendShowsWriteErrorAndAddsNothing) {
+  struct Case {
+    const char* name;
+    FileStep step;
+    FailureCode code;
+  };
+  const Case cases[] = {
+      {"disk full", FileStep::Write, FailureCode::DiskFull},
+      {"drive not ready", FileStep::Open, FailureCode::DiskNotReady},
+      {"device error", FileStep::Write, FailureCode::DeviceIoError},
+  };
+  files().put("logbook.lgb", numberedLogbook(3));
+  startWithTheRadioOn7050Cw();
+  logContact("K1ABC", "599", "");
+  logContact("DL1XYZ", "57", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int beeps = radio.beeps();
+    files().failNext(c.step, c.code);
+    pressScan(scan::kAltA);
+    const std::string text = " WRITE ERROR - PRESS ESC KEY TO RESUME ";
+    EXPECT_EQ(textAndColours(screen(), 2, 1, text, 15, 4), "ok");
+    EXPECT_EQ(coloursOfRun(screen(), 2, 40, 41, 3, 3), "ok");
+    EXPECT_EQ(radio.beeps(), beeps + 2);
+    // Answers do not paint over the message; other keys do not end it.
+    radioReports({.hz = 14195000});
+    type("q");
+    EXPECT_EQ(textAndColours(screen(), 2, 1, text, 15, 4), "ok");
+    type("\x1b");
+    EXPECT_EQ(screen(), freshMainDisplay());
+    EXPECT_EQ(files().text("logbook.lgb"), numberedLogbook(3));
+    radioReports({.hz = 14195000});
+    EXPECT_EQ(row(4, 48, 10), " 14.195.00") << "answers are taken again";
+  }
+}
+
+TEST_F(LogbookFile, AltDWithoutAFileShowsFileNotFoundAndNoListing) {
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltD);
+  EXPECT_EQ(
+      textAndColours(screen(), 2, 1, " FILE NOT FOUND ERROR - PRESS ESC KEY TO RESUME ", 15, 4),
+      "ok");
+  EXPECT_NE(row(1, 1, 9), " LOGBOOK ");
+  type("\x1b");
+  EXPECT_EQ(screen(), freshMainDisplay());
+  EXPECT_EQ(writes(), Writes{std::string(cat::kPollBatch)});
+}
+
+TEST_F(LogbookFile, ListingShowsTheEntriesAsReadBack) {
+  startWithTheRadioOn7050Cw();
+  logContact("K1ABC", "599", "QTH home, rig ok");
+  pressScan(scan::kAltA);
+  pressScan(scan::kAltD);
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 1, 1, " LOGBOOK 200 Entries Max.", 15, 4), "ok");
+  EXPECT_EQ(textAndColours(s, 1, 69, " END OF LOG ", 15, 4), "ok");
+  struct Item {
+    int col;
+    const char* text;
+    int fg;
+  };
+  const Item items[] = {{1, " 0 ", 11},       {10, "03-15-2025", 10}, {24, "14:05:09", 14},
+                        {37, "7.050.00", 11}, {51, "CW", 10},         {60, "599", 12},
+                        {70, "K1ABC", 13}};
+  for (const Item& item : items) {
+    EXPECT_EQ(textAndColours(s, 4, item.col, item.text, item.fg, 0), "ok") << item.text;
+  }
+  // The leading blanks of the frequency were lost in the file.
+  EXPECT_EQ(row(4, 45, 6), std::string(6, ' '));
+  EXPECT_EQ(textAndColours(s, 5, 1, "NOTES: QTH home  rig ok", 15, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 2, 20, "PRESS ANY KEY TO RETURN TO RADIO DISPLAY", 15, 3), "ok");
+  type(" ");
+  EXPECT_EQ(screen(), freshMainDisplay());
+}
+
+TEST_F(LogbookFile, AnEmptyFileEndsTheListingAtOnce) {
+  files().put("logbook.lgb", "");
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltD);
+  EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
+  EXPECT_EQ(row(4), std::string(80, ' '));
+  EXPECT_EQ(row(2, 20, 40), "PRESS ANY KEY TO RETURN TO RADIO DISPLAY");
+}
+
+TEST_F(LogbookFile, TheWarningComesRightAfterEntry194) {
+  const std::string warning = "CAUTION ! LOGBOOK IS ALMOST FULL";
+  struct Case {
+    int entries;
+    bool warned;
+  };
+  const Case cases[] = {{194, false}, {195, true}, {201, true}};
+  startWithTheRadioOn7050Cw();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    files().put("logbook.lgb", numberedLogbook(c.entries));
+    pressScan(scan::kAltD);
+    continueThroughPages(21);
+    // The page that lists entries from 189 on.
+    EXPECT_EQ(row(4, 1, 5), " 189 ");
+    EXPECT_EQ(row(12, 1, 5), " 193 ");
+    EXPECT_EQ(row(14, 1, 5), c.entries > 194 ? " 194 " : "     ");
+    if (c.warned) {
+      EXPECT_EQ(textAndColours(screen(), 1, 30, warning, 31, 0), "ok");
+    } else {
+      EXPECT_EQ(row(1, 30, 32), std::string(32, ' '));
+    }
+    if (c.entries == 201) {
+      type("C");
+      EXPECT_EQ(row(4, 1, 5), " 198 ");
+      EXPECT_EQ(row(8, 1, 5), " 200 ");
+      EXPECT_EQ(row(10), std::string(80, ' '));
+      EXPECT_EQ(textAndColours(screen(), 1, 30, warning, 31, 0), "ok") << "it stays";
+    }
+    EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
+    type(" ");
+  }
+}
+
+TEST_F(LogbookFile, MoreThan201EntriesListOnlyTheTable) {
+  files().put("logbook.lgb", numberedLogbook(230));
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltD);
+  continueThroughPages(22);
+  EXPECT_EQ(row(8, 1, 5), " 200 ");
+  EXPECT_EQ(row(10), std::string(80, ' '));
+  EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
+}
+
+TEST_F(LogbookFile, AbortingBefore194ShowsNoWarning) {
+  files().put("logbook.lgb", numberedLogbook(200));
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltD);
+  type("a");
+  EXPECT_EQ(row(1, 30, 32), std::string(32, ' '));
+  EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
+  EXPECT_EQ(row(4), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace quorvan::testing
