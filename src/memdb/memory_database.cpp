@@ -65,19 +65,26 @@ void runMenu(Context& ctx) {
   item.run(ctx);
 }
 
-}  // namespace
-
-void openMemoryDatabase(Context& ctx, const KeyCode&) {
+// The menu again after each file failure, once its screen has been answered with ESC.
+void runMenuUntilDone(Context& ctx) {
   for (;;) {
     try {
       runMenu(ctx);
-      break;
+      return;
     } catch (const Failure& failure) {
-      // A file failure: its screen, then the menu from its first step.
-      if (showFileErrorScreen(ctx, failure)) continue;
-      leaveMemoryDatabase(ctx);
-      throw;
+      if (!showFileErrorScreen(ctx, failure)) throw;
     }
+  }
+}
+
+}  // namespace
+
+void openMemoryDatabase(Context& ctx, const KeyCode&) {
+  try {
+    runMenuUntilDone(ctx);
+  } catch (const Failure&) {
+    leaveMemoryDatabase(ctx);
+    throw;
   }
   leaveMemoryDatabase(ctx);
 }
