@@ -2,6 +2,7 @@
 // name, has it confirmed, and draws the channel map below the title bar.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace quorvan {
