@@ -30,15 +30,6 @@ bool isDigit(const KeyCode& key) {
   return key.text.size() == 1 && key.text[0] >= '0' && key.text[0] <= '9';
 }
 
-void promptOnBar(Context& ctx, std::string_view prompt) {
-  Screen& s = ctx.screen();
-  clearPromptBar(s);
-  s.moveTo(kPromptBarRow, 1);
-  s.setColours(15, 3);
-  ctx.beep(2);
-  s.write(prompt);
-}
-
 // The frequency and mode dialogue of the memory write, on the PromptBar. A typed frequency
 // that gives no usable digits (below 0.1 MHz, from 100 MHz, or nothing) is asked for again:
 // the file only ever gets a frequency the user typed.

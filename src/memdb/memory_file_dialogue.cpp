@@ -50,12 +50,7 @@ std::string askFileName(Context& ctx) {
 enum class Confirmation { Accepted, Again, Aborted };
 
 Confirmation askConfirmation(Context& ctx) {
-  Screen& s = ctx.screen();
-  clearPromptBar(s);
-  s.moveTo(kPromptBarRow, 1);
-  s.setColours(15, 3);
-  ctx.beep(2);
-  s.write(kAcceptPrompt);
+  promptOnBar(ctx, kAcceptPrompt);
   const KeyCode key = ctx.waitKey();
   if (key.text == "N" || key.text == "n") return Confirmation::Again;
   if (key.text == std::string(1, kEscape)) return Confirmation::Aborted;

@@ -11,12 +11,13 @@
 #include "core/context.hpp"
 #include "core/number_text.hpp"
 #include "display/main_display.hpp"
+#include "memdb/prompt_bar.hpp"
 
 namespace quorvan {
 
 namespace {
 
-constexpr int kEditorPromptRow = 2;
+constexpr int kEditorPromptRow = kPromptBarRow;
 constexpr int kInputCol = 47;
 constexpr std::size_t kMaxTypedCharacters = 8;
 constexpr float kTenHertzUnitsPerMegahertz = 100000;
@@ -43,13 +44,6 @@ constexpr std::array<LengthRule, 3> kLengthRules = {{
     {7, "0"},
     {6, "00"},
 }};
-
-// The memory-database PromptBar clear: row 2 becomes plain cyan.
-void clearEditorPromptBar(Screen& s) {
-  s.moveTo(kEditorPromptRow, 1);
-  s.setColours(3, 3);
-  s.write(kBlankLine);
-}
 
 bool acceptedCharacter(const KeyCode& key) {
   return key.firstCode() >= '.' && key.firstCode() <= '9';
@@ -102,7 +96,7 @@ int frequencyPromptRow(const ProgramState& state) {
 
 void clearFrequencyPromptRow(Context& ctx) {
   if (ctx.state().editorPromptMode == "1") {
-    clearEditorPromptBar(ctx.screen());
+    clearPromptBar(ctx.screen());
   } else {
     clearPromptLine(ctx.screen());
   }

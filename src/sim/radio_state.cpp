@@ -51,8 +51,8 @@ std::uint64_t receiveFrequency(const RadioState& state) {
   return state.channels[state.channel].frequency;
 }
 
-Mode receiveMode(const RadioState& state) {
-  switch (state.receiveFunction) {
+Mode modeOf(const RadioState& state, Function function) {
+  switch (function) {
     case Function::VfoA:
       return state.vfoAMode;
     case Function::VfoB:
@@ -63,16 +63,12 @@ Mode receiveMode(const RadioState& state) {
   return state.memoryMode;
 }
 
+Mode receiveMode(const RadioState& state) {
+  return modeOf(state, state.receiveFunction);
+}
+
 Mode transmitMode(const RadioState& state) {
-  switch (state.transmitFunction) {
-    case Function::VfoA:
-      return state.vfoAMode;
-    case Function::VfoB:
-      return state.vfoBMode;
-    case Function::Memory:
-      break;
-  }
-  return state.memoryMode;
+  return modeOf(state, state.transmitFunction);
 }
 
 std::uint64_t listeningFrequency(const RadioState& state) {

@@ -94,6 +94,8 @@ RadioState startState();
 
 bool splitOn(const RadioState& state);
 std::uint64_t receiveFrequency(const RadioState& state);
+// The working mode of VFO A, VFO B or the memory channel.
+Mode modeOf(const RadioState& state, Function function);
 Mode receiveMode(const RadioState& state);
 Mode transmitMode(const RadioState& state);
 // The frequency the S-meter listens on: the receive frequency moved by the RIT offset.
