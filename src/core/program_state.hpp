@@ -35,7 +35,7 @@ struct ProgramState {
   std::string modelName;             // the model last named by an identification answer
 
   // Frequency entry, shared by the A/B keys, the memory write and the memory-file editor
-  bool keyedInFlag = false;           // the typed value goes to the memory write
+  bool keyedInFlag = false;            // the typed value goes to the memory write
   std::string editorPromptMode = "0";  // "1": the dialogue prompts on row 2 of the editor
 
   // Memory database
