@@ -169,12 +169,14 @@ std::string quoted(const std::string& arg) {
   return out + "'";
 }
 
-TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command) {
+TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command,
+                           const std::string& workingDirectory) {
   static int counter = 0;
   socket_ = "quorvan-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   std::string cmd = "env TERM=tmux-256color LC_ALL=C.UTF-8 LANG=C.UTF-8";
   for (const auto& part : command) cmd += " " + quoted(part);
-  tmux("-f /dev/null new-session -d -x 80 -y 25 -s main " + quoted(cmd) +
+  const std::string directory = workingDirectory.empty() ? "" : " -c " + quoted(workingDirectory);
+  tmux("-f /dev/null new-session -d -x 80 -y 25 -s main" + directory + " " + quoted(cmd) +
        " \\; set-option -g status off \\; set-option -g remain-on-exit on");
 }
 

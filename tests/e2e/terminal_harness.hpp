@@ -42,8 +42,10 @@ TermScreen parseCapture(const std::string& capture);
 
 class TmuxTerminal {
  public:
-  // Starts command (argv) in a new 80x25 terminal.
-  explicit TmuxTerminal(const std::vector<std::string>& command);
+  // Starts command (argv) in a new 80x25 terminal, in the given working directory (or the
+  // test's own when empty).
+  explicit TmuxTerminal(const std::vector<std::string>& command,
+                        const std::string& workingDirectory = "");
   ~TmuxTerminal();
   TmuxTerminal(const TmuxTerminal&) = delete;
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;

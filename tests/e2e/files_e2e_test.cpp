@@ -1,0 +1,161 @@
+// Memory files and the logbook on a real disk, through the real program in a real terminal.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "terminal_harness.hpp"
+
+namespace quorvan::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesOnDisk : public ::testing::Test {
+ protected:
+  FilesOnDisk() {
+    directory = fs::temp_directory_path() / ("quorvan-e2e-" + std::to_string(::getpid()));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+  }
+  ~FilesOnDisk() override { fs::remove_all(directory); }
+
+  std::string contentsOf(const std::string& name) const {
+    std::ifstream in(directory / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // Waits for text at a place on the screen.
+  static TermScreen waitForText(TmuxTerminal& term, int row, int col, const std::string& text) {
+    return term.waitFor([&](const TermScreen& s) {
+      return s.text(row, col, static_cast<int>(fs::path(text).string().size())) == text;
+    });
+  }
+
+  fs::path directory;
+};
+
+TEST_F(FilesOnDisk, AMemoryFileIsCreatedChannelByChannelAndLoadedIntoTheRadio) {
+  RadioLine radio;
+  TmuxTerminal term({QUORVAN_BINARY, "--com1", radio.slavePath()}, directory.string());
+  waitForText(term, 22, 3, " Which Comport is your");
+  term.sendText("1");
+  radio.receive(5s, "FL;PT;FS;IF;");
+  radio.send("IF00014195000     +000000000020000080;");
+  waitForText(term, 4, 48, " 14.195.00");
+
+  // Create "net" with channel 05.
+  term.sendText("u");
+  waitForText(term, 19, 28, "(2) Create Memory File");
+  term.sendText("2");
+  waitForText(term, 2, 1, " FILENAME");
+  term.sendText("net");
+  term.sendKey("Enter");
+  waitForText(term, 2, 2, "ACCEPT FILENAME");
+  term.sendText("Y");
+  waitForText(term, 2, 1, " ENTER MEMORY CHANNEL #");
+  // The prompt is followed by two beeps; keys typed before they end are thrown away.
+  ::usleep(600'000);
+  term.sendText("05");
+  waitForText(term, 2, 2, "ENTER FREQUENCY");
+  term.sendText("14.195");
+  term.sendKey("Enter");
+  waitForText(term, 2, 2, "MODE:");
+  term.sendText("2");
+  waitForText(term, 2, 1, " MEMORY CHANNEL LOCKOUT");
+  term.sendText("0");
+  waitForText(term, 2, 1, " NOTES");
+  term.sendText("Sunday, 10 am");
+  term.sendKey("Enter");
+  TermScreen s = waitForText(term, 9, 3, " 14.19500 USB");
+  EXPECT_EQ(s.text(9, 3, 13), " 14.19500 USB") << s.dump();
+  waitForText(term, 2, 1, " ENTER MEMORY CHANNEL #");
+  ::usleep(600'000);
+  term.sendText("S");
+  waitForText(term, 12, 28, "QUORVAN");
+
+  const std::string file = contentsOf("net.str");
+  std::string expected;
+  for (int line = 0; line < 100; ++line) {
+    expected += line == 5 ? "0, ,05,00014195000,2,0,0,01, ,Sunday  10 am\r\n" : ", ,,,,,,, ,\r\n";
+  }
+  EXPECT_EQ(file, expected);
+
+  // Load it: one memory write per line, then "fr0;".
+  radio.receive(1s);
+  term.sendText("u");
+  waitForText(term, 18, 28, "(1) Load Memory File");
+  term.sendText("1");
+  waitForText(term, 2, 1, " FILENAME");
+  term.sendText("net");
+  term.sendKey("Enter");
+  waitForText(term, 2, 2, "ACCEPT FILENAME");
+  term.sendText("y");
+  s = waitForText(term, 2, 1, " PRESS ANY KEY TO RESUME ");
+  EXPECT_EQ(s.text(2, 58, 18), " net.str : CLOSED ") << s.dump();
+  term.sendText("x");
+  const std::string sent = radio.receive(10s, "fr0;");
+  std::string writes;
+  for (int line = 0; line < 100; ++line) {
+    writes += line == 5 ? "MW0 050001419500020001 ;" : "MW  ;";
+  }
+  EXPECT_EQ(sent.substr(0, writes.size() + 4), writes + "fr0;");
+  s = waitForText(term, 12, 28, "QUORVAN");
+  EXPECT_EQ(s.text(12, 28, 7), "QUORVAN");
+  term.sendText("q");
+  term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+  EXPECT_TRUE(term.paneDead());
+}
+
+TEST_F(FilesOnDisk, ContactsAreLoggedAppendedToTheLogbookAndListed) {
+  RadioLine radio;
+  TmuxTerminal term({QUORVAN_BINARY, "--com1", radio.slavePath()}, directory.string());
+  waitForText(term, 22, 3, " Which Comport is your");
+  term.sendText("1");
+  radio.receive(5s, "FL;PT;FS;IF;");
+  radio.send("IF00007050000     +000000000010000080;");
+  waitForText(term, 4, 48, "  7.050.00");
+
+  term.sendKey("M-e");
+  waitForText(term, 13, 1, " ENTER CALLSIGN : ");
+  term.sendText("DL1ABC");
+  term.sendKey("Enter");
+  waitForText(term, 13, 1, " Signal Report (RST): ");
+  term.sendText("599");
+  term.sendKey("Enter");
+  waitForText(term, 13, 1, " NOTES (60 chars max): ");
+  term.sendText("QTH home, rig ok");
+  term.sendKey("Enter");
+  term.waitFor([](const TermScreen& t) { return t.text(13, 1, 10) == "          "; });
+
+  term.sendKey("M-a");
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (contentsOf("logbook.lgb").empty() && std::chrono::steady_clock::now() < deadline) {
+    ::usleep(50'000);
+  }
+  const std::string logbook = contentsOf("logbook.lgb");
+  ASSERT_EQ(logbook.rfind("DL1ABC,  7.050.00,LSB,", 0), 0u) << logbook;
+  EXPECT_TRUE(logbook.ends_with(",599,QTH home  rig ok\r\n")) << logbook;
+
+  term.sendKey("M-d");
+  TermScreen s = waitForText(term, 1, 1, " LOGBOOK 200 Entries Max.");
+  s = waitForText(term, 4, 70, "DL1ABC");
+  EXPECT_EQ(s.text(4, 37, 8), "7.050.00") << s.dump();
+  EXPECT_EQ(s.text(5, 1, 23), "NOTES: QTH home  rig ok");
+  waitForText(term, 2, 20, "PRESS ANY KEY TO RETURN TO RADIO DISPLAY");
+  ::usleep(600'000);  // after its two beeps, keys typed ahead are thrown away
+  term.sendText("x");
+  s = waitForText(term, 12, 28, "QUORVAN");
+  EXPECT_EQ(s.text(12, 28, 7), "QUORVAN");
+  term.sendText("q");
+  term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+  EXPECT_TRUE(term.paneDead());
+}
+
+}  // namespace
+}  // namespace quorvan::e2e
