@@ -22,6 +22,10 @@ std::string reasonLine(const Failure& failure) {
 
 void portErrorScreen(Context& ctx, const Failure& failure) {
   ctx.platform().serial().close();
+  // With the port closed the receive handler is done: characters still queued behind an answer
+  // that failed are dropped, so that nothing paints over this screen or fails again here.
+  ctx.state().receiveHandlerInstalled = false;
+  ctx.state().unassembled.clear();
   Screen& s = ctx.screen();
   s.setColours(15, 0);
   s.clear();

@@ -182,5 +182,21 @@ TEST_F(StartUp, ATimeOutLaterInTheRunAlsoShowsThePortErrorScreen) {
   EXPECT_TRUE(showsPortError(screen()));
 }
 
+TEST_F(StartUp, AnswersQueuedBehindAFailedAskForTheStatusStayOffThePortErrorScreen) {
+  startOnCom1();
+  // Two answers before any IF answer; the "if;" that the first one calls for cannot be
+  // written, and the second is still queued when the PortErrorScreen comes up.
+  radio.setClearToSend(false);
+  send("FL007009;PT05;");
+  ASSERT_FALSE(radio.ended());
+  const Screen s = screen();
+  EXPECT_TRUE(showsPortError(s));
+  EXPECT_EQ(coloursOfRun(s, 13, 1, 80, 15, 0), "ok") << "no radio field is painted over it";
+  EXPECT_EQ(s.rowText(13), std::string(80, ' '));
+  radio.setClearToSend(true);
+  type("c");
+  EXPECT_TRUE(showsPortQuestion(screen()));
+}
+
 }  // namespace
 }  // namespace quorvan::testing
