@@ -206,5 +206,68 @@ TEST_F(SystemActions, AShellThatCannotStartLeavesTheMainDisplayAndTheKeysWorking
   EXPECT_EQ(writes(), (std::vector<std::string>{"sm;" + kPoll}));
 }
 
+// "!" in the middle of a run: the port question comes back with the port closed, and after a
+// port key the run goes on as after a fresh start.
+struct ResetCase {
+  const char* name;
+  const char* keysBefore;
+  const char* radioBefore;
+  const char* keysAfter;
+  const char* radioAfter;
+  std::vector<std::string> writesAfter;
+};
+
+class Reset : public SystemActions, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(Reset, AsksForThePortAgainAndForgetsTheRun) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  radio.type(GetParam().keysBefore);
+  radio.settle();
+  send(GetParam().radioBefore);
+  writes();
+
+  press(KeyCode::plain('!'));
+  const Screen asked = screen();
+  EXPECT_EQ(asked.rowText(22, 3, 22), " Which Comport is your");
+  EXPECT_EQ(radio.currentPort(), 0) << "the port is closed while the question stands";
+  EXPECT_TRUE(writes().empty());
+
+  press(KeyCode::plain('1'));
+  EXPECT_EQ(writes(), (std::vector<std::string>{std::string(cat::kStartBatch), kPoll}));
+  radioReports({.hz = 7050000, .mode = '1'});
+  radio.type(GetParam().keysAfter);
+  radio.settle();
+  send(GetParam().radioAfter);
+  EXPECT_EQ(writes(), GetParam().writesAfter);
+  EXPECT_EQ(textAndColours(screen(), 10, 26, "KENWOOD HF TRANSCEIVER TS-450S", 1, 7), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Reset,
+    ::testing::Values(
+        // Two presses of S had chosen COMP; the first S after the restart chooses SWR again.
+        ResetCase{"SelectedMeter", "SS", "", "S", "", {"rm1;" + kPoll}},
+        // A model named before the restart is not written again for a code outside the table.
+        ResetCase{"ModelName", "", "ID009;", "", "ID050;", {}},
+        ResetCase{"Both", "SSS", "ID004;", "S", "ID0ab;", {"rm1;" + kPoll}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SystemActions, QuitLeavesAClearedGreyOnBlackScreenWithTheCursorAtTheTop) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  press(KeyCode::extended(scan::kPageDown));
+  writes();
+  press(KeyCode::plain('Q'));
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(radio.currentPort(), 0);
+  EXPECT_TRUE(writes().empty()) << "nothing is sent on the way out";
+  const Screen s = screen();
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    EXPECT_EQ(textAndColours(s, row, 1, std::string(80, ' '), 7, 0), "ok") << "row " << row;
+  }
+  EXPECT_EQ(s.cursor(), (Position{1, 1}));
+}
+
 }  // namespace
 }  // namespace quorvan::testing
