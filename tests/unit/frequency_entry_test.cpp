@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"EighthCharacterEndsTheEntry", "A14.21000", "FA00014210000;"},
         EntryCase{"SlashEndsTheNumber", "A14/2\r", "FA00014000000;"},
         EntryCase{"SecondPointEndsTheNumber", "A7.0.5\r", "FA00007000000;"},
+        EntryCase{"TrailingPoint", "B14.\r", "FB00014000000;"},
+        EntryCase{"LeadingZeros", "A0007.05\r", "FA00007050000;"},
+        EntryCase{"SlashFirstGivesNothing", "A/14.2\r", ""},
         EntryCase{"OtherKeysAreIgnored", "A1 4x-.2+\x1b\r", "FA00014200000;"},
         // Beyond five decimal places the count of 10 Hz units is rounded to whole units.
         EntryCase{"SixDecimalsRoundedUp", "A1.234567", "FA00001234570;"},

@@ -107,6 +107,26 @@ TEST_F(MemoryWrite, ToneWithSplitOffIsRefusedAndTheQuestionStaysOpen) {
             (std::vector<std::string>{"MW0 120000000000010008 ;MW0 120000705000010008 ;" + kPoll}));
 }
 
+TEST_F(MemoryWrite, OnlyTheFirstQuestionIsAskedAgainAfterAnUnexpectedKey) {
+  const std::string choice = "(D)UMP ACTIVE VFO OR (K)EYED IN FREQ. TO MEMORY ?";
+  startOnCom1();
+  radioReports(kVfoBSplitOn);
+  writes();
+  type("C");
+  // An answer clears row 13 under the question; the next unexpected key brings it back.
+  radioReports(kVfoBSplitOn);
+  EXPECT_EQ(textAndColours(screen(), 13, 1, std::string(80, ' '), 3, 3), "ok");
+  type("x");
+  EXPECT_EQ(textAndColours(screen(), 13, 2, choice, 15, 3), "ok");
+  type("D");
+  radioReports(kVfoBSplitOn);
+  type("x");
+  EXPECT_EQ(textAndColours(screen(), 13, 1, std::string(80, ' '), 3, 3), "ok");
+  EXPECT_TRUE(writes().empty());
+  type("N");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"MW1 050001419500020015 ;" + kPoll}));
+}
+
 TEST_F(MemoryWrite, TheKeyedInPromptsBeepAndStandOnRowThirteen) {
   startOnCom1();
   radioReports(kVfoASplitOff);

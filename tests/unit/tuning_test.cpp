@@ -136,6 +136,32 @@ TEST_F(Tuning, TheStepFieldKeepsItsStepWhenAnswersRepaintThePanel) {
   EXPECT_EQ(sentAfter(scan::kUp), "fb00007060000;");
 }
 
+struct SubScreenCase {
+  const char* name;
+  std::uint8_t openKey;
+  const char* closeKeys;  // what the user types to leave it
+};
+
+class StepAfterSubScreen : public Tuning, public ::testing::WithParamInterface<SubScreenCase> {};
+
+TEST_P(StepAfterSubScreen, TheRedrawnStepFieldShowsTheStepStillInUse) {
+  startOnCom1();
+  pressRight(3);
+  pressScan(GetParam().openKey);
+  type(GetParam().closeKeys);
+  radioReports({.hz = 14195000, .function = '0'});
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 6, 26, "[", 11, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 6, 27, "10  KHZ", 7, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 6, 34, "]", 11, 0), "ok");
+  EXPECT_EQ(sentAfter(scan::kUp), "fa00014205000;");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StepAfterSubScreen,
+                         ::testing::Values(SubScreenCase{"Shell", scan::kAltS, ""},
+                                           SubScreenCase{"EmptySessionLog", scan::kAltV, "M"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Tuning, ARestartBringsTheStepBackToTenHertz) {
   startOnCom1();
   pressRight(3);
