@@ -4,12 +4,16 @@
 // the shell can be read back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/failure.hpp"
 #include "core/key_code.hpp"
+#include "core/pauses.hpp"
 #include "display/main_display.hpp"
 #include "link/cat_commands.hpp"
 #include "support/fake_platform.hpp"
@@ -40,15 +44,38 @@ class WatchedPlatform : public FakePlatform {
   }
   void runShell() override {
     const Screen left = shownScreen();
-    std::lock_guard lock(mutex_);
-    screenForShell_ = left;
-    ++shellRuns_;
-    if (shellFails_) throw Failure(FailureCode::Other, "no shell could be started");
+    std::string sent;
+    {
+      std::lock_guard lock(mutex_);
+      screenForShell_ = left;
+      ++shellRuns_;
+      if (shellFails_) throw Failure(FailureCode::Other, "no shell could be started");
+      sent = std::exchange(sentDuringShell_, {});
+    }
+    if (!sent.empty()) radioSends(sent);
+  }
+  // The date pause is the only one of its length: the radio's text arrives as it begins.
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override {
+    std::string sent;
+    if (timeout == pauses::kDateTime) {
+      std::lock_guard lock(mutex_);
+      sent = std::exchange(sentDuringDatePause_, {});
+    }
+    if (!sent.empty()) radioSends(sent);
+    FakePlatform::wait(what, timeout);
   }
 
   void setClock(LocalDateTime when) {
     std::lock_guard lock(mutex_);
     clock_ = when;
+  }
+  void sendDuringShell(std::string text) {
+    std::lock_guard lock(mutex_);
+    sentDuringShell_ = std::move(text);
+  }
+  void sendDuringDatePause(std::string text) {
+    std::lock_guard lock(mutex_);
+    sentDuringDatePause_ = std::move(text);
   }
   void makeShellFail() {
     std::lock_guard lock(mutex_);
@@ -74,6 +101,8 @@ class WatchedPlatform : public FakePlatform {
   Screen screenForShell_;
   int shellRuns_ = 0;
   bool shellFails_ = false;
+  std::string sentDuringShell_;
+  std::string sentDuringDatePause_;
 };
 
 class SystemActions : public ::testing::Test {
@@ -149,6 +178,37 @@ TEST_F(SystemActions, TheDateCoversAModelNameUntilTheRadioNamesItAgain) {
   EXPECT_EQ(textAndColours(screen(), 10, 26, "KENWOOD HF TRANSCEIVER TS-450S", 1, 7), "ok");
   send("ID009;");
   EXPECT_EQ(screen().rowText(10, 49, 8), "TS-850S ");
+}
+
+TEST_F(SystemActions, AnswersArrivingDuringTheDatePauseAreHandledAtOnce) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  writes();
+  radio.sendDuringDatePause(ifAnswer({.hz = 14195000, .mode = '2'}) + ";");
+  radio.takeShown();
+  press(KeyCode::extended(scan::kAltT));
+
+  const std::string date = "      03-15-2025 14:05:09     ";
+  bool seen = false;
+  for (const WatchedPlatform::Shown& shown : radio.takeShown()) {
+    if (shown.screen.rowText(10, 26, 30) != date) continue;
+    if (shown.screen.rowText(4, 48, 10) == " 14.195.00") seen = true;
+  }
+  EXPECT_TRUE(seen) << "the new frequency was not shown while the date stood";
+  EXPECT_EQ(textAndColours(screen(), 10, 26, "KENWOOD HF TRANSCEIVER TS-450S", 1, 7), "ok");
+  EXPECT_EQ(screen().rowText(4, 48, 10), " 14.195.00");
+}
+
+TEST_F(SystemActions, WhatTheRadioSentDuringTheShellIsShownOnTheRedrawnPanel) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  writes();
+  radio.sendDuringShell(ifAnswer({.hz = 3600000, .mode = '1'}) + ";");
+  press(KeyCode::extended(scan::kAltS));
+  const Screen s = screen();
+  EXPECT_EQ(s.rowText(4, 48, 10), "  3.600.00");
+  EXPECT_EQ(s.rowText(15, 2, 16), "F1:  RCVE SOURCE");
+  EXPECT_EQ(writes(), (std::vector<std::string>{kPoll}));
 }
 
 TEST_F(SystemActions, TheShellGetsACleanScreenWithTheWayBack) {
