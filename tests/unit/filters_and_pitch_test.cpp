@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "core/key_code.hpp"
+#include "support/memory_files.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
 namespace {
+
+using namespace std::string_literals;
 
 const std::string kIf883Prompt = "8.83 I.F. : (1) NONE   (2) 2.7K   (3) 500 HZ   (4) 270 HZ  ?";
 const std::string kIf455Prompt = "455 I.F. : (1) 12K   (2) 6K   (3) 2.7K   (4) 500 HZ  ?";
@@ -219,6 +222,46 @@ TEST_F(FiltersAndPitch, TheFieldsFollowTheRadiosAnswersToTheMenusCommands) {
   EXPECT_EQ(textAndColours(s, 4, 31, " 2.7K", 0, 15), "ok");
   // The captions above the fields come with the meter scale.
   EXPECT_EQ(textAndColours(s, 3, 24, "  8.83   455", 15, 0), "ok");
+}
+
+// With a memory file loaded, row 13 carries the notes of the memory channel in use. The filter
+// menu writes its first prompt over them; the pitch menu clears the row first.
+class MenusOverChannelNotes : public MemoryDatabaseTest {
+ protected:
+  void showLongNotes() {
+    files().put("long.str", fullMemoryFile({{5, "0, ,05,00014195000,2,0,0,01, ,"s + kLongNotes}}));
+    openMenu();
+    loadFromMenu("long");
+    radioReports({.channel = "05", .function = '2'});
+    ASSERT_EQ(textAndColours(screen(), 13, 2, kNotesLine, 15, 3), "ok");
+    writes();
+  }
+
+  static constexpr const char* kLongNotes =
+      "Evening net on 20 metres: net control calls station at the top of hour";
+  const std::string kNotesLine = "MCHL 05: "s + kLongNotes;  // columns 2 to 80
+};
+
+TEST_F(MenusOverChannelNotes, TheFilterPromptIsWrittenOverTheNotes) {
+  showLongNotes();
+  type("F");
+  const Screen s = screen();
+  const int end = 2 + static_cast<int>(kIf883Prompt.size());
+  EXPECT_EQ(textAndColours(s, 13, 2, kIf883Prompt, 15, 3), "ok");
+  EXPECT_EQ(textAndColours(s, 13, end, kNotesLine.substr(kIf883Prompt.size()), 15, 3), "ok")
+      << "the end of the notes stays beside the prompt";
+  type("2");
+  EXPECT_EQ(promptLineShows(screen(), kIf455Prompt), "ok");
+  type("4");
+  EXPECT_EQ(writes(), sent("FL007009;fl;"));
+}
+
+TEST_F(MenusOverChannelNotes, ThePitchPromptStandsOnAClearedRow) {
+  showLongNotes();
+  type("P");
+  EXPECT_EQ(promptLineShows(screen(), kPitchPrompt), "ok");
+  type("3");
+  EXPECT_EQ(writes(), sent("pt06;pt;"));
 }
 
 }  // namespace
