@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/key_code.hpp"
+#include "support/memory_files.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -298,6 +299,52 @@ TEST_F(Selections, TheTransmitMarkerStaysWhileTheRadioReportsSplit) {
   radioReports({.split = '1'});
   EXPECT_EQ(markerColumnShows(screen(), 5), "ok");
 }
+
+// With a memory file loaded, row 13 carries the notes of the memory channel in use; every
+// prompt clears the row before it is written.
+struct OverNotesCase {
+  const char* name;
+  std::uint8_t openingKey;
+  int promptCol;
+  std::string prompt;
+  const char* keys;
+  std::string command;
+};
+
+class PromptOverChannelNotes : public MemoryDatabaseTest,
+                               public ::testing::WithParamInterface<OverNotesCase> {};
+
+TEST_P(PromptOverChannelNotes, StandsOnAClearedRow) {
+  const OverNotesCase& c = GetParam();
+  const std::string notes =
+      "Evening net on 20 metres: net control calls station at the top of hour";
+  files().put("long.str", fullMemoryFile({{5, "0, ,05,00014195000,2,0,0,01, ," + notes}}));
+  openMenu();
+  loadFromMenu("long");
+  radioReports({.channel = "05", .function = '2', .split = '0'});
+  ASSERT_EQ(textAndColours(screen(), 13, 2, "MCHL 05: " + notes, 15, 3), "ok");
+  writes();
+
+  pressScan(c.openingKey);
+  const Screen s = screen();
+  const int end = c.promptCol + static_cast<int>(c.prompt.size());
+  EXPECT_EQ(
+      textAndColours(s, 13, 1, std::string(static_cast<std::size_t>(c.promptCol - 1), ' '), 3, 3),
+      "ok");
+  EXPECT_EQ(textAndColours(s, 13, c.promptCol, c.prompt, 15, 3), "ok");
+  EXPECT_EQ(textAndColours(s, 13, end, std::string(static_cast<std::size_t>(81 - end), ' '), 3, 3),
+            "ok");
+  type(c.keys);
+  EXPECT_EQ(writes(), sent(c.command));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prompts, PromptOverChannelNotes,
+    ::testing::Values(OverNotesCase{"Mode", scan::kF4, 1, kModePrompt, "3", "md3;"},
+                      OverNotesCase{"Receive", scan::kF1, 1, kFunctionPrompt, "3", "mr0 05;fr2;"},
+                      OverNotesCase{"Transmit", scan::kF2, 1, kFunctionPrompt, "2", "ft1;"},
+                      OverNotesCase{"Channel", scan::kF3, 2, kChannelPrompt, "07", "mc 07;fr2;;"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quorvan::testing
