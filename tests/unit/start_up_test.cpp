@@ -198,5 +198,22 @@ TEST_F(StartUp, AnswersQueuedBehindAFailedAskForTheStatusStayOffThePortErrorScre
   EXPECT_TRUE(showsPortQuestion(screen()));
 }
 
+TEST_F(StartUp, ContinuingAfterALaterTimeOutStartsAfreshWithoutTheRadiosEarlierReports) {
+  startOnCom1();
+  radioReports({.txRx = '0'});
+  radio.setClearToSend(false);
+  type("k");
+  ASSERT_TRUE(showsPortError(screen()));
+  radio.setClearToSend(true);
+  type("c");
+  EXPECT_TRUE(showsPortQuestion(screen()));
+  type("1");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"AI1;AI1;PT;FL;MX;LK;FS;IF;", "FL;PT;FS;IF;"}));
+  EXPECT_EQ(row(4, 37, 40), std::string(40, ' ')) << "no frequency line from the run before";
+  // The stored IF answer went with the restart: F10 has nothing to choose from.
+  pressScan(scan::kF10);
+  EXPECT_EQ(writes(), (std::vector<std::string>{"FL;PT;FS;IF;"}));
+}
+
 }  // namespace
 }  // namespace quorvan::testing
