@@ -24,7 +24,8 @@ std::string memoryFileText(const MemoryTable& table);
 MemoryChannelRecord readRecordLine(std::string_view line);
 
 // "MW" split " " channel frequency mode lockout tone-flag tone-number " " ";", the fields as
-// they stand, unchecked: an empty record gives "MW  ;".
+// they stand, unchecked but for any ";" in them, which is left out so that one record is one
+// command: an empty record gives "MW  ;".
 std::string memoryWriteCommand(const MemoryChannelRecord& record);
 
 }  // namespace quorvan

@@ -56,6 +56,11 @@ TEST(MemoryFileRecord, LineAndCommandOfARecord) {
   }
 }
 
+TEST(MemoryFileRecord, ASemicolonInAFieldCannotAddACommandForTheRadio) {
+  const MemoryChannelRecord damaged = readRecordLine("0, ,05,0001;tx;5000,2;,0,0,01, ,notes");
+  EXPECT_EQ(memoryWriteCommand(damaged), "MW0 050001tx500020001 ;");
+}
+
 TEST(MemoryFileRecord, ReadingSplitsAtCommasAndDropsLeadingBlanks) {
   struct Case {
     const char* line;
