@@ -1,5 +1,6 @@
 #include "core/main_loop.hpp"
 
+#include <optional>
 #include <string>
 
 #include "core/context.hpp"
@@ -18,7 +19,23 @@ void mainLoop(Context& ctx) {
       ctx.state().pendingCommand.clear();
       dispatchKey(ctx);
     } catch (const Failure& failure) {
-      routeError(ctx, failure);
+      routeFailure(ctx, failure);
+    }
+  }
+}
+
+void routeFailure(Context& ctx, const Failure& failure) {
+  // A screen of the routing waits for keys, and radio data is handled meanwhile, so a further
+  // failure can arise while one is routed: it is routed in its turn.
+  std::optional<Failure> next;
+  const Failure* current = &failure;
+  for (;;) {
+    try {
+      routeError(ctx, *current);
+      return;
+    } catch (const Failure& again) {
+      next.emplace(again);
+      current = &*next;
     }
   }
 }

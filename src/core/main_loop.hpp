@@ -5,8 +5,12 @@
 namespace quorvan {
 
 class Context;
+class Failure;
 
 [[noreturn]] void mainLoop(Context& ctx);
+
+// Routes a failure, and any failure that arises while it is routed.
+void routeFailure(Context& ctx, const Failure& failure);
 
 // Waits for one key and runs its entry of the key table.
 void dispatchKey(Context& ctx);

@@ -40,14 +40,18 @@ void routeError(Context& ctx, const Failure& failure) {
   switch (failure.code()) {
     case FailureCode::DeviceTimeout:
       portErrorScreen(ctx, failure);
-    case FailureCode::IllegalFunctionCall:
-      // An answer before the first IF answer: ask for one at once.
+    case FailureCode::IllegalFunctionCall: {
+      // An answer before the first IF answer: ask for one at once. The operation it abandoned
+      // may have left only the two-letter preset of its command; that half command is not sent.
+      std::string& pending = ctx.state().pendingCommand;
+      if (!pending.empty() && pending.back() != ';') pending.clear();
       try {
         ctx.writeRadio(cat::kIfQuery);
       } catch (const Failure& writeFailure) {
         portErrorScreen(ctx, writeFailure);
       }
       return;
+    }
     default: {
       Screen& s = ctx.screen();
       clearPromptLine(s);

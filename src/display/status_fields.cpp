@@ -89,7 +89,10 @@ void paintChannelNotes(Screen& s, const MemoryTable& table, long channelIndex,
   }
   if (functionDigit == "2") {
     clearPromptLine(s);
-    s.writeAt(13, 2, 15, 3, "MCHL " + entry->channel + ": " + entry->notes);
+    // Notes longer than a file written by the program holds would run off the PromptLine
+    // into the help area: the line stops at column 80.
+    const std::string line = "MCHL " + entry->channel + ": " + entry->notes;
+    s.writeAt(13, 2, 15, 3, line.substr(0, Screen::kCols - 1));
   }
 }
 

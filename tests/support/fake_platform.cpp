@@ -43,6 +43,7 @@ std::size_t FakeSerialPort::waiting() {
 std::string FakeSerialPort::read(std::size_t n) {
   Lock lock(owner_.mutex_);
   if (openPort_ == 0) return {};
+  if (owner_.readsFail_) throw Failure(FailureCode::DeviceIoError, "read failed");
   std::string out = owner_.radioToProgram_.substr(0, n);
   owner_.radioToProgram_.erase(0, out.size());
   return out;
@@ -267,6 +268,11 @@ std::vector<std::string> FakePlatform::takeRadioReceived() {
 void FakePlatform::refusePort(int port, std::string reason) {
   Lock lock(mutex_);
   refusedPorts_[port] = std::move(reason);
+}
+
+void FakePlatform::setReadsFail(bool fail) {
+  Lock lock(mutex_);
+  readsFail_ = fail;
 }
 
 void FakePlatform::setClearToSend(bool clear) {

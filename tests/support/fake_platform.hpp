@@ -99,6 +99,8 @@ class FakePlatform : public Platform {
   void refusePort(int port, std::string reason);
   // While the radio holds clear-to-send off, every write times out.
   void setClearToSend(bool clear);
+  // While set, reading the port fails as a device I/O error (an unplugged adapter).
+  void setReadsFail(bool fail);
 
   // The screen as the program last presented it.
   Screen shownScreen() const;
@@ -147,6 +149,7 @@ class FakePlatform : public Platform {
   std::map<int, std::string> refusedPorts_;
   std::map<int, int> openCounts_;
   bool clearToSend_ = true;
+  bool readsFail_ = false;
   FakeSerialPort serial_;
   FakeTextFiles files_;
 

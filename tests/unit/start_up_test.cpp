@@ -217,3 +217,28 @@ TEST_F(StartUp, ContinuingAfterALaterTimeOutStartsAfreshWithoutTheRadiosEarlierR
 
 }  // namespace
 }  // namespace quorvan::testing
+
+namespace quorvan::testing {
+namespace {
+
+TEST_F(StartUp, AnOperationAbandonedBeforeTheFirstIfAnswerSendsNoHalfCommand) {
+  startOnCom1();
+  pressScan(scan::kF1);  // the FUNCTION prompt waits with "fr" preset
+  send("FL007009;");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"if;", "FL;PT;FS;IF;"}));
+}
+
+TEST_F(StartUp, AFailureWhileAnotherIsRoutedIsRoutedInItsTurn) {
+  startOnCom1();
+  radioReports({});
+  // Alt-D with no logbook file: the FILE NOT FOUND screen waits for ESC while the port is read.
+  pressScan(scan::kAltD);
+  ASSERT_EQ(row(2, 1, 22), " FILE NOT FOUND ERROR ");
+  radio.setReadsFail(true);
+  send("FS0;");
+  EXPECT_FALSE(radio.ended());
+  EXPECT_TRUE(showsPortError(screen())) << row(12);
+}
+
+}  // namespace
+}  // namespace quorvan::testing

@@ -311,6 +311,18 @@ TEST_F(ProcessAnswerTest, TheNotesOfTheCurrentMemoryChannelStandOnThePromptLine)
   EXPECT_EQ(textAndColours(ctx.screen(), 13, 1, std::string(80, ' '), 3, 3), "ok");
 }
 
+TEST_F(ProcessAnswerTest, NotesTooLongForThePromptLineStopAtColumnEighty) {
+  auto& entry = ctx.state().memoryTable[7];
+  entry.channel = "07";
+  entry.notes = std::string(90, 'n');
+  ctx.state().reception.answers.slot(AnswerHead::IF) =
+      storedForm(ifAnswer({.channel = "07", .function = '2'}));
+  const std::string helpRow = ctx.screen().rowText(14);
+  complete("FS0");
+  EXPECT_EQ(ctx.screen().rowText(13, 2, 79), "MCHL 07: " + std::string(70, 'n'));
+  EXPECT_EQ(ctx.screen().rowText(14), helpRow);
+}
+
 TEST_F(ProcessAnswerTest, TheHandlerLeavesTheCursorAndColoursAsItFoundThem) {
   ctx.state().receiveHandlerInstalled = true;
   platform.serial().open(1);
