@@ -33,8 +33,26 @@ class FilesOnDisk : public ::testing::Test {
   // Waits for text at a place on the screen.
   static TermScreen waitForText(TmuxTerminal& term, int row, int col, const std::string& text) {
     return term.waitFor([&](const TermScreen& s) {
-      return s.text(row, col, static_cast<int>(fs::path(text).string().size())) == text;
+      return s.text(row, col, static_cast<int>(text.size())) == text;
     });
+  }
+
+  // Answers the port question with COM1 and lets the radio report its status.
+  static void startOnCom1(TmuxTerminal& term, RadioLine& radio, const std::string& ifAnswer,
+                          const std::string& shownFrequency) {
+    waitForText(term, 22, 3, " Which Comport is your");
+    term.sendText("1");
+    radio.receive(5s, "FL;PT;FS;IF;");
+    radio.send(ifAnswer);
+    waitForText(term, 4, 48, shownFrequency);
+  }
+
+  // Waits for a prompt, then types a line and Enter.
+  static void answerLine(TmuxTerminal& term, int row, int col, const std::string& prompt,
+                         const std::string& line) {
+    waitForText(term, row, col, prompt);
+    term.sendText(line);
+    term.sendKey("Enter");
   }
 
   fs::path directory;
@@ -43,35 +61,25 @@ class FilesOnDisk : public ::testing::Test {
 TEST_F(FilesOnDisk, AMemoryFileIsCreatedChannelByChannelAndLoadedIntoTheRadio) {
   RadioLine radio;
   TmuxTerminal term({QUORVAN_BINARY, "--com1", radio.slavePath()}, directory.string());
-  waitForText(term, 22, 3, " Which Comport is your");
-  term.sendText("1");
-  radio.receive(5s, "FL;PT;FS;IF;");
-  radio.send("IF00014195000     +000000000020000080;");
-  waitForText(term, 4, 48, " 14.195.00");
+  startOnCom1(term, radio, "IF00014195000     +000000000020000080;", " 14.195.00");
 
   // Create "net" with channel 05.
   term.sendText("u");
   waitForText(term, 19, 28, "(2) Create Memory File");
   term.sendText("2");
-  waitForText(term, 2, 1, " FILENAME");
-  term.sendText("net");
-  term.sendKey("Enter");
+  answerLine(term, 2, 1, " FILENAME", "net");
   waitForText(term, 2, 2, "ACCEPT FILENAME");
   term.sendText("Y");
   waitForText(term, 2, 1, " ENTER MEMORY CHANNEL #");
   // The prompt is followed by two beeps; keys typed before they end are thrown away.
   ::usleep(600'000);
   term.sendText("05");
-  waitForText(term, 2, 2, "ENTER FREQUENCY");
-  term.sendText("14.195");
-  term.sendKey("Enter");
+  answerLine(term, 2, 2, "ENTER FREQUENCY", "14.195");
   waitForText(term, 2, 2, "MODE:");
   term.sendText("2");
   waitForText(term, 2, 1, " MEMORY CHANNEL LOCKOUT");
   term.sendText("0");
-  waitForText(term, 2, 1, " NOTES");
-  term.sendText("Sunday, 10 am");
-  term.sendKey("Enter");
+  answerLine(term, 2, 1, " NOTES", "Sunday, 10 am");
   TermScreen s = waitForText(term, 9, 3, " 14.19500 USB");
   EXPECT_EQ(s.text(9, 3, 13), " 14.19500 USB") << s.dump();
   waitForText(term, 2, 1, " ENTER MEMORY CHANNEL #");
@@ -91,9 +99,7 @@ TEST_F(FilesOnDisk, AMemoryFileIsCreatedChannelByChannelAndLoadedIntoTheRadio) {
   term.sendText("u");
   waitForText(term, 18, 28, "(1) Load Memory File");
   term.sendText("1");
-  waitForText(term, 2, 1, " FILENAME");
-  term.sendText("net");
-  term.sendKey("Enter");
+  answerLine(term, 2, 1, " FILENAME", "net");
   waitForText(term, 2, 2, "ACCEPT FILENAME");
   term.sendText("y");
   s = waitForText(term, 2, 1, " PRESS ANY KEY TO RESUME ");
@@ -115,22 +121,12 @@ TEST_F(FilesOnDisk, AMemoryFileIsCreatedChannelByChannelAndLoadedIntoTheRadio) {
 TEST_F(FilesOnDisk, ContactsAreLoggedAppendedToTheLogbookAndListed) {
   RadioLine radio;
   TmuxTerminal term({QUORVAN_BINARY, "--com1", radio.slavePath()}, directory.string());
-  waitForText(term, 22, 3, " Which Comport is your");
-  term.sendText("1");
-  radio.receive(5s, "FL;PT;FS;IF;");
-  radio.send("IF00007050000     +000000000010000080;");
-  waitForText(term, 4, 48, "  7.050.00");
+  startOnCom1(term, radio, "IF00007050000     +000000000010000080;", "  7.050.00");
 
   term.sendKey("M-e");
-  waitForText(term, 13, 1, " ENTER CALLSIGN : ");
-  term.sendText("DL1ABC");
-  term.sendKey("Enter");
-  waitForText(term, 13, 1, " Signal Report (RST): ");
-  term.sendText("599");
-  term.sendKey("Enter");
-  waitForText(term, 13, 1, " NOTES (60 chars max): ");
-  term.sendText("QTH home, rig ok");
-  term.sendKey("Enter");
+  answerLine(term, 13, 1, " ENTER CALLSIGN : ", "DL1ABC");
+  answerLine(term, 13, 1, " Signal Report (RST): ", "599");
+  answerLine(term, 13, 1, " NOTES (60 chars max): ", "QTH home, rig ok");
   term.waitFor([](const TermScreen& t) { return t.text(13, 1, 10) == "          "; });
 
   term.sendKey("M-a");
