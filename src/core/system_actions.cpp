@@ -60,13 +60,7 @@ void shellToSystem(Context& ctx, const KeyCode&) {
   ctx.present();
 
   // The radio fields stay empty until the answers to the next poll arrive.
-  const auto comeBack = [&] {
-    s.moveTo(1, 1);
-    s.setColours(0, 0);
-    s.clear();
-    drawMainDisplay(s, ctx.state().stepLabel);
-    showHelpPage1(s);
-  };
+  const auto comeBack = [&] { redrawMainDisplay(s, ctx.state().stepLabel); };
   try {
     ctx.platform().runShell();
   } catch (const Failure&) {

@@ -78,19 +78,13 @@ std::string sessionText(const SessionTable& table) {
 }
 
 void runLogbookListing(Context& ctx, const std::vector<LogEntry>& table) {
-  Screen& s = ctx.screen();
-  startListing(ctx, kLogbookTitle);
-  ListingState listing;
-  while (!listing.abort && listing.nextEntry < static_cast<int>(table.size()) &&
-         !table[static_cast<std::size_t>(listing.nextEntry)].callsign.empty()) {
-    showListingEntry(s, listing, table[static_cast<std::size_t>(listing.nextEntry)]);
-    if (listing.nextEntry == kAlmostFullEntries) {
-      s.writeAt(1, kAlmostFullColumn, 31, 0, kAlmostFull);
-    }
-    if (pageIsFull(listing)) pagePrompt(ctx, listing);
-  }
-  s.writeAt(1, kEndOfLogColumn, 15, 4, kEndOfLog);
-  endListing(ctx, listing);
+  // The warning comes once, right after the entry that fills the logbook nearly up.
+  runListing(ctx, kLogbookTitle, table, kEndOfLog, kEndOfLogColumn,
+             [](Screen& s, const ListingState& listing) {
+               if (listing.nextEntry == kAlmostFullEntries) {
+                 s.writeAt(1, kAlmostFullColumn, 31, 0, kAlmostFull);
+               }
+             });
 }
 
 }  // namespace

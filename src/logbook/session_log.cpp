@@ -8,13 +8,13 @@
 #include "core/context.hpp"
 #include "core/number_text.hpp"
 #include "display/main_display.hpp"
+#include "memdb/prompt_bar.hpp"
 
 namespace quorvan {
 
 namespace {
 
 constexpr int kTitleRow = 1;
-constexpr int kPromptBarRow = 2;
 constexpr int kFirstEntryRow = 4;
 constexpr int kLastPageRow = 23;
 
@@ -44,10 +44,6 @@ void writeOnRow(Screen& s, int row, int col, int fg, std::string_view text) {
   s.writeAt(row, col, fg, 0, text.substr(0, room));
 }
 
-void paintPromptBar(Screen& s) {
-  s.writeAt(kPromptBarRow, 1, 3, 3, kBlankLine);
-}
-
 void clearPage(Screen& s) {
   for (int row = kFirstEntryRow; row <= kLastPageRow; ++row) s.writeAt(row, 1, 0, 0, kBlankLine);
 }
@@ -56,14 +52,12 @@ bool isContinueOrAbort(char c) {
   return c == 'A' || c == 'a' || c == 'C' || c == 'c';
 }
 
-}  // namespace
-
 void startListing(Context& ctx, std::string_view title) {
   Screen& s = ctx.screen();
   ctx.state().receiveHold = "1";
   s.setColours(0, 0);
   s.clear();
-  paintPromptBar(s);
+  clearPromptBar(s);
   s.writeAt(kTitleRow, 1, 15, 4, title);
 }
 
@@ -83,7 +77,7 @@ bool pageIsFull(const ListingState& listing) {
 
 void pagePrompt(Context& ctx, ListingState& listing) {
   Screen& s = ctx.screen();
-  paintPromptBar(s);
+  clearPromptBar(s);
   s.moveTo(kPromptBarRow, 27);
   s.setColours(15, 3);
   ctx.beep(2);
@@ -102,7 +96,7 @@ void pagePrompt(Context& ctx, ListingState& listing) {
   listing.pageFirst = listing.nextEntry;
   listing.rowOffset = 0;
   clearPage(s);
-  paintPromptBar(s);
+  clearPromptBar(s);
 }
 
 void endListing(Context& ctx, ListingState& listing) {
@@ -117,19 +111,27 @@ void endListing(Context& ctx, ListingState& listing) {
   redrawMainDisplay(s, ctx.state().stepLabel);
 }
 
-void showSessionLog(Context& ctx, const KeyCode&) {
-  const SessionTable& table = ctx.state().sessionTable;
-  startListing(ctx, kSessionTitle);
+}  // namespace
+
+void runListing(Context& ctx, std::string_view title, std::span<const LogEntry> entries,
+                std::string_view endText, int endColumn,
+                const std::function<void(Screen&, const ListingState&)>& afterEntry) {
+  Screen& s = ctx.screen();
+  startListing(ctx, title);
   ListingState listing;
-  // The listing stops at the first free slot, or after the last slot when all are in use.
-  while (!listing.abort && listing.nextEntry < kSessionSlots &&
-         !table.entries[static_cast<std::size_t>(listing.nextEntry)].callsign.empty()) {
-    showListingEntry(ctx.screen(), listing,
-                     table.entries[static_cast<std::size_t>(listing.nextEntry)]);
+  while (!listing.abort && listing.nextEntry < static_cast<int>(entries.size()) &&
+         !entries[static_cast<std::size_t>(listing.nextEntry)].callsign.empty()) {
+    showListingEntry(s, listing, entries[static_cast<std::size_t>(listing.nextEntry)]);
+    if (afterEntry) afterEntry(s, listing);
     if (pageIsFull(listing)) pagePrompt(ctx, listing);
   }
-  ctx.screen().writeAt(kTitleRow, kEndOfSessionColumn, 15, 4, kEndOfSession);
+  s.writeAt(kTitleRow, endColumn, 15, 4, endText);
   endListing(ctx, listing);
+}
+
+void showSessionLog(Context& ctx, const KeyCode&) {
+  runListing(ctx, kSessionTitle, ctx.state().sessionTable.entries, kEndOfSession,
+             kEndOfSessionColumn);
 }
 
 }  // namespace quorvan

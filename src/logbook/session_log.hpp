@@ -3,6 +3,8 @@
 // page prompt and the closing steps.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include "core/key_code.hpp"
@@ -26,17 +28,13 @@ struct ListingState {
 // Alt-V. Leaves no command for the radio.
 void showSessionLog(Context& ctx, const KeyCode& key);
 
-// Opens a listing: a cleared screen, the title in white on red on row 1 and the prompt bar on
-// row 2. Radio answers are dropped until endListing, so that none paints over the listing.
-void startListing(Context& ctx, std::string_view title);
-// Writes the entry's data row and notes row at the listing's next place and moves on to the
-// next entry number and place.
-void showListingEntry(Screen& screen, ListingState& listing, const LogEntry& entry);
-// True when the page holds its nine entries.
-bool pageIsFull(const ListingState& listing);
-// Asks Continue or Abort, sets or clears the abort flag, and clears the page for the next one.
-void pagePrompt(Context& ctx, ListingState& listing);
-// Waits for any key, then takes radio answers again and draws the MainDisplay.
-void endListing(Context& ctx, ListingState& listing);
+// Lists entries as both listings do: a cleared screen with the title in white on red on row 1,
+// the entries from the first up to the first free one (or the last), nine to a page with the
+// page prompt between pages, then endText at endColumn of row 1 and the closing prompt, after
+// which the MainDisplay is drawn again. Radio answers are dropped while the listing is shown,
+// so that none paints over it. afterEntry, if given, runs after each entry is written.
+void runListing(Context& ctx, std::string_view title, std::span<const LogEntry> entries,
+                std::string_view endText, int endColumn,
+                const std::function<void(Screen&, const ListingState&)>& afterEntry = {});
 
 }  // namespace quorvan

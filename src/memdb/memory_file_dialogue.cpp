@@ -34,14 +34,9 @@ void drawFileScreen(Screen& s) {
 
 // Steps 3 to 5: asks until an acceptable name is typed; returns it cut to 8 characters.
 std::string askFileName(Context& ctx) {
-  Screen& s = ctx.screen();
   for (;;) {
-    clearPromptBar(s);
-    s.moveTo(kPromptBarRow, 1);
-    s.setColours(15, 3);
-    ctx.beep(2);
-    s.write(kFileNamePrompt);
-    s.write("? ");
+    promptOnBar(ctx, kFileNamePrompt);
+    ctx.screen().write("? ");
     const std::string name = readLine(ctx).substr(0, kFileNameLength);
     if (isAcceptableFileName(name)) return name;
   }
