@@ -8,6 +8,7 @@
 #include "core/context.hpp"
 #include "core/number_text.hpp"
 #include "display/main_display.hpp"
+#include "memdb/memory_file.hpp"
 #include "operations/frequency_entry.hpp"
 
 namespace quorvan {
@@ -32,11 +33,17 @@ struct MemoryWrite {
   std::string toneDigits;
 };
 
-// "MW", split, a space, channel, 11 digits of Hz, mode, lock-out "0", tone flag, tone number,
-// a space and ";": 24 characters.
+// The memory-write command (24 characters) for the given 11 digits of Hz; the lock-out is
+// always "0" here.
 std::string memoryWriteCommand(const MemoryWrite& w, std::string_view hertz) {
-  return "MW" + w.split + " " + w.channel + std::string(hertz) + w.mode + "0" + w.toneFlag +
-         w.toneDigits + " ;";
+  return memoryWriteCommand(MemoryChannelRecord{.split = w.split,
+                                                .channel = w.channel,
+                                                .frequency = std::string(hertz),
+                                                .mode = w.mode,
+                                                .lockout = "0",
+                                                .toneFlag = w.toneFlag,
+                                                .toneNumber = w.toneDigits,
+                                                .notes = {}});
 }
 
 // With split off the radio first gets the channel with frequency zero, then its contents.
