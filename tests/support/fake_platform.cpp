@@ -240,6 +240,12 @@ void FakePlatform::press(const KeyCode& key) {
   notifyInputLocked();
 }
 
+void FakePlatform::press(std::initializer_list<KeyCode> keys) {
+  Lock lock(mutex_);
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
+  notifyInputLocked();
+}
+
 void FakePlatform::radioSends(std::string_view text) {
   Lock lock(mutex_);
   radioToProgram_ += text;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -84,6 +85,8 @@ class FakePlatform : public Platform {
   // Types keys: each character of text is one key.
   void type(std::string_view text);
   void press(const KeyCode& key);
+  // Keys typed together: they are all waiting before the program looks again.
+  void press(std::initializer_list<KeyCode> keys);
   void pressScan(std::uint8_t scanCode) { press(KeyCode::extended(scanCode)); }
   // The radio sends text (it arrives as one read).
   void radioSends(std::string_view text);

@@ -191,13 +191,11 @@ TEST_F(SessionLog, KeysTypedWhileAPageIsWrittenDoNotAnswerItsPrompts) {
   startOnCom1();
   radioReports({});
   enterContacts(10);
-  radio.press(KeyCode::extended(scan::kAltV));
-  radio.type("A");
+  radio.press({KeyCode::extended(scan::kAltV), KeyCode::plain('A')});
   radio.settle();
   expectPagePrompt(screen());
   expectPage(screen(), 0, 9);
-  radio.type("C");
-  radio.type("x");
+  radio.type("Cx");
   radio.settle();
   // "C" answered the page prompt; "x" came before the closing prompt and was thrown away.
   expectEnd(screen());
