@@ -5,6 +5,7 @@
 #include "core/basic_text.hpp"
 #include "core/number_text.hpp"
 #include "display/glyphs.hpp"
+#include "display/indicators.hpp"
 #include "display/main_display.hpp"
 #include "display/tone_table.hpp"
 #include "link/if_parsing.hpp"
@@ -12,23 +13,6 @@
 namespace quorvan {
 
 namespace {
-
-struct IndicatorReport {
-  std::string_view answer;
-  int col;
-  int fg;
-  std::string_view text;
-};
-
-// The same places and colours as the toggle keys paint.
-constexpr std::array<IndicatorReport, 6> kReportedIndicators = {{
-    {"MX1", 13, 12, "AIP"},
-    {"MX0", 13, 0, "   "},
-    {"LK1", 44, 12, "F.LOCK"},
-    {"LK0", 44, 0, "      "},
-    {"FS1", 31, 14, "FINE STEP"},
-    {"FS0", 31, 0, "         "},
-}};
 
 struct ModeEntry {
   char digit;
@@ -68,13 +52,11 @@ ModeText modeTextOf(std::string_view modeDigit) {
 }
 
 void paintReportedIndicator(Screen& s, std::string_view answer) {
-  const std::string_view head = answer.substr(0, 3);
-  for (const IndicatorReport& r : kReportedIndicators) {
-    if (head == r.answer) {
-      s.writeAt(8, r.col, r.fg, 0, r.text);
-      return;
-    }
-  }
+  // The radio reports AIP, frequency lock and fine step as "MX1", "LK0" and so on.
+  const std::string_view head = answer.substr(0, 2);
+  if (answer.size() < 3 || (head != "MX" && head != "LK" && head != "FS")) return;
+  if (answer[2] != '0' && answer[2] != '1') return;
+  paintIndicator(s, *indicatorFor(head), answer[2] == '1');
 }
 
 void paintChannelNotes(Screen& s, const MemoryTable& table, long channelIndex,

@@ -5,53 +5,25 @@
 // reports, the scan indicator only here.
 #include "display/toggle_indicators.hpp"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "core/basic_text.hpp"
 #include "core/context.hpp"
 #include "core/number_text.hpp"
+#include "display/indicators.hpp"
 
 namespace quorvan {
-
-namespace {
-
-constexpr int kIndicatorRow = 8;
-
-struct Indicator {
-  std::string_view code;
-  int col;
-  std::string_view text;
-  int fg;  // on black; 27 is light cyan blinking
-};
-
-// RIT ("rt") and XIT ("xt") have no indicator here: the status fields show them from the radio.
-constexpr std::array<Indicator, 4> kIndicators = {{
-    {"mx", 13, "AIP", 12},
-    {"fs", 31, "FINE STEP", 14},
-    {"sc", 54, "SCAN", 27},
-    {"lk", 44, "F.LOCK", 12},
-}};
-
-// "On" shows the indicator, "off" blanks its cells to black.
-void paintIndicator(Screen& s, std::string_view command) {
-  for (const Indicator& indicator : kIndicators) {
-    if (command == std::string(indicator.code) + "1;") {
-      s.writeAt(kIndicatorRow, indicator.col, indicator.fg, 0, indicator.text);
-    } else if (command == std::string(indicator.code) + "0;") {
-      s.writeAt(kIndicatorRow, indicator.col, 0, 0, std::string(indicator.text.size(), ' '));
-    }
-  }
-}
-
-}  // namespace
 
 void toggleFunction(Context& ctx, const KeyCode&) {
   ProgramState& state = ctx.state();
   const std::string digit = lastChars(numberText(static_cast<float>(state.toggleState)), 1);
+  const std::string code = state.pendingCommand;
   state.pendingCommand += digit + ";";
-  paintIndicator(ctx.screen(), state.pendingCommand);
+  // "rt" and "xt" have no indicator here: the status fields show RIT and XIT from the radio.
+  if (const PanelIndicator* indicator = indicatorFor(code)) {
+    paintIndicator(ctx.screen(), *indicator, digit == "1");
+  }
   state.toggleState = state.toggleState == 1 ? 0 : 1;
 }
 
