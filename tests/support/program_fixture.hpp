@@ -13,7 +13,10 @@
 
 namespace quorvan::testing {
 
-class ProgramTest : public ::testing::Test {
+// The fixture on a given fake platform; tests that watch more than the plain fake does use a
+// platform derived from it.
+template <class Platform>
+class ProgramTestOn : public ::testing::Test {
  protected:
   // Starts the program, answers the port question with COM1 and lets the start-up run; the
   // StartBatch and the first PollBatch are taken off the radio's record.
@@ -35,6 +38,10 @@ class ProgramTest : public ::testing::Test {
     radio.type(keys);
     radio.settle();
   }
+  void press(const KeyCode& key) {
+    radio.press(key);
+    radio.settle();
+  }
   void pressScan(std::uint8_t scanCode) {
     radio.pressScan(scanCode);
     radio.settle();
@@ -46,7 +53,9 @@ class ProgramTest : public ::testing::Test {
   // The text of the next write(s) the radio received since the last look.
   std::vector<std::string> writes() { return radio.takeRadioReceived(); }
 
-  FakePlatform radio;
+  Platform radio;
 };
+
+using ProgramTest = ProgramTestOn<FakePlatform>;
 
 }  // namespace quorvan::testing

@@ -12,6 +12,7 @@
 #include "core/key_code.hpp"
 #include "core/pauses.hpp"
 #include "support/fake_platform.hpp"
+#include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"
 #include "support/screen_checks.hpp"
 
@@ -37,7 +38,7 @@ class PauseWatchingPlatform : public FakePlatform {
   std::vector<HeldPause> held_;
 };
 
-class Meters : public ::testing::Test {
+class Meters : public ProgramTestOn<PauseWatchingPlatform> {
  protected:
   // Started on COM1 with the radio's first IF answer taken; nothing recorded yet.
   void start() {
@@ -48,17 +49,6 @@ class Meters : public ::testing::Test {
     radio.takeRadioReceived();
     radio.takeHeldPauses();
   }
-  void send(const std::string& text) {
-    radio.radioSends(text);
-    radio.settle();
-  }
-  void type(const std::string& keys) {
-    radio.type(keys);
-    radio.settle();
-  }
-  Screen screen() const { return radio.shownScreen(); }
-
-  PauseWatchingPlatform radio;
 };
 
 const std::string kBlock = "\xFE";

@@ -157,7 +157,7 @@ class TypingAheadPlatform : public FakePlatform {
   std::string keys_;
 };
 
-class TypedAheadOfThePrompt : public ::testing::Test {
+class TypedAheadOfThePrompt : public ProgramTestOn<TypingAheadPlatform> {
  protected:
   void startWithARadioReport() {
     radio.start();
@@ -172,8 +172,6 @@ class TypedAheadOfThePrompt : public ::testing::Test {
     radio.pressScan(scanCode);
     radio.settle();
   }
-
-  TypingAheadPlatform radio;
 };
 
 TEST_F(TypedAheadOfThePrompt, ModeAndFunctionPromptsDiscardTheKeys) {

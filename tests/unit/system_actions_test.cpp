@@ -17,6 +17,7 @@
 #include "display/main_display.hpp"
 #include "link/cat_commands.hpp"
 #include "support/fake_platform.hpp"
+#include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"
 #include "support/screen_checks.hpp"
 
@@ -105,7 +106,7 @@ class WatchedPlatform : public FakePlatform {
   std::string sentDuringDatePause_;
 };
 
-class SystemActions : public ::testing::Test {
+class SystemActions : public ProgramTestOn<WatchedPlatform> {
  protected:
   void startOnCom1() {
     radio.start();
@@ -113,19 +114,6 @@ class SystemActions : public ::testing::Test {
     radio.settle();
     radio.takeRadioReceived();
   }
-  void press(const KeyCode& key) {
-    radio.press(key);
-    radio.settle();
-  }
-  void send(std::string_view text) {
-    radio.radioSends(text);
-    radio.settle();
-  }
-  void radioReports(const IfFields& fields) { send(ifAnswer(fields) + ";"); }
-  std::vector<std::string> writes() { return radio.takeRadioReceived(); }
-  Screen screen() { return radio.shownScreen(); }
-
-  WatchedPlatform radio;
 };
 
 struct DateTimeCase {
