@@ -138,8 +138,15 @@ TEST_F(FilesOnDisk, ContactsAreLoggedAppendedToTheLogbookAndListed) {
   ASSERT_EQ(logbook.rfind("DL1ABC,  7.050.00,LSB,", 0), 0u) << logbook;
   EXPECT_TRUE(logbook.ends_with(",599,QTH home  rig ok\r\n")) << logbook;
 
-  term.sendKey("M-d");
-  TermScreen s = waitForText(term, 1, 1, " LOGBOOK 200 Entries Max.");
+  // Alt-A shows nothing, and a key typed before the program waits for the next one is thrown
+  // away: Alt-D is pressed again until the listing comes.
+  TermScreen s;
+  for (int attempt = 0; attempt < 10 && s.text(1, 1, 25) != " LOGBOOK 200 Entries Max.";
+       ++attempt) {
+    term.sendKey("M-d");
+    s = term.waitFor(
+        [](const TermScreen& t) { return t.text(1, 1, 25) == " LOGBOOK 200 Entries Max."; }, 2s);
+  }
   s = waitForText(term, 4, 70, "DL1ABC");
   EXPECT_EQ(s.text(4, 37, 8), "7.050.00") << s.dump();
   EXPECT_EQ(s.text(5, 1, 23), "NOTES: QTH home  rig ok");
