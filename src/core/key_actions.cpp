@@ -30,8 +30,4 @@ void resetProgram(Context& ctx, const KeyCode&) {
   throw RestartRequest{};
 }
 
-void operationNotAvailable(Context& ctx, const KeyCode&) {
-  ctx.state().pendingCommand.clear();
-}
-
 }  // namespace quorvan

@@ -15,8 +15,5 @@ void transmitToggle(Context& ctx, const KeyCode& key);
 [[noreturn]] void quitProgram(Context& ctx, const KeyCode& key);
 // "!": starts the whole program again from the IntroScreen.
 [[noreturn]] void resetProgram(Context& ctx, const KeyCode& key);
-// Keys whose operations are not part of this build yet: the key does nothing, and the
-// incomplete command it preset is not sent.
-void operationNotAvailable(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan

@@ -72,14 +72,15 @@ bool matches(const KeyTableEntry& entry, const KeyCode& key) {
   return key.text.size() == 1 && entry.chars.find(key.text[0]) != std::string_view::npos;
 }
 
-}  // namespace
-
+// The entry for a key, or nullptr.
 const KeyTableEntry* findKeyTableEntry(const KeyCode& key) {
   for (const KeyTableEntry& entry : kKeyTable) {
     if (matches(entry, key)) return &entry;
   }
   return nullptr;
 }
+
+}  // namespace
 
 void runKeyTableEntry(Context& ctx, const KeyCode& key) {
   const KeyTableEntry* entry = findKeyTableEntry(key);

@@ -23,7 +23,4 @@ struct KeyTableEntry {
 // A key that is not in the table does nothing.
 void runKeyTableEntry(Context& ctx, const KeyCode& key);
 
-// The entry for a key, or nullptr.
-const KeyTableEntry* findKeyTableEntry(const KeyCode& key);
-
 }  // namespace quorvan

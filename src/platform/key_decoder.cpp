@@ -320,11 +320,4 @@ std::optional<KeyCode> KeyDecoder::takeKey() {
   return k;
 }
 
-void KeyDecoder::clear() {
-  waiting_.clear();
-  skippingSequence_ = false;
-  keys_.clear();
-  carriageReturnAt_.reset();
-}
-
 }  // namespace quorvan

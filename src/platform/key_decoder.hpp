@@ -42,9 +42,6 @@ class KeyDecoder {
   bool hasKey() const { return !keys_.empty(); }
   std::optional<KeyCode> takeKey();
 
-  // Forgets waiting bytes and undelivered keys.
-  void clear();
-
  private:
   void decodeWaiting(TimePoint now);
 

@@ -31,7 +31,6 @@ class Keyboard {
   std::optional<KeyCode> takeKey() { return decoder_.takeKey(); }
 
   // Forgets keys decoded but not taken (the shell has had the keyboard).
-  void forgetPending() { decoder_.clear(); }
 
  private:
   int fd_;

@@ -106,15 +106,6 @@ SimulatedRadio::Answers SimulatedRadio::selectMemoryChannel(int channel) {
   return changeOnFrontPanel([channel](RadioState& s) { selectChannel(s, channel); });
 }
 
-SimulatedRadio::Answers SimulatedRadio::storeMemoryChannel(int channel,
-                                                           const MemoryChannel& contents) {
-  if (channel < 0 || channel >= kChannelCount) return {};
-  return changeOnFrontPanel([&](RadioState& s) {
-    s.channels[channel] = contents;
-    if (channel == s.channel) selectChannel(s, channel);
-  });
-}
-
 SimulatedRadio::Answers SimulatedRadio::setTransmitting(bool transmitting) {
   return changeOnFrontPanel([transmitting](RadioState& s) {
     s.transmitting = transmitting;

@@ -43,7 +43,6 @@ class SimulatedRadio {
   Answers setMode(Mode mode);  // the mode of the receive function
   Answers setReceiveFunction(Function function);
   Answers selectMemoryChannel(int channel);
-  Answers storeMemoryChannel(int channel, const MemoryChannel& contents);
   Answers setTransmitting(bool transmitting);
 
   const RadioState& state() const { return state_; }
