@@ -171,6 +171,9 @@ std::string quoted(const std::string& arg) {
 
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command,
                            const std::string& workingDirectory) {
+  if (run("tmux -V 2>/dev/null").rfind("tmux ", 0) != 0) {
+    throw std::runtime_error("tmux is not installed; the end-to-end tests run the program in it");
+  }
   static int counter = 0;
   socket_ = "quorvan-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   std::string cmd = "env TERM=tmux-256color LC_ALL=C.UTF-8 LANG=C.UTF-8";
