@@ -55,6 +55,16 @@ class FilesOnDisk : public ::testing::Test {
     term.sendKey("Enter");
   }
 
+  // Opens the memory-database menu, chooses an item and names the file.
+  static void chooseMemoryFile(TmuxTerminal& term, char item, const std::string& name) {
+    term.sendText("u");
+    waitForText(term, 21, 28, "(4) Return");
+    term.sendText(std::string(1, item));
+    answerLine(term, 2, 1, " FILENAME", name);
+    waitForText(term, 2, 2, "ACCEPT FILENAME");
+    term.sendText("Y");
+  }
+
   fs::path directory;
 };
 
@@ -64,12 +74,7 @@ TEST_F(FilesOnDisk, AMemoryFileIsCreatedChannelByChannelAndLoadedIntoTheRadio) {
   startOnCom1(term, radio, "IF00014195000     +000000000020000080;", " 14.195.00");
 
   // Create "net" with channel 05.
-  term.sendText("u");
-  waitForText(term, 19, 28, "(2) Create Memory File");
-  term.sendText("2");
-  answerLine(term, 2, 1, " FILENAME", "net");
-  waitForText(term, 2, 2, "ACCEPT FILENAME");
-  term.sendText("Y");
+  chooseMemoryFile(term, '2', "net");
   waitForText(term, 2, 1, " ENTER MEMORY CHANNEL #");
   // The prompt is followed by two beeps; keys typed before they end are thrown away.
   ::usleep(600'000);
@@ -96,12 +101,7 @@ TEST_F(FilesOnDisk, AMemoryFileIsCreatedChannelByChannelAndLoadedIntoTheRadio) {
 
   // Load it: one memory write per line, then "fr0;".
   radio.receive(1s);
-  term.sendText("u");
-  waitForText(term, 18, 28, "(1) Load Memory File");
-  term.sendText("1");
-  answerLine(term, 2, 1, " FILENAME", "net");
-  waitForText(term, 2, 2, "ACCEPT FILENAME");
-  term.sendText("y");
+  chooseMemoryFile(term, '1', "net");
   s = waitForText(term, 2, 1, " PRESS ANY KEY TO RESUME ");
   EXPECT_EQ(s.text(2, 58, 18), " net.str : CLOSED ") << s.dump();
   term.sendText("x");
