@@ -13,6 +13,10 @@
 
 namespace quorvan::testing {
 
+// The poll batch as the radio must receive it after every key: spelled out here rather than
+// taken from the program, so that a change to the program's text is caught.
+inline const std::string kPoll = "FL;PT;FS;IF;";
+
 // The fixture on a given fake platform; tests that watch more than the plain fake does use a
 // platform derived from it.
 template <class Platform>

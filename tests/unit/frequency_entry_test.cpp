@@ -11,8 +11,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
-
 using FrequencyEntry = ProgramTest;
 
 struct EntryCase {

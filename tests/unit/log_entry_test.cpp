@@ -12,7 +12,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
 const std::string kCallsignPrompt = " ENTER CALLSIGN : ";
 const std::string kReportPrompt = " Signal Report (RST): ";
 const std::string kNotesPrompt = " NOTES (60 chars max): ";

@@ -14,8 +14,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
-
 using MemoryWrite = ProgramTest;
 
 struct WriteCase {

@@ -13,7 +13,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
 const std::string kPagePrompt = " (C)ontinue   or   (A)bort";
 const std::string kClosingPrompt = "PRESS ANY KEY TO RETURN TO RADIO DISPLAY";
 

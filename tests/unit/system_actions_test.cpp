@@ -24,8 +24,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
-
 class WatchedPlatform : public FakePlatform {
  public:
   struct Shown {

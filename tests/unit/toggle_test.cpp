@@ -12,8 +12,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
-
 KeyCode plain(char c) {
   return KeyCode::plain(c);
 }

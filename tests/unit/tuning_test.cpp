@@ -12,8 +12,6 @@
 namespace quorvan::testing {
 namespace {
 
-const std::string kPoll = "FL;PT;FS;IF;";
-
 class Tuning : public ProgramTest {
  protected:
   void pressRight(int times) {
