@@ -219,48 +219,25 @@ bool TmuxTerminal::paneDead() const {
 }
 
 RadioLine::RadioLine() {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-    throw std::runtime_error("no pseudo-terminal");
-  }
-  slavePath_ = ::ptsname(master_);
   // Holding the slave open keeps the line up while the program closes and reopens it.
-  slaveKeeper_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY);
+  slaveKeeper_ = ::open(pty_.slavePath().c_str(), O_RDWR | O_NOCTTY);
   termios t{};
   ::tcgetattr(slaveKeeper_, &t);
   ::cfmakeraw(&t);
   ::tcsetattr(slaveKeeper_, TCSANOW, &t);
-  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 RadioLine::~RadioLine() {
   if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
-  if (master_ >= 0) ::close(master_);
 }
 
 std::string RadioLine::receive(std::chrono::milliseconds within, const std::string& until) {
-  std::string got;
-  const auto deadline = std::chrono::steady_clock::now() + within;
-  for (;;) {
-    if (!until.empty() && got.find(until) != std::string::npos) return got;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return got;
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buf[512];
-    const ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n > 0) got.append(buf, static_cast<std::size_t>(n));
-    if (n <= 0) std::this_thread::sleep_for(10ms);
-  }
-}
-
-void RadioLine::send(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(master_, text.data() + done, text.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-  }
+  // Without `until`, everything that comes within the time.
+  return pty_.readUntil(
+      [&](const std::string& got) {
+        return !until.empty() && got.find(until) != std::string::npos;
+      },
+      within);
 }
 
 BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/pty_pair.hpp"
+
 namespace quorvan::e2e {
 
 using namespace std::chrono_literals;
@@ -73,15 +75,14 @@ class RadioLine {
   RadioLine(const RadioLine&) = delete;
   RadioLine& operator=(const RadioLine&) = delete;
 
-  const std::string& slavePath() const { return slavePath_; }
+  const std::string& slavePath() const { return pty_.slavePath(); }
   // Reads what arrives within the given time (returns early once `until` has been seen, if set).
   std::string receive(std::chrono::milliseconds within, const std::string& until = "");
-  void send(const std::string& text);
+  void send(const std::string& text) { pty_.writeToSlave(text); }
 
  private:
-  int master_ = -1;
+  testing_support::PtyPair pty_;
   int slaveKeeper_ = -1;
-  std::string slavePath_;
 };
 
 // Runs a process in the background and reads its stdout's first line (the simulator's path).

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "core/failure.hpp"
-#include "pty_pair.hpp"
+#include "support/pty_pair.hpp"
 #include "test_printers.hpp"
 
 namespace quorvan {

@@ -11,7 +11,7 @@
 
 #include "core/failure.hpp"
 #include "platform/options.hpp"
-#include "pty_pair.hpp"
+#include "support/pty_pair.hpp"
 
 namespace quorvan {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/signals.hpp"
-#include "pty_pair.hpp"
+#include "support/pty_pair.hpp"
 #include "terminal_model.hpp"
 
 namespace quorvan {
