@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "core/context.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
-#include "link/answer_store.hpp"
 #include "link/process_answer.hpp"
+#include "protocol/answer_store.hpp"
 
 namespace {
 

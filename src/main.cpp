@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/failure.hpp"
-#include "core/program.hpp"
+#include "base/failure.hpp"
+#include "flow/program.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
 #include "sim/sim_process.hpp"

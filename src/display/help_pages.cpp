@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/context.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
 
 namespace quorvan {

@@ -2,8 +2,8 @@
 // pages of key help in rows 14 to 24 of the MainDisplay.
 #pragma once
 
-#include "core/key_code.hpp"
-#include "display/screen.hpp"
+#include "base/key_code.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 

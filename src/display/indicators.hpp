@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "display/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 

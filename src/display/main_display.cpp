@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "display/glyphs.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quorvan {
 

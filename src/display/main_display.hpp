@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "display/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <string>
 
-#include "core/basic_text.hpp"
-#include "core/context.hpp"
-#include "core/pauses.hpp"
-#include "display/glyphs.hpp"
-#include "link/answer_store.hpp"
+#include "base/basic_text.hpp"
+#include "base/pauses.hpp"
+#include "context/context.hpp"
+#include "protocol/answer_store.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quorvan {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "core/basic_text.hpp"
-#include "core/number_text.hpp"
-#include "display/glyphs.hpp"
+#include "base/basic_text.hpp"
+#include "base/number_text.hpp"
 #include "display/indicators.hpp"
 #include "display/main_display.hpp"
 #include "display/tone_table.hpp"
-#include "link/if_parsing.hpp"
+#include "protocol/if_parsing.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quorvan {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/screen.hpp"
-#include "link/if_status.hpp"
-#include "memdb/memory_table.hpp"
+#include "context/memory_table.hpp"
+#include "protocol/if_status.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 

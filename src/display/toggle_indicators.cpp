@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/basic_text.hpp"
-#include "core/context.hpp"
-#include "core/number_text.hpp"
+#include "base/basic_text.hpp"
+#include "base/number_text.hpp"
+#include "context/context.hpp"
 #include "display/indicators.hpp"
 
 namespace quorvan {

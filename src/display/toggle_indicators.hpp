@@ -2,7 +2,7 @@
 // shared flip-flop and their indicators on row 8 of the display window.
 #pragma once
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

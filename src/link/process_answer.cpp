@@ -1,13 +1,13 @@
 #include "link/process_answer.hpp"
 
-#include "core/basic_text.hpp"
-#include "core/context.hpp"
-#include "core/failure.hpp"
+#include "base/basic_text.hpp"
+#include "base/failure.hpp"
+#include "context/context.hpp"
+#include "display/filter_fields.hpp"
 #include "display/meters.hpp"
+#include "display/model_identification.hpp"
 #include "display/status_fields.hpp"
-#include "link/if_parsing.hpp"
-#include "operations/filters_and_pitch.hpp"
-#include "operations/model_identification.hpp"
+#include "protocol/if_parsing.hpp"
 
 namespace quorvan {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/context.hpp"
-#include "core/failure.hpp"
+#include "base/failure.hpp"
+#include "context/context.hpp"
 #include "link/process_answer.hpp"
 
 namespace quorvan {
@@ -33,7 +33,7 @@ void onRadioData(Context& ctx) {
 
   // From the first data received on, failures are routed by their kind.
   st.routeErrorInForce = true;
-  if (st.receiveHold == "1") return;
+  if (st.receiveHold) return;
 
   HandlerFlag inHandler(st.inReceiveHandler);
   CursorKeeper keeper(ctx.screen());

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.hpp"
-#include "core/line_input.hpp"
-#include "core/system_actions.hpp"
+#include "base/date_time.hpp"
+#include "context/context.hpp"
+#include "context/line_input.hpp"
 #include "display/main_display.hpp"
 
 namespace quorvan {

@@ -2,7 +2,7 @@
 // PromptLine, stamped with the frequency and mode the radio last reported and the date and time.
 #pragma once
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/context.hpp"
+#include "context/context.hpp"
 #include "logbook/session_log.hpp"
 
 namespace quorvan {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logbook/session_table.hpp"
+#include "context/session_table.hpp"
 
 namespace quorvan {
 

@@ -3,7 +3,7 @@
 // in the pending command (or empties it) and returns.
 #pragma once
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 #include "logbook/log_entry.hpp"
 #include "logbook/session_log.hpp"
 

@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "core/context.hpp"
-#include "core/number_text.hpp"
+#include "base/number_text.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
-#include "memdb/prompt_bar.hpp"
+#include "display/prompt_bar.hpp"
 
 namespace quorvan {
 
@@ -54,7 +54,7 @@ bool isContinueOrAbort(char c) {
 
 void startListing(Context& ctx, std::string_view title) {
   Screen& s = ctx.screen();
-  ctx.state().receiveHold = "1";
+  ctx.state().receiveHold = true;
   s.setColours(0, 0);
   s.clear();
   clearPromptBar(s);
@@ -107,7 +107,7 @@ void endListing(Context& ctx, ListingState& listing) {
   s.write("PRESS ANY KEY TO RETURN TO RADIO DISPLAY");
   ctx.discardThenWaitKey();
   listing.abort = false;
-  ctx.state().receiveHold = "0";
+  ctx.state().receiveHold = false;
   redrawMainDisplay(s, ctx.state().stepLabel);
 }
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "core/key_code.hpp"
-#include "logbook/session_table.hpp"
+#include "base/key_code.hpp"
+#include "context/session_table.hpp"
 
 namespace quorvan {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/basic_text.hpp"
+#include "base/basic_text.hpp"
 
 namespace quorvan {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/screen.hpp"
-#include "memdb/memory_table.hpp"
+#include "context/memory_table.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 

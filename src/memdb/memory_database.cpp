@@ -4,9 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "core/context.hpp"
-#include "core/failure.hpp"
-#include "core/file_error_screens.hpp"
+#include "base/failure.hpp"
+#include "context/context.hpp"
+#include "display/file_error_screens.hpp"
 #include "display/main_display.hpp"
 #include "memdb/memory_editor.hpp"
 #include "memdb/memory_loader.hpp"
@@ -56,8 +56,8 @@ const MenuItem& chosenItem(Context& ctx) {
 void runMenu(Context& ctx) {
   ProgramState& st = ctx.state();
   Screen& s = ctx.screen();
-  st.abortFlag = "0";
-  st.receiveHold = "1";
+  st.abortFlag = false;
+  st.receiveHold = true;
   drawMenu(s);
   const MenuItem& item = chosenItem(ctx);
   for (const MenuItem& shown : kMenuItems) s.writeAt(shown.row, 1, 0, 0, kBlankLine);
@@ -90,7 +90,7 @@ void openMemoryDatabase(Context& ctx, const KeyCode&) {
 }
 
 void leaveMemoryDatabase(Context& ctx) {
-  ctx.state().receiveHold = "0";
+  ctx.state().receiveHold = false;
   redrawMainDisplay(ctx.screen(), ctx.state().stepLabel);
 }
 

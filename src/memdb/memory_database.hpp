@@ -3,7 +3,7 @@
 // MainDisplay.
 #pragma once
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

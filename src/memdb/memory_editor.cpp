@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <string>
 
-#include "core/context.hpp"
-#include "core/line_input.hpp"
+#include "context/context.hpp"
+#include "context/line_input.hpp"
+#include "display/prompt_bar.hpp"
 #include "memdb/channel_map.hpp"
 #include "memdb/memory_file.hpp"
 #include "memdb/memory_file_dialogue.hpp"
 #include "memdb/memory_loader.hpp"
-#include "memdb/prompt_bar.hpp"
 #include "operations/memory_write.hpp"
 
 namespace quorvan {
@@ -102,7 +102,7 @@ void editChannels(Context& ctx, std::string_view prompt) {
 void createMemoryFile(Context& ctx) {
   ProgramState& st = ctx.state();
   selectMemoryFile(ctx);
-  if (st.abortFlag == "1") return;
+  if (st.abortFlag) return;
   // After a load of a whole table CurrentEntry is one past its last entry.
   if (st.currentEntry >= 0 && st.currentEntry < kMemoryTableEntries) {
     showChannelEntry(ctx.screen(), st.memoryTable[static_cast<std::size_t>(st.currentEntry)]);
@@ -112,7 +112,7 @@ void createMemoryFile(Context& ctx) {
 
 void modifyMemoryFile(Context& ctx) {
   loadMemoryFile(ctx);
-  if (ctx.state().abortFlag == "1") return;
+  if (ctx.state().abortFlag) return;
   editChannels(ctx, kModifyPrompt);
 }
 

@@ -1,11 +1,11 @@
-// The text of a memory file: one record per line, ten fields at commas, lines ended by CR LF,
-// and the memory-write command a record becomes when it is loaded into the radio.
+// The text of a memory file: one record per line, ten fields at commas, lines ended by CR LF.
+// The memory-write command a record becomes when it is loaded is operations/memory_write_command.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "memdb/memory_table.hpp"
+#include "context/memory_table.hpp"
 
 namespace quorvan {
 
@@ -22,10 +22,5 @@ std::string memoryFileText(const MemoryTable& table);
 // A line split at its commas, each field with its leading blanks dropped. Fields missing at
 // the end of the line are empty; text after a tenth comma is not part of any field.
 MemoryChannelRecord readRecordLine(std::string_view line);
-
-// "MW" split " " channel frequency mode lockout tone-flag tone-number " " ";", the fields as
-// they stand, unchecked but for any ";" in them, which is left out so that one record is one
-// command: an empty record gives "MW  ;".
-std::string memoryWriteCommand(const MemoryChannelRecord& record);
 
 }  // namespace quorvan

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <string>
 
-#include "core/context.hpp"
-#include "core/line_input.hpp"
+#include "context/context.hpp"
+#include "context/line_input.hpp"
 #include "display/main_display.hpp"
+#include "display/prompt_bar.hpp"
 #include "memdb/channel_map.hpp"
 #include "memdb/memory_file.hpp"
-#include "memdb/prompt_bar.hpp"
 
 namespace quorvan {
 
@@ -75,7 +75,7 @@ void selectMemoryFile(Context& ctx) {
 
     const Confirmation answer = askConfirmation(ctx);
     if (answer == Confirmation::Aborted) {
-      st.abortFlag = "1";
+      st.abortFlag = true;
       return;
     }
     if (answer == Confirmation::Accepted) break;

@@ -3,13 +3,14 @@
 
 #include <string>
 
-#include "core/context.hpp"
-#include "core/failure.hpp"
-#include "core/file_error_screens.hpp"
+#include "base/failure.hpp"
+#include "context/context.hpp"
+#include "display/file_error_screens.hpp"
+#include "display/prompt_bar.hpp"
 #include "memdb/channel_map.hpp"
 #include "memdb/memory_file.hpp"
 #include "memdb/memory_file_dialogue.hpp"
-#include "memdb/prompt_bar.hpp"
+#include "operations/memory_write_command.hpp"
 
 namespace quorvan {
 
@@ -61,7 +62,7 @@ void loadChosenFile(Context& ctx) {
 void loadMemoryFile(Context& ctx) {
   for (;;) {
     selectMemoryFile(ctx);
-    if (ctx.state().abortFlag == "1") return;
+    if (ctx.state().abortFlag) return;
     ctx.state().routeErrorInForce = true;
     try {
       loadChosenFile(ctx);

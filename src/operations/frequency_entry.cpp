@@ -8,10 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "core/context.hpp"
-#include "core/number_text.hpp"
+#include "base/number_text.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
-#include "memdb/prompt_bar.hpp"
+#include "display/prompt_bar.hpp"
 
 namespace quorvan {
 
@@ -91,11 +91,11 @@ std::string sevenFrequencyDigits(const std::string& unitsText) {
 }
 
 int frequencyPromptRow(const ProgramState& state) {
-  return state.editorPromptMode == "1" ? kEditorPromptRow : kPromptRow;
+  return state.editorPromptMode ? kEditorPromptRow : kPromptRow;
 }
 
 void clearFrequencyPromptRow(Context& ctx) {
-  if (ctx.state().editorPromptMode == "1") {
+  if (ctx.state().editorPromptMode) {
     clearPromptBar(ctx.screen());
   } else {
     clearPromptLine(ctx.screen());

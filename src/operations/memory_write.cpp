@@ -4,12 +4,12 @@
 
 #include <string_view>
 
-#include "core/basic_text.hpp"
-#include "core/context.hpp"
-#include "core/number_text.hpp"
+#include "base/basic_text.hpp"
+#include "base/number_text.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
-#include "memdb/memory_file.hpp"
 #include "operations/frequency_entry.hpp"
+#include "operations/memory_write_command.hpp"
 
 namespace quorvan {
 
@@ -140,10 +140,10 @@ void writeMemory(Context& ctx, const KeyCode&) {
 
 KeyedInEntry readKeyedInEntryForEditor(Context& ctx) {
   ProgramState& st = ctx.state();
-  st.editorPromptMode = "1";
+  st.editorPromptMode = true;
   const KeyedInEntry entry = keyedInFrequencyAndMode(ctx);
   clearFrequencyPromptRow(ctx);
-  st.editorPromptMode = "0";
+  st.editorPromptMode = false;
   st.pendingCommand.clear();
   return entry;
 }

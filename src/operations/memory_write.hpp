@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.hpp"
-#include "display/glyphs.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "screen/glyphs.hpp"
 
 namespace quorvan {
 

@@ -3,7 +3,7 @@
 // for the radio in the pending command; none of the prompts can be cancelled.
 #pragma once
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/basic_text.hpp"
-#include "core/context.hpp"
-#include "core/number_text.hpp"
+#include "base/basic_text.hpp"
+#include "base/number_text.hpp"
+#include "context/context.hpp"
 
 namespace quorvan {
 

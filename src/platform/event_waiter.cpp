@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/failure.hpp"
+#include "base/failure.hpp"
 
 namespace quorvan {
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "context/platform.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/platform.hpp"
 #include "platform/serial_port.hpp"
 #include "platform/signals.hpp"
 

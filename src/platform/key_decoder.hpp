@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "core/failure.hpp"
+#include "base/failure.hpp"
 
 namespace quorvan {
 

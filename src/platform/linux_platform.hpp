@@ -4,9 +4,9 @@
 // only wires them together.
 #pragma once
 
+#include "context/platform.hpp"
 #include "platform/event_waiter.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/platform.hpp"
 #include "platform/serial_port.hpp"
 #include "platform/serial_settings.hpp"
 #include "platform/signals.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 

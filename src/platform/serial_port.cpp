@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/failure.hpp"
+#include "base/failure.hpp"
 
 namespace quorvan {
 

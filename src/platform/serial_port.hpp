@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "context/platform.hpp"
 #include "platform/serial_settings.hpp"
 
 namespace quorvan {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "display/screen.hpp"
 #include "platform/colour_map.hpp"
+#include "screen/screen.hpp"
 
 struct screen;  // ncurses' SCREEN
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/failure.hpp"
-#include "platform/platform.hpp"
+#include "base/failure.hpp"
+#include "context/platform.hpp"
 
 namespace quorvan {
 

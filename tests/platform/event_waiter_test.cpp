@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "core/failure.hpp"
+#include "base/failure.hpp"
 #include "support/pty_pair.hpp"
 #include "test_printers.hpp"
 

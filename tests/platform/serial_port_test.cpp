@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "core/failure.hpp"
+#include "base/failure.hpp"
 #include "platform/options.hpp"
 #include "support/pty_pair.hpp"
 

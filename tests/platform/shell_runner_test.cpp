@@ -7,7 +7,7 @@
 
 #include <fstream>
 
-#include "core/failure.hpp"
+#include "base/failure.hpp"
 
 namespace quorvan {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 
 namespace quorvan {
 

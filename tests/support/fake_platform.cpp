@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/failure.hpp"
-#include "core/program.hpp"
+#include "base/failure.hpp"
+#include "flow/program.hpp"
 
 namespace quorvan::testing {
 

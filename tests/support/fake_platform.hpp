@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/failure.hpp"
-#include "platform/platform.hpp"
+#include "base/failure.hpp"
+#include "context/platform.hpp"
 
 namespace quorvan::testing {
 

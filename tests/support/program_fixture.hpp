@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/cat_commands.hpp"
+#include "protocol/cat_commands.hpp"
 #include "support/fake_platform.hpp"
 #include "support/radio_texts.hpp"
 #include "support/screen_checks.hpp"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "display/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan::testing {
 

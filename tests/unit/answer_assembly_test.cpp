@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "link/answer_store.hpp"
+#include "protocol/answer_store.hpp"
 #include "support/radio_texts.hpp"
 
 namespace quorvan {

@@ -3,9 +3,9 @@
 // the routing of the other kinds of failure.
 #include <gtest/gtest.h>
 
-#include "core/context.hpp"
-#include "core/failure.hpp"
-#include "core/route_error.hpp"
+#include "base/failure.hpp"
+#include "context/context.hpp"
+#include "flow/route_error.hpp"
 #include "support/memory_files.hpp"
 
 namespace quorvan::testing {

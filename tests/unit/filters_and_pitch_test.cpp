@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 #include "support/memory_files.hpp"
 #include "support/program_fixture.hpp"
 

@@ -2,7 +2,7 @@
 // batch in one write.
 #include <gtest/gtest.h>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {

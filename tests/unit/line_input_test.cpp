@@ -1,7 +1,7 @@
 // The line input: keys in, the line and its echo out. The platform here holds nothing but
 // typed keys and a port with radio data waiting; it refuses to wait once the keys run out, so a
 // line that does not end shows as a failure rather than a hang.
-#include "core/line_input.hpp"
+#include "context/line_input.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/context.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "link/receive_handler.hpp"
 #include "support/screen_checks.hpp"
 
 namespace quorvan::testing {
@@ -80,7 +81,7 @@ std::vector<KeyCode> extended(std::uint8_t scanCode) {
 class LineInput : public ::testing::Test {
  protected:
   LineInput() : ctx(platform) {
-    ctx.state().receiveHandlerInstalled = true;
+    ctx.installRadioDataHandler(onRadioData);
     Screen& s = ctx.screen();
     s.setColours(0, 0);
     s.clear();

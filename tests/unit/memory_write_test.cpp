@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/context.hpp"
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
+#include "context/context.hpp"
 #include "operations/memory_write.hpp"
 #include "support/program_fixture.hpp"
 
@@ -199,7 +199,7 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     EXPECT_EQ(ctx.state().ifStatus.freqDigits, c.freqDigits);
     EXPECT_EQ(ctx.state().ifStatus.modeDigit, c.modeDigit);
     EXPECT_EQ(ctx.state().pendingCommand, "");
-    EXPECT_EQ(ctx.state().editorPromptMode, "0");
+    EXPECT_FALSE(ctx.state().editorPromptMode);
     EXPECT_FALSE(ctx.state().keyedInFlag);
     EXPECT_EQ(radio.beeps(), 3);
     EXPECT_EQ(textAndColours(ctx.screen(), 2, 1, std::string(80, ' '), 3, 3), "ok");

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/key_code.hpp"
-#include "core/pauses.hpp"
+#include "base/key_code.hpp"
+#include "base/pauses.hpp"
 #include "support/fake_platform.hpp"
 #include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"

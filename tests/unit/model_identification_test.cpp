@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/context.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
-#include "operations/model_identification.hpp"
+#include "display/model_identification.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 #include "support/memory_files.hpp"
 #include "support/program_fixture.hpp"
 

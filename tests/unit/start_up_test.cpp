@@ -2,7 +2,7 @@
 // PortErrorScreen and out of it, and the first texts the radio receives.
 #include <gtest/gtest.h>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {

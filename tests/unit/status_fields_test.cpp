@@ -2,9 +2,10 @@
 // stored IF answer.
 #include <gtest/gtest.h>
 
-#include "core/context.hpp"
+#include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "link/process_answer.hpp"
+#include "link/receive_handler.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -324,7 +325,7 @@ TEST_F(ProcessAnswerTest, NotesTooLongForThePromptLineStopAtColumnEighty) {
 }
 
 TEST_F(ProcessAnswerTest, TheHandlerLeavesTheCursorAndColoursAsItFoundThem) {
-  ctx.state().receiveHandlerInstalled = true;
+  ctx.installRadioDataHandler(onRadioData);
   platform.serial().open(1);
   ctx.screen().moveTo(13, 47);
   ctx.screen().setColours(15, 3);

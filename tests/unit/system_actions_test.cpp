@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/failure.hpp"
-#include "core/key_code.hpp"
-#include "core/pauses.hpp"
+#include "base/failure.hpp"
+#include "base/key_code.hpp"
+#include "base/pauses.hpp"
 #include "display/main_display.hpp"
-#include "link/cat_commands.hpp"
+#include "protocol/cat_commands.hpp"
 #include "support/fake_platform.hpp"
 #include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/key_code.hpp"
+#include "base/key_code.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {

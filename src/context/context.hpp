@@ -1,0 +1,71 @@
+// The running program: the platform it runs on, the screen grid, and the state of the run. Every
+// step of the program gets the Context. It also holds the step boundaries: every wait for a key
+// and every pause goes through here, and these are the only places where received radio data
+// is handled.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "base/key_code.hpp"
+#include "context/platform.hpp"
+#include "context/program_state.hpp"
+#include "screen/screen.hpp"
+
+namespace quorvan {
+
+class Context {
+ public:
+  explicit Context(Platform& platform) : platform_(platform) {}
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  Platform& platform() { return platform_; }
+  Screen& screen() { return screen_; }
+  ProgramState& state() { return state_; }
+
+  // The data-arrival handler of the radio link: it runs at the step boundaries whenever radio
+  // data is waiting. The start-up installs it once the link is open; closing the port for the
+  // port error screen removes it.
+  using RadioDataHandler = void (*)(Context&);
+  void installRadioDataHandler(RadioDataHandler handler) { radioDataHandler_ = handler; }
+  void removeRadioDataHandler() { radioDataHandler_ = nullptr; }
+
+  // Writes text to the radio unchanged, with no line end. A failure of the port is rethrown as
+  // a Failure marked as the serial port's.
+  void writeRadio(std::string_view text);
+
+  // A step boundary: runs the receive handler when radio data is waiting.
+  void serviceRadio();
+
+  // The next key already typed, or none; received data is handled first.
+  std::optional<KeyCode> keyIfAny();
+  // Throws away every key typed ahead.
+  void discardKeys();
+  // Waits for a key; a key typed ahead is taken.
+  KeyCode waitKey();
+  // Throws away the keys typed ahead, then waits for a key.
+  KeyCode discardThenWaitKey();
+
+  // A counting pause: received data is handled meanwhile.
+  void pause(std::chrono::milliseconds length);
+  // A pause inside the answer handling: nothing is handled meanwhile.
+  void pauseWithoutReceiving(std::chrono::milliseconds length);
+
+  // Sounds the bell the given number of times.
+  void beep(int times = 1);
+
+  // Shows the grid on the console. Done before every wait.
+  void present() { platform_.present(screen_); }
+
+ private:
+  WaitFor radioWait() const;
+
+  Platform& platform_;
+  RadioDataHandler radioDataHandler_ = nullptr;
+  Screen screen_;
+  ProgramState state_;
+};
+
+}  // namespace quorvan

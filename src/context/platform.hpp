@@ -1,0 +1,131 @@
+// The services the program needs from the machine it runs on: the console, the keyboard, the
+// serial port to the radio, text files, waiting, the clock, the shell and the bell. The Linux
+// implementation is src/platform, beside the program's floors; tests use a scripted fake.
+// Nothing outside src/platform touches a terminal, a device, a file or the system clock directly.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/date_time.hpp"
+#include "base/failure.hpp"
+#include "base/key_code.hpp"
+#include "screen/screen.hpp"
+
+namespace quorvan {
+
+// The serial port behind the RadioLink. One port is open at a time.
+class SerialPort {
+ public:
+  virtual ~SerialPort() = default;
+
+  // Opens COM1 (port 1) or COM2 (port 2) at 4800 baud, 8N2, for reading and writing, dropping
+  // anything already received. Throws Failure (code DeviceIoError, with the system's reason in
+  // its detail) when the device cannot be opened.
+  virtual void open(int port) = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+
+  // Writes the whole text with no line end. Throws Failure(DeviceTimeout) when the radio does
+  // not take it because clear-to-send stays off for 1000 ms; Failure(DeviceIoError) when the
+  // port is not open or the device fails.
+  virtual void write(std::string_view text) = 0;
+
+  // The number of received characters waiting (0 when the port is not open).
+  virtual std::size_t waiting() = 0;
+  // Takes up to n waiting characters without blocking.
+  virtual std::string read(std::size_t n) = 0;
+};
+
+// One open text file of TextFiles. Destroying it closes it without a word; close() reports.
+class TextFile {
+ public:
+  virtual ~TextFile() = default;
+
+  // The next line without its line end (LF, or CR LF); none at the end of the file.
+  virtual std::optional<std::string> readLine() = 0;
+  // Everything from here to the end of the file.
+  virtual std::string readAll() = 0;
+  // Writes the whole text. A write that fails leaves the file as it was before it.
+  virtual void write(std::string_view text) = 0;
+  // Closes the file once what was written has reached the disk.
+  virtual void close() = 0;
+};
+
+enum class FileAccess {
+  Read,    // from the start; a missing file is FileNotFound
+  Write,   // a new, empty file replaces one of the same name
+  Append,  // at the end; a missing file is created empty
+};
+
+// Sequential text files in the current directory, named by plain file names. Every failure is
+// thrown as Failure with origin File and the code FileNotFound, DeviceIoError, DiskFull or
+// DiskNotReady.
+class TextFiles {
+ public:
+  virtual ~TextFiles() = default;
+
+  virtual std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) = 0;
+  // Gives a file a new name, replacing a file that had that name.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  // Removes a file if there is one; never fails.
+  virtual void remove(const std::string& name) noexcept = 0;
+};
+
+// The file service of a machine without files.
+class NoTextFiles : public TextFiles {
+ public:
+  std::unique_ptr<TextFile> open(const std::string& name, FileAccess) override {
+    throw Failure(FailureCode::DiskNotReady, name + ": no files here", FailureOrigin::File);
+  }
+  void rename(const std::string&, const std::string& to) override { open(to, FileAccess::Write); }
+  void remove(const std::string&) noexcept override {}
+};
+
+enum class WaitFor : unsigned {
+  Nothing = 0,  // only the time-out ends the wait
+  Keys = 1,
+  Radio = 2,
+  KeysAndRadio = 3,
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the screen on the console (only what changed since the last call is sent).
+  virtual void present(const Screen& screen) = 0;
+  // Sounds the console bell once.
+  virtual void beep() = 0;
+
+  // The next key typed, without waiting; empty when none is waiting.
+  virtual std::optional<KeyCode> readKey() = 0;
+
+  virtual SerialPort& serial() = 0;
+  // Sequential text files in the current directory. A platform without files (a benchmark)
+  // keeps this default, on which every file fails to open as a drive that is not ready.
+  virtual TextFiles& files() {
+    static NoTextFiles none;
+    return none;
+  }
+
+  // Blocks until one of the named sources has something waiting, or the time-out passes (no
+  // time-out: only input ends the wait). Returns at once when something is already waiting.
+  // Throws TerminationRequest when the program is asked to end by a signal.
+  virtual void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) = 0;
+
+  // A monotonic clock for pauses.
+  virtual std::chrono::steady_clock::time_point now() = 0;
+  // The wall-clock date and time of day.
+  virtual LocalDateTime localDateTime() = 0;
+
+  // Hands the terminal to the user's interactive command shell and returns when it ends.
+  // Throws Failure when no shell can be started.
+  virtual void runShell() = 0;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,50 @@
+// Everything the program remembers during one run, in one place. A restart builds a fresh one,
+// so nothing survives from the run before.
+#pragma once
+
+#include <string>
+
+#include "context/memory_table.hpp"
+#include "context/session_table.hpp"
+#include "protocol/answer_store.hpp"
+#include "protocol/if_status.hpp"
+
+namespace quorvan {
+
+struct ProgramState {
+  // Start-up
+  char portChoice = 0;  // '1'..'4', the key answered at the port question
+
+  // The radio link
+  bool routeErrorInForce = false;  // set by the first received data
+  bool inReceiveHandler = false;   // the handler is never re-entered
+  Reception reception;
+  std::string unassembled;  // characters taken from the port but not yet assembled
+  IfStatus ifStatus;
+  bool receiveHold = false;  // everything received is dropped
+
+  // The main loop
+  std::string pendingCommand;
+
+  // Panel state kept by the operations
+  int toggleState = 1;   // the one on/off flip-flop of the toggle keys
+  float tuningStep = 1;  // in units of 10 Hz
+  std::string stepLabel = "10   HZ";
+  std::string selectedMeterCommand;  // "", "rm0;" .. "rm3;": the last meter chosen with S
+  std::string modelName;             // the model last named by an identification answer
+
+  // Frequency entry, shared by the A/B keys, the memory write and the memory-file editor
+  bool keyedInFlag = false;       // the typed value goes to the memory write
+  bool editorPromptMode = false;  // the dialogue prompts on row 2 of the memory-file editor
+
+  // Memory database
+  MemoryTable memoryTable{};
+  std::string currentFileName;  // the memory file last accepted, with its ".str"
+  bool abortFlag = false;       // ESC at the file-name confirmation
+  int currentEntry = 0;         // the memory-table entry last used; after a load, one past it
+
+  // Logbook
+  SessionTable sessionTable{};
+};
+
+}  // namespace quorvan

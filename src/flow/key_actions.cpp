@@ -1,0 +1,33 @@
+#include "flow/key_actions.hpp"
+
+#include "base/basic_text.hpp"
+#include "base/failure.hpp"
+#include "context/context.hpp"
+
+namespace quorvan {
+
+void transmitToggle(Context& ctx, const KeyCode&) {
+  // Read from the IF answer as stored, which may be one still arriving.
+  const std::string txRx = charAt(ctx.state().reception.answers.ifText(), 29);
+  if (txRx == "0") ctx.state().pendingCommand = "tx;";
+  if (txRx == "1") ctx.state().pendingCommand = "rx;";
+}
+
+void quitProgram(Context& ctx, const KeyCode&) {
+  ctx.platform().serial().close();
+  Screen& s = ctx.screen();
+  s.setColours(7, 0);
+  s.clear();
+  s.moveTo(1, 1);
+  ctx.present();
+  throw QuitRequest{};
+}
+
+void resetProgram(Context& ctx, const KeyCode&) {
+  Screen& s = ctx.screen();
+  s.setColours(0, 0);
+  s.clear();
+  throw RestartRequest{};
+}
+
+}  // namespace quorvan

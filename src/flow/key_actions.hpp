@@ -1,0 +1,19 @@
+// The small key actions of the main loop that need no dialogue: transmit/receive, quitting and
+// restarting the program.
+#pragma once
+
+#include "base/key_code.hpp"
+
+namespace quorvan {
+
+class Context;
+
+// F10: "tx;" while the radio reports receiving, "rx;" while it reports transmitting, nothing
+// before the first IF answer.
+void transmitToggle(Context& ctx, const KeyCode& key);
+// Q: closes the port, leaves a cleared screen in grey on black and ends the program.
+[[noreturn]] void quitProgram(Context& ctx, const KeyCode& key);
+// "!": starts the whole program again from the IntroScreen.
+[[noreturn]] void resetProgram(Context& ctx, const KeyCode& key);
+
+}  // namespace quorvan

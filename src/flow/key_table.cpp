@@ -1,0 +1,92 @@
+#include "flow/key_table.hpp"
+
+#include <array>
+
+#include "context/context.hpp"
+#include "display/help_pages.hpp"
+#include "display/meters.hpp"
+#include "display/toggle_indicators.hpp"
+#include "flow/key_actions.hpp"
+#include "flow/system_actions.hpp"
+#include "logbook/logbook_keys.hpp"
+#include "memdb/memory_database.hpp"
+#include "operations/filters_and_pitch.hpp"
+#include "operations/frequency_entry.hpp"
+#include "operations/memory_write.hpp"
+#include "operations/selections.hpp"
+#include "operations/tuning.hpp"
+
+namespace quorvan {
+
+namespace {
+
+// Tested in this order; every key matches at most one entry.
+constexpr std::array<KeyTableEntry, 43> kKeyTable = {{
+    {scan::kF1, "", "fr", selectFunction},  // receive source
+    {scan::kF2, "", "ft", selectFunction},  // transmit source
+    {scan::kF3, "", "", selectMemoryChannel},
+    {scan::kF4, "", "", selectMode},
+    {scan::kF5, "", "rt", toggleFunction},  // RIT
+    {scan::kF6, "", "rd;", nullptr},        // RIT/XIT offset down
+    {scan::kF7, "", "ru;", nullptr},        // RIT/XIT offset up
+    {scan::kF8, "", "rc;", nullptr},        // RIT/XIT offset clear
+    {scan::kF9, "", "sc", toggleFunction},  // scan
+    {scan::kF10, "", "", transmitToggle},
+    {0, "=", "", copyVfo},
+    {0, "Aa", "FA", enterFrequency},
+    {0, "Bb", "FB", enterFrequency},
+    {0, "Cc", "", writeMemory},
+    {0, "Dd", "", openMemoryDatabase},
+    {0, "Ff", "", selectFilters},
+    {0, "Ii", "mx", toggleFunction},  // AIP
+    {0, "Ll", "lk", toggleFunction},  // frequency lock
+    {0, "Mm", "sm;", nullptr},        // S-meter read
+    {0, "Pp", "", selectCwPitch},
+    {0, "Qq", "", quitProgram},
+    {0, "Ss", "rm", selectMeter},
+    {0, "Rr", "", readMeter},
+    {0, "T", "tn", stepTone},  // tone number up
+    {0, "t", "tn", stepTone},  // tone number down
+    {0, "Uu", "", openMemoryDatabase},
+    {0, "Vv", "vr;", nullptr},        // voice announcement
+    {0, "Ww", "fs", toggleFunction},  // fine step
+    {0, "Xx", "xt", toggleFunction},  // XIT
+    {0, "Zz", "id;", nullptr},        // model identification
+    {0, "!", "", resetProgram},
+    {scan::kUp, "", "up;", tuneByStep},
+    {scan::kDown, "", "dn;", tuneByStep},
+    {scan::kLeft, "", "", decreaseStep},
+    {scan::kRight, "", "", increaseStep},
+    {scan::kPageDown, "", "", showHelpPage2Key},
+    {scan::kPageUp, "", "", showHelpPage1Key},
+    {scan::kAltT, "", "", showDateTime},
+    {scan::kAltS, "", "", shellToSystem},
+    {scan::kAltE, "", "", enterLogEntry},
+    {scan::kAltV, "", "", showSessionLog},
+    {scan::kAltA, "", "", appendLogbook},
+    {scan::kAltD, "", "", displayLogbook},
+}};
+
+bool matches(const KeyTableEntry& entry, const KeyCode& key) {
+  if (entry.scanCode != 0) return key.text.size() == 2 && key.scanCode() == entry.scanCode;
+  return key.text.size() == 1 && entry.chars.find(key.text[0]) != std::string_view::npos;
+}
+
+// The entry for a key, or nullptr.
+const KeyTableEntry* findKeyTableEntry(const KeyCode& key) {
+  for (const KeyTableEntry& entry : kKeyTable) {
+    if (matches(entry, key)) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void runKeyTableEntry(Context& ctx, const KeyCode& key) {
+  const KeyTableEntry* entry = findKeyTableEntry(key);
+  if (entry == nullptr) return;
+  ctx.state().pendingCommand = std::string(entry->preset);
+  if (entry->operation != nullptr) entry->operation(ctx, key);
+}
+
+}  // namespace quorvan

@@ -1,0 +1,50 @@
+#include "flow/main_loop.hpp"
+
+#include <optional>
+#include <string>
+
+#include "base/failure.hpp"
+#include "base/pauses.hpp"
+#include "context/context.hpp"
+#include "flow/key_table.hpp"
+#include "flow/route_error.hpp"
+#include "protocol/cat_commands.hpp"
+
+namespace quorvan {
+
+void mainLoop(Context& ctx) {
+  for (;;) {
+    try {
+      ctx.writeRadio(ctx.state().pendingCommand + std::string(cat::kPollBatch));
+      ctx.state().pendingCommand.clear();
+      dispatchKey(ctx);
+    } catch (const Failure& failure) {
+      routeFailure(ctx, failure);
+    }
+  }
+}
+
+void routeFailure(Context& ctx, const Failure& failure) {
+  // A screen of the routing waits for keys, and radio data is handled meanwhile, so a further
+  // failure can arise while one is routed: it is routed in its turn.
+  std::optional<Failure> next;
+  const Failure* current = &failure;
+  for (;;) {
+    try {
+      routeError(ctx, *current);
+      return;
+    } catch (const Failure& again) {
+      next.emplace(again);
+      current = &*next;
+    }
+  }
+}
+
+void dispatchKey(Context& ctx) {
+  const KeyCode key = ctx.discardThenWaitKey();
+  ctx.pause(pauses::kAfterKey);
+  ctx.state().pendingCommand.clear();
+  runKeyTableEntry(ctx, key);
+}
+
+}  // namespace quorvan

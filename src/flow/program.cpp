@@ -1,0 +1,24 @@
+#include "flow/program.hpp"
+
+#include "base/failure.hpp"
+#include "context/context.hpp"
+#include "flow/start_program.hpp"
+
+namespace quorvan {
+
+int runProgram(Platform& platform) {
+  // Every start, and every restart, begins with a fresh context: nothing survives from the run
+  // before.
+  for (;;) {
+    Context ctx(platform);
+    try {
+      startProgram(ctx);
+    } catch (const RestartRequest&) {
+      continue;
+    } catch (const QuitRequest&) {
+      return 0;
+    }
+  }
+}
+
+}  // namespace quorvan

@@ -1,0 +1,56 @@
+// The two program keys that do not concern the radio: neither leaves a command for it.
+#include "flow/system_actions.hpp"
+
+#include <string>
+
+#include "base/date_time.hpp"
+#include "base/failure.hpp"
+#include "base/pauses.hpp"
+#include "context/context.hpp"
+#include "display/main_display.hpp"
+
+namespace quorvan {
+
+namespace {
+
+constexpr int kLabelRow = 10;
+constexpr int kLabelColumn = 26;
+
+}  // namespace
+
+void showDateTime(Context& ctx, const KeyCode&) {
+  ctx.beep(1);
+  const LocalDateTime now = ctx.platform().localDateTime();
+  Screen& s = ctx.screen();
+  // Thirty characters, exactly over the label.
+  s.writeAt(kLabelRow, kLabelColumn, 15, 0,
+            "      " + dateText(now) + " " + timeText(now) + "     ");
+  // The text is not brought up to date during the pause.
+  ctx.pause(pauses::kDateTime);
+  // A model name written into the label is covered until the next answer writes it again.
+  s.writeAt(kLabelRow, kLabelColumn, 1, 7, kModelLabel);
+}
+
+void shellToSystem(Context& ctx, const KeyCode&) {
+  Screen& s = ctx.screen();
+  s.setColours(15, 0);
+  s.clear();
+  s.moveTo(1, 1);
+  s.moveTo(2, 1);
+  s.write("Enter 'EXIT' to return to QUORVAN");
+  ctx.present();
+
+  // The radio fields stay empty until the answers to the next poll arrive.
+  const auto comeBack = [&] { redrawMainDisplay(s, ctx.state().stepLabel); };
+  try {
+    ctx.platform().runShell();
+  } catch (const Failure&) {
+    // The failure routing goes on with the step after the one that failed, and that is the
+    // way back to the MainDisplay.
+    comeBack();
+    throw;
+  }
+  comeBack();
+}
+
+}  // namespace quorvan
