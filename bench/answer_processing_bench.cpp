@@ -7,36 +7,14 @@
 
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "idle_platform.hpp"
 #include "link/process_answer.hpp"
 #include "protocol/answer_store.hpp"
 
 namespace {
 
 using namespace quorvan;
-
-class IdlePlatform : public Platform {
- public:
-  class NoPort : public SerialPort {
-   public:
-    void open(int) override {}
-    void close() override {}
-    bool isOpen() const override { return true; }
-    void write(std::string_view) override {}
-    std::size_t waiting() override { return 0; }
-    std::string read(std::size_t) override { return {}; }
-  };
-  void present(const Screen&) override {}
-  void beep() override {}
-  std::optional<KeyCode> readKey() override { return std::nullopt; }
-  SerialPort& serial() override { return port_; }
-  void wait(WaitFor, std::optional<std::chrono::milliseconds>) override {}
-  std::chrono::steady_clock::time_point now() override { return {}; }
-  LocalDateTime localDateTime() override { return {}; }
-  void runShell() override {}
-
- private:
-  NoPort port_;
-};
+using quorvan::bench::IdlePlatform;
 
 constexpr double kLinkCharactersPerSecond = 4800.0 / 11.0;
 

@@ -159,6 +159,7 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
     start_color();
     depth_ = colourDepthFor(true, COLORS, COLOR_PAIRS);
     pairs_ = ColourPairs(COLOR_PAIRS);
+    makePairZeroTheTerminalsOwn();
   }
   // The codes of the alternate-character-set glyphs the terminal has (acsc pairs them).
   const std::string pairs = capability("acsc");
@@ -176,10 +177,41 @@ void TerminalConsole::restoreTerminal() {
   if (!active_) return;
   active_ = false;
   attrset(A_NORMAL);
+  clearLastRowInTheTerminalsColours();
   curs_set(1);
   refresh();
   endwin();
   disarmTerminalRescue();
+}
+
+// Curses goes back to colour pair 0 after every refresh. As grey on black, pair 0 costs a reset
+// and then both colours again after each change; as the terminal's own colours it costs the
+// reset alone. The picture stays the same: the window's background, which fills what nothing
+// else paints (the margins of a larger terminal, the notice of a small one), is the grey on
+// black that pair 0 was.
+void TerminalConsole::makePairZeroTheTerminalsOwn() {
+  if (use_default_colors() != OK) return;  // the terminal has no way back to its own colours
+  greyOnBlack_ = colourPair(terminalLookFor(7, 0, false, depth_));
+  bkgdset(' ' | COLOR_PAIR(*greyOnBlack_));
+}
+
+// Leaving curses mode, curses clears the terminal's last row in the terminal's own colours only
+// while pair 0 is not those colours; without an alternate screen that row is where the shell
+// goes on, so it is cleared here instead.
+void TerminalConsole::clearLastRowInTheTerminalsColours() {
+  if (!greyOnBlack_) return;
+  bkgdset(' ');
+  move(LINES - 1, 0);
+  clrtoeol();
+}
+
+short TerminalConsole::colourPair(const TerminalLook& look) {
+  const ColourPairs::Pair p = pairs_.pairFor(look.foreground, look.background);
+  if (p.isNew) {
+    init_pair(static_cast<short>(p.number), static_cast<short>(look.foreground),
+              static_cast<short>(look.background));
+  }
+  return static_cast<short>(p.number);
 }
 
 bool TerminalConsole::fits() const {
@@ -195,15 +227,7 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
   if (look.bold) attributes |= A_BOLD;
   if (look.reverse) attributes |= A_REVERSE;
   if (look.blink) attributes |= A_BLINK;
-  short pair = 0;
-  if (depth_ != ColourDepth::Monochrome) {
-    const ColourPairs::Pair p = pairs_.pairFor(look.foreground, look.background);
-    if (p.isNew) {
-      init_pair(static_cast<short>(p.number), static_cast<short>(look.foreground),
-                static_cast<short>(look.background));
-    }
-    pair = static_cast<short>(p.number);
-  }
+  const short pair = depth_ == ColourDepth::Monochrome ? 0 : colourPair(look);
 
   if (unicode_) {
     const wchar_t wide[2] = {static_cast<wchar_t>(unicodeFromCp437(ch)), L'\0'};
@@ -270,6 +294,8 @@ void TerminalConsole::beep() {
 void TerminalConsole::suspend() {
   def_prog_mode();
   attrset(A_NORMAL);
+  clearLastRowInTheTerminalsColours();
+  refresh();
   curs_set(1);
   endwin();
 }
@@ -277,6 +303,7 @@ void TerminalConsole::suspend() {
 void TerminalConsole::resume() {
   reset_prog_mode();
   curs_set(0);
+  if (greyOnBlack_) bkgdset(' ' | COLOR_PAIR(*greyOnBlack_));
   adoptNewSize();
 }
 

@@ -48,6 +48,10 @@ class TerminalConsole {
   const std::optional<Screen>& lastScreen() const { return shown_; }
 
  private:
+  void makePairZeroTheTerminalsOwn();
+  void clearLastRowInTheTerminalsColours();
+  // The curses pair for a look's colours, defined on first use.
+  short colourPair(const TerminalLook& look);
   void drawCell(int row, int col, const Cell& cell);
   void repaint();
   void restoreTerminal();
@@ -59,7 +63,8 @@ class TerminalConsole {
   bool wholeScreenNeeded_ = true;
   ColourDepth depth_ = ColourDepth::Monochrome;
   ColourPairs pairs_{0};
-  std::string alternateSet_;  // the line-drawing glyphs the terminal has (VT100 codes)
+  std::optional<short> greyOnBlack_;  // the blank cells' pair, while pair 0 is the terminal's own
+  std::string alternateSet_;          // the line-drawing glyphs the terminal has (VT100 codes)
   std::optional<Screen> shown_;
 };
 

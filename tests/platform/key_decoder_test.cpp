@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "support/case_names.hpp"
 #include "test_printers.hpp"
 
 namespace quorvan {
@@ -186,16 +187,7 @@ TEST_P(PlatformKeyDecoder, DecodesBytesIntoKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, PlatformKeyDecoder, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; ++p) {
-                             const char c = *p;
-                             const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                                (c >= '0' && c <= '9');
-                             name += alnum ? c : '_';
-                           }
-                           return name;
-                         });
+                         testing_support::CaseNameFromPrint());
 
 TEST(PlatformKeyDecoderTiming, DeadlineFollowsTheLastByte) {
   KeyDecoder decoder;

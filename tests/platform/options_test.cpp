@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "support/case_names.hpp"
+
 namespace quorvan {
 namespace {
 
@@ -78,13 +80,7 @@ TEST_P(PlatformOptions, ParsesTheCommandLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, PlatformOptions, testing::ValuesIn(cases()),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p != '\0'; ++p) {
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         testing_support::CaseNameFromPrint());
 
 TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
   const std::string usage = usageText();

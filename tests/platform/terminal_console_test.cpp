@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "platform/signals.hpp"
 #include "support/pty_pair.hpp"
@@ -110,6 +111,38 @@ TEST_F(PlatformConsole, SendsOnlyWhatChanged) {
   EXPECT_EQ(sent(), "") << "an unchanged screen sends nothing";
 }
 
+TEST_F(PlatformConsole, AfterEachChangeTheTerminalIsLeftInItsOwnColours) {
+  start(true);
+  Screen screen;
+  screen.writeAt(4, 48, 15, 0, " 14.195.00");
+  console_->draw(screen);
+  sent();
+  screen.writeAt(4, 57, 15, 0, "1");
+  console_->draw(screen);
+  sent();
+  EXPECT_EQ(terminal.text(3, 47, 10), U" 14.195.01");
+  EXPECT_EQ(terminal.cell(3, 56).fg, 15);
+  EXPECT_EQ(terminal.cell(3, 56).bg, 0);
+  EXPECT_EQ(terminal.pen().fg, -1) << "no colours set again after the change";
+  EXPECT_EQ(terminal.pen().bg, -1);
+}
+
+TEST_F(PlatformConsole, BlankCellsAndTheMarginsOfALargerTerminalAreGreyOnBlack) {
+  setSize(100, 30);
+  start(true);
+  Screen screen;
+  screen.writeAt(1, 1, 1, 7, std::string(80, ' '));  // a blue-on-grey row, edge to edge
+  screen.writeAt(2, 1, 14, 1, "STATUS");
+  console_->draw(screen);
+  sent();
+  for (const auto& [row, col] : {std::pair{0, 80}, std::pair{0, 99}, std::pair{1, 90},
+                                 std::pair{1, 10}, std::pair{27, 10}, std::pair{29, 99}}) {
+    EXPECT_EQ(terminal.cell(row, col).fg, 7) << "row " << row << " column " << col;
+    EXPECT_EQ(terminal.cell(row, col).bg, 0) << "row " << row << " column " << col;
+  }
+  EXPECT_EQ(terminal.cell(0, 79).bg, 7);
+}
+
 TEST_F(PlatformConsole, BlinkingCellsBlink) {
   start(true);
   Screen screen;
@@ -182,6 +215,40 @@ TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
   sent();
   EXPECT_EQ(terminal.text(4, 0, 5), U"PANEL");
   EXPECT_EQ(terminal.text(0, 0, 7), U"       ") << "the notice is gone";
+}
+
+TEST_F(PlatformConsole, TheSmallTerminalNoticeIsGreyOnBlack) {
+  setSize(70, 20);
+  start(true);
+  console_->showTooSmall();
+  sent();
+  for (const auto& [row, col] : {std::pair{0, 0}, std::pair{1, 60}, std::pair{19, 69}}) {
+    EXPECT_EQ(terminal.cell(row, col).fg, 7) << "row " << row << " column " << col;
+    EXPECT_EQ(terminal.cell(row, col).bg, 0) << "row " << row << " column " << col;
+  }
+}
+
+TEST_F(PlatformConsole, TheTerminalsLastRowIsLeftClearInItsOwnColoursForTheShellAndAtTheEnd) {
+  setSize(100, 30);
+  start(true);
+  Screen screen;
+  screen.writeAt(25, 1, 0, 7, "PgDn next page");
+  console_->draw(screen);
+  sent();
+  console_->suspend();
+  sent();
+  for (int col : {0, 50, 99}) {
+    EXPECT_EQ(terminal.cell(29, col).ch, U' ') << "column " << col;
+    EXPECT_EQ(terminal.cell(29, col).bg, -1) << "column " << col;
+  }
+  console_->resume();
+  sent();
+  EXPECT_EQ(terminal.text(24, 0, 14), U"PgDn next page");
+  EXPECT_EQ(terminal.cell(29, 50).bg, 0) << "the margin grey on black again";
+  console_.reset();
+  sent();
+  EXPECT_EQ(terminal.cell(29, 0).ch, U' ');
+  EXPECT_EQ(terminal.cell(29, 0).bg, -1);
 }
 
 TEST_F(PlatformConsole, ResizeDrawsTheLastScreenAgain) {

@@ -36,6 +36,8 @@ class TerminalModel {
     for (int c = col; c < col + width; ++c) out += cell(row, c).ch;
     return out;
   }
+  // What the next character would be written in: colours and attributes.
+  const ModelCell& pen() const { return pen_; }
   std::vector<std::string> unknownSequences;
 
  private:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "radio_talk.hpp"
+#include "support/case_names.hpp"
 
 namespace quorvan::sim {
 namespace {
@@ -15,6 +16,10 @@ struct PanelCase {
   const char* line;
   const char* ifAfter;  // the IF answer sent for the change
 };
+
+void PrintTo(const PanelCase& c, std::ostream* out) {
+  *out << c.line;
+}
 
 class FrontPanel : public ::testing::TestWithParam<PanelCase> {};
 
@@ -32,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"A 3.5735", "IF00003573500     +000000000020000080;"},
                       PanelCase{"mode cw", "IF00014195000     +000000000030000080;"},
                       PanelCase{"vfo b", "IF00007050000     +000000000011000080;"},
-                      PanelCase{"tx", "IF00014195000     +000000000120000080;"}));
+                      PanelCase{"tx", "IF00014195000     +000000000120000080;"}),
+    testing_support::CaseNameFromPrint());
 
 TEST(FrontPanelLines, TheOtherVfoCanBeSetToo) {
   SimulatedRadio radio;

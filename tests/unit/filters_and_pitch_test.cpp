@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/memory_files.hpp"
 #include "support/program_fixture.hpp"
 
@@ -41,6 +42,10 @@ struct FilterMenuCase {
   const char* command;
 };
 
+void PrintTo(const FilterMenuCase& c, std::ostream* out) {
+  *out << c.keys;
+}
+
 class FilterMenus : public ProgramTest, public ::testing::WithParamInterface<FilterMenuCase> {};
 
 TEST_P(FilterMenus, AskForBothFiltersThenSetAndReadThemBack) {
@@ -64,10 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FilterMenuCase{"F24", "FL007009;fl;"}, FilterMenuCase{"F11", "FL002002;fl;"},
                       FilterMenuCase{"f22", "FL007005;fl;"}, FilterMenuCase{"F33", "FL009007;fl;"},
                       FilterMenuCase{"f44", "FL010009;fl;"}, FilterMenuCase{"F41", "FL010002;fl;"}),
-    [](const auto& info) { return std::string(info.param.keys); });
+    testing_support::CaseNameFromPrint());
 
-class PitchMenu : public ProgramTest,
-                  public ::testing::WithParamInterface<std::pair<char, const char*>> {};
+struct PitchMenuCase {
+  char key;
+  const char* command;
+};
+
+void PrintTo(const PitchMenuCase& c, std::ostream* out) {
+  *out << 'P' << c.key;
+}
+
+class PitchMenu : public ProgramTest, public ::testing::WithParamInterface<PitchMenuCase> {};
 
 TEST_P(PitchMenu, SetsThePitchAndReadsItBack) {
   startOnCom1();
@@ -76,15 +89,18 @@ TEST_P(PitchMenu, SetsThePitchAndReadsItBack) {
   type("P");
   EXPECT_EQ(promptLineShows(screen(), kPitchPrompt), "ok");
   EXPECT_TRUE(writes().empty());
-  type(std::string(1, GetParam().first));
-  EXPECT_EQ(writes(), sent(GetParam().second));
+  type(std::string(1, GetParam().key));
+  EXPECT_EQ(writes(), sent(GetParam().command));
   EXPECT_EQ(textAndColours(screen(), 13, 1, std::string(80, ' '), 3, 3), "ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PitchMenu,
-                         ::testing::Values(std::pair{'1', "pt02;pt;"}, std::pair{'2', "pt04;pt;"},
-                                           std::pair{'3', "pt06;pt;"}, std::pair{'4', "pt08;pt;"},
-                                           std::pair{'5', "pt12;pt;"}));
+                         ::testing::Values(PitchMenuCase{'1', "pt02;pt;"},
+                                           PitchMenuCase{'2', "pt04;pt;"},
+                                           PitchMenuCase{'3', "pt06;pt;"},
+                                           PitchMenuCase{'4', "pt08;pt;"},
+                                           PitchMenuCase{'5', "pt12;pt;"}),
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(FiltersAndPitch, KeysOutsideEachMenuAreDroppedAndThePromptStays) {
   const std::vector<KeyCode> notOffered = {
@@ -137,6 +153,10 @@ struct FilterFieldCase {
   const char* if455;  // (4,31)-(4,35), over " 500 " shown before
 };
 
+void PrintTo(const FilterFieldCase& c, std::ostream* out) {
+  *out << c.answer;
+}
+
 class FilterFields : public ProgramTest, public ::testing::WithParamInterface<FilterFieldCase> {};
 
 TEST_P(FilterFields, ShowTheReportedFiltersBlackOnWhite) {
@@ -166,12 +186,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // Only the first eight characters are read.
                       FilterFieldCase{"FL00200299", "     ", " 12k "},
                       FilterFieldCase{"FL00700", " 2.7K", "0000 "}),
-    [](const auto& info) { return std::string(info.param.answer); });
+    testing_support::CaseNameFromPrint());
 
 struct PitchFieldCase {
   const char* answer;
   const char* shown;  // (8,20)-(8,27), over "CWP-1000" shown before
 };
+
+void PrintTo(const PitchFieldCase& c, std::ostream* out) {
+  *out << c.answer;
+}
 
 class PitchField : public ProgramTest, public ::testing::WithParamInterface<PitchFieldCase> {};
 
@@ -192,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Codes past the table are shown as they are.
                       PitchFieldCase{"PT13", "CWP-13  "}, PitchFieldCase{"PT99", "CWP-99  "},
                       PitchFieldCase{"PT1", "CWP-1   "}, PitchFieldCase{"PT0600", "CWP-700 "}),
-    [](const auto& info) { return std::string(info.param.answer); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(FiltersAndPitch, FieldsStayUntouchedUntilTheirFirstAnswer) {
   startOnCom1();

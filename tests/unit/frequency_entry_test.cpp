@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -18,6 +19,10 @@ struct EntryCase {
   const char* keys;  // the A/B key, then what the user types
   const char* command;
 };
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TypedFrequency : public ProgramTest, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -55,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"HundredMegahertzIsNeverSent", "A100\r", ""},
         EntryCase{"HundredAndTenMegahertzIsNeverSent", "B110\r", ""},
         EntryCase{"EnterAlone", "A\r", ""}, EntryCase{"PointAlone", "A.\r", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(FrequencyEntry, PromptAndEchoStandOnRowThirteenAndTheRowIsClearedAtTheEnd) {
   startOnCom1();

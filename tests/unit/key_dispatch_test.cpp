@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -13,6 +14,10 @@ struct KeyCase {
   KeyCode key;
   const char* sent;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 KeyCode plain(char c) {
   return KeyCode::plain(c);
@@ -48,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Insert", ext(scan::kInsert), "FL;PT;FS;IF;"},
         KeyCase{"AltQ", ext(scan::kAltQ), "FL;PT;FS;IF;"},
         KeyCase{"Letter", plain('y'), "FL;PT;FS;IF;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(ProgramTest, F10WhileTransmittingSendsReceive) {
   startOnCom1();

@@ -13,6 +13,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "link/receive_handler.hpp"
+#include "support/case_names.hpp"
 #include "support/screen_checks.hpp"
 
 namespace quorvan::testing {
@@ -109,6 +110,10 @@ struct LineCase {
   std::string echo;  // row 13 from col to column 80
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class TypedLines : public LineInput, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(TypedLines, GiveTheLineAndItsEchoOnTheRow) {
@@ -153,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongestLine", 19, kLongestLine, typed(std::string(300, 'x') + "\r"),
                  std::string(255, 'x'), std::string(62, 'x')},
         LineCase{"ShorterLimit", 19, 8, typed("ABCDEFGHIJ\bK\r"), "ABCDEFGK", "ABCDEFGK"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(LineInput, WaitsForKeysOnlyAndLeavesRadioDataInThePort) {
   platform.later = {KeyCode::plain('K'), KeyCode::plain('1'), KeyCode::plain('\r')};

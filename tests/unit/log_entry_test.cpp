@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -83,6 +84,10 @@ struct AnswerCase {
   std::string storedNotes;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class LogEntryAnswers : public LogEntryTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(LogEntryAnswers, RefuseWithThreeBeepsAndStoreWhatIsAccepted) {
@@ -147,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "QTH home  rig ok"},
         AnswerCase{"NotesCutToSixty", {"JA1GHI"}, {"55"}, k75, "JA1GHI", "55", k75.substr(0, 60)},
         AnswerCase{"BlanksCountAsACallsign", {" "}, {"599"}, "", "", "599", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 struct CaptureCase {
   const char* name;
@@ -155,6 +160,10 @@ struct CaptureCase {
   std::string frequency;
   std::string mode;
 };
+
+void PrintTo(const CaptureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LogEntryCapture : public LogEntryTest, public ::testing::WithParamInterface<CaptureCase> {};
 
@@ -180,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A digit the entry has no name for: nothing before it to keep.
                       CaptureCase{
                           "UnnamedDigitFirst", {.hz = 7050000, .mode = '9'}, "  7.050.00", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(LogEntryTest, AnUnnamedModeDigitKeepsTheModeOfTheEntryBefore) {
   startOnCom1();

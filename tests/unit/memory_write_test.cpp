@@ -9,6 +9,7 @@
 #include "base/key_code.hpp"
 #include "context/context.hpp"
 #include "operations/memory_write.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -22,6 +23,10 @@ struct WriteCase {
   const char* keys;
   const char* command;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class MemoryWriteKeys : public ProgramTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -67,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "MW0 050000000000010015 ;MW0 050001419500010015 ;"},
         WriteCase{"KeyedInEmptyKeepsTheRadiosFrequency", kVfoASplitOff, "CK\r2",
                   "MW0 120000000000020008 ;MW0 120000705000020008 ;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(MemoryWrite, TheDumpPromptsStandOnRowThirteen) {
   startOnCom1();
@@ -213,6 +218,10 @@ struct ToneCase {
   const char* command;
 };
 
+void PrintTo(const ToneCase& c, std::ostream* out) {
+  *out << (c.key == 'T' ? "Up" : "Down") << "From" << c.reported;
+}
+
 class ToneKeys : public ProgramTest, public ::testing::WithParamInterface<ToneCase> {};
 
 TEST_P(ToneKeys, StepTheToneNumberAndAskForTheStatus) {
@@ -230,9 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneCase{"00", 'T', "tn01;if;"}, ToneCase{"10", 't', "tn09;if;"},
                       ToneCase{"02", 't', "tn01;if;"}, ToneCase{"01", 't', "tn38;if;"},
                       ToneCase{"00", 't', "tn38;if;"}),
-    [](const auto& info) {
-      return std::string(info.param.key == 'T' ? "Up" : "Down") + "From" + info.param.reported;
-    });
+    testing_support::CaseNameFromPrint());
 
 }  // namespace
 }  // namespace quorvan::testing

@@ -11,6 +11,7 @@
 
 #include "base/key_code.hpp"
 #include "base/pauses.hpp"
+#include "support/case_names.hpp"
 #include "support/fake_platform.hpp"
 #include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"
@@ -114,6 +115,10 @@ struct SBarCase {
   int red;
 };
 
+void PrintTo(const SBarCase& c, std::ostream* out) {
+  *out << c.answer;
+}
+
 class SMeterBar : public Meters, public ::testing::WithParamInterface<SBarCase> {};
 
 TEST_P(SMeterBar, HasOneBlockForEveryTwoStepsAndRedOverS9) {
@@ -139,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, SMeterBar,
                                            SBarCase{"SM0031", 7, 8}, SBarCase{"SM0099", 7, 8},
                                            // Not digits: read as far as there are digits.
                                            SBarCase{"SM00x7", 0, 0}, SBarCase{"SM009", 5, 0}),
-                         [](const auto& info) { return std::string(info.param.answer); });
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Meters, OnlyAnSmAnswerHoldsTheProgram) {
   start();
@@ -199,6 +204,10 @@ struct ReadingCase {
   int dashes;
 };
 
+void PrintTo(const ReadingCase& c, std::ostream* out) {
+  *out << c.answer;
+}
+
 class MeterReading : public Meters, public ::testing::WithParamInterface<ReadingCase> {};
 
 TEST_P(MeterReading, ShowsDashesForAMomentAtItsMetersPlace) {
@@ -223,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond the scale the bar stops at its 15th cell.
                       ReadingCase{"RM30031", 7, 6, 15}, ReadingCase{"RM19999", 6, 10, 15},
                       ReadingCase{"RM1003", 6, 10, 2}),
-    [](const auto& info) { return std::string(info.param.answer); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(Meters, AReadingOfAnotherMeterIsDrawnAtThatMetersPlaceOverTheShownScale) {
   start();

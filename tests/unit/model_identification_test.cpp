@@ -7,6 +7,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "display/model_identification.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -27,6 +28,10 @@ struct KnownCase {
   const char* name;
 };
 
+void PrintTo(const KnownCase& c, std::ostream* out) {
+  *out << "ID" << c.code;
+}
+
 class KnownModel : public ProgramTest, public ::testing::WithParamInterface<KnownCase> {};
 
 TEST_P(KnownModel, IsNamedBlackOnGreyOverTheLabel) {
@@ -45,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, KnownModel,
                                            KnownCase{"001", "TS-940S "},
                                            KnownCase{"002", "TS-811S"},
                                            KnownCase{"003", "TS-711S"}),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(ModelIdentification, ASevenCharacterNameLeavesTheBlankOfAnEarlierLongerOne) {
   startOnCom1();

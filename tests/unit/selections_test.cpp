@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/memory_files.hpp"
 #include "support/program_fixture.hpp"
 
@@ -40,7 +41,16 @@ std::string markerColumnShows(const Screen& s, int markerRow) {
 
 using Selections = ProgramTest;
 
-class ModeChoice : public ProgramTest, public ::testing::WithParamInterface<char> {};
+struct ModeCase {
+  const char* name;
+  char digit;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ModeChoice : public ProgramTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ModeChoice, SendsTheModeCommandAndClearsThePrompt) {
   startOnCom1();
@@ -50,12 +60,16 @@ TEST_P(ModeChoice, SendsTheModeCommandAndClearsThePrompt) {
   EXPECT_EQ(textAndColours(screen(), 13, 1, kModePrompt, 15, 3), "ok");
   EXPECT_EQ(textAndColours(screen(), 13, 79, "  ", 3, 3), "ok");
   EXPECT_TRUE(writes().empty());
-  type(std::string(1, GetParam()));
-  EXPECT_EQ(writes(), sent(std::string("md") + GetParam() + ";"));
+  type(std::string(1, GetParam().digit));
+  EXPECT_EQ(writes(), sent(std::string("md") + GetParam().digit + ";"));
   EXPECT_EQ(promptLineIsClear(screen()), "ok");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ModeChoice, ::testing::Values('1', '2', '3', '4', '5', '6'));
+INSTANTIATE_TEST_SUITE_P(Modes, ModeChoice,
+                         ::testing::Values(ModeCase{"Lsb", '1'}, ModeCase{"Usb", '2'},
+                                           ModeCase{"Cw", '3'}, ModeCase{"Fm", '4'},
+                                           ModeCase{"Am", '5'}, ModeCase{"Fsk", '6'}),
+                         testing_support::CaseNameFromPrint());
 
 struct IgnoredKeysCase {
   const char* name;
@@ -66,6 +80,10 @@ struct IgnoredKeysCase {
   char choice;
   std::string command;
 };
+
+void PrintTo(const IgnoredKeysCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class IgnoredKeys : public ProgramTest, public ::testing::WithParamInterface<IgnoredKeysCase> {};
 
@@ -108,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {KeyCode::plain('4'), KeyCode::plain('0')},
                         '1',
                         "ft0;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 // Keys that arrive together at a prompt: after an ignored key the mode and function prompts
 // throw away what was typed behind it, the channel prompt takes it.
@@ -118,6 +136,10 @@ struct TypedTogetherCase {
   const char* keys;
   std::vector<std::string> writes;
 };
+
+void PrintTo(const TypedTogetherCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TypedTogether : public ProgramTest,
                       public ::testing::WithParamInterface<TypedTogetherCase> {};
@@ -136,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Prompts, TypedTogether,
                                            TypedTogetherCase{"Function", scan::kF2, "x2", {}},
                                            TypedTogetherCase{"Channel", scan::kF3, "x07",
                                                              sent("mc 07;fr2;;")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseNameFromPrint());
 
 // A platform on which the user types further keys the moment the program takes a given key,
 // that is while the program is still busy with it and before any prompt has appeared.
@@ -233,6 +255,10 @@ struct ReceiveCase {
   const char* command;
 };
 
+void PrintTo(const ReceiveCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReceiveSource : public ProgramTest, public ::testing::WithParamInterface<ReceiveCase> {};
 
 TEST_P(ReceiveSource, SendsItsCommandAndTakesTheTransmitMarkerAway) {
@@ -258,14 +284,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The memory channel and split the radio last reported are read back first.
         ReceiveCase{"MemorySplitOn", {.channel = "12", .split = '1'}, '3', "mr1 12;fr2;"},
         ReceiveCase{"MemorySplitOff", {.channel = "05", .split = '0'}, '3', "mr0 05;fr2;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 struct TransmitCase {
+  const char* name;
   char fromKey;
   char key;
   const char* command;
   int markerRow;
 };
+
+void PrintTo(const TransmitCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class TransmitSource : public ProgramTest, public ::testing::WithParamInterface<TransmitCase> {};
 
@@ -284,10 +315,11 @@ TEST_P(TransmitSource, MovesTheMarkerBeforeTheRadioAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, TransmitSource,
-                         ::testing::Values(TransmitCase{'3', '1', "ft0;", 4},
-                                           TransmitCase{'1', '2', "ft1;", 5},
-                                           TransmitCase{'2', '3', "ft2;", 6},
-                                           TransmitCase{'1', '1', "ft0;", 4}));
+                         ::testing::Values(TransmitCase{"MemoryToVfoA", '3', '1', "ft0;", 4},
+                                           TransmitCase{"VfoAToVfoB", '1', '2', "ft1;", 5},
+                                           TransmitCase{"VfoBToMemory", '2', '3', "ft2;", 6},
+                                           TransmitCase{"VfoAAgain", '1', '1', "ft0;", 4}),
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Selections, TheTransmitMarkerStaysWhileTheRadioReportsSplit) {
   startOnCom1();
@@ -308,6 +340,10 @@ struct OverNotesCase {
   const char* keys;
   std::string command;
 };
+
+void PrintTo(const OverNotesCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PromptOverChannelNotes : public MemoryDatabaseTest,
                                public ::testing::WithParamInterface<OverNotesCase> {};
@@ -342,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverNotesCase{"Receive", scan::kF1, 1, kFunctionPrompt, "3", "mr0 05;fr2;"},
                       OverNotesCase{"Transmit", scan::kF2, 1, kFunctionPrompt, "2", "ft1;"},
                       OverNotesCase{"Channel", scan::kF3, 2, kChannelPrompt, "07", "mc 07;fr2;;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 }  // namespace
 }  // namespace quorvan::testing

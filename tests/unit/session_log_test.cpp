@@ -8,6 +8,7 @@
 
 #include "base/key_code.hpp"
 #include "display/main_display.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -131,6 +132,10 @@ struct PagingCase {
   bool endsOnClearedPage;  // the last page prompt leaves an empty page
 };
 
+void PrintTo(const PagingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SessionLogPaging : public SessionLog, public ::testing::WithParamInterface<PagingCase> {};
 
 TEST_P(SessionLogPaging, ShowsNineEntriesAPageAndAsksBetweenPages) {
@@ -166,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PagingCase{"Twenty", 20, "CC", {9, 9, 2}, false},
                       PagingCase{"TwentyAbortedAtTheFirstPrompt", 20, "A", {9}, true},
                       PagingCase{"TwentyAbortedAtTheSecondPrompt", 20, "ca", {9, 9}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(SessionLog, ThePagePromptTakesOnlyContinueOrAbort) {
   startOnCom1();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -101,6 +102,10 @@ struct PortTrouble {
   const char* reason;  // expected on the reason line, or "" for none
 };
 
+void PrintTo(const PortTrouble& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class PortErrorWays : public ProgramTest, public ::testing::WithParamInterface<PortTrouble> {};
 
 TEST_P(PortErrorWays, LeadToThePortErrorScreen) {
@@ -128,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PortTrouble{"Com4", "4", false, true, "COM4"},
                       PortTrouble{"DeviceRefused", "1", true, true, "Permission denied"},
                       PortTrouble{"RadioNeverClearToSend", "1", false, false, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(StartUp, ARadioThatNeverRaisesClearToSendIsReportedAfterTheMainDisplayWasDrawn) {
   radio.setClearToSend(false);

@@ -6,6 +6,7 @@
 #include "display/main_display.hpp"
 #include "link/process_answer.hpp"
 #include "link/receive_handler.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -32,6 +33,10 @@ struct FrequencyCase {
   const char* shown;
 };
 
+void PrintTo(const FrequencyCase& c, std::ostream* out) {
+  *out << "Hz" << c.hz;
+}
+
 class FrequencyText : public ProgramTest, public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P(FrequencyText, ShowsMegahertzKilohertzAndTensOfHertz) {
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Frequencies, FrequencyText,
                                            FrequencyCase{500000, "   .500.00"},
                                            FrequencyCase{29999990, " 29.999.99"},
                                            // The 1 Hz digit and the 100 MHz digit are not shown.
-                                           FrequencyCase{14195007, " 14.195.00"}));
+                                           FrequencyCase{14195007, " 14.195.00"}),
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Display, SwitchingFromVfoAToVfoBMovesTheMarkerAndKeepsRowFour) {
   startOnCom1();
@@ -95,6 +101,10 @@ struct ToneCase {
   const char* shown;  // 9 cells from (8,69)
 };
 
+void PrintTo(const ToneCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ToneArea : public ProgramTest, public ::testing::WithParamInterface<ToneCase> {};
 
 TEST_P(ToneArea, ShowsThePlFrequencyOnlyInFm) {
@@ -112,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Tones, ToneArea,
                                            ToneCase{"FmToneOutOfTable", '4', "39", "         "},
                                            ToneCase{"FmToneZero", '4', "00", "         "},
                                            ToneCase{"FmToneGarbled", '4', "x1", "         "}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Display, AMemoryChannelWithoutToneBlanksTheToneArea) {
   startOnCom1();
@@ -162,6 +172,10 @@ struct IndicatorCase {
   int fg;
 };
 
+void PrintTo(const IndicatorCase& c, std::ostream* out) {
+  *out << c.answer;
+}
+
 class ReportedIndicators : public ProgramTest,
                            public ::testing::WithParamInterface<IndicatorCase> {};
 
@@ -178,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReportedIndicators,
                                            IndicatorCase{"LK1", 44, "F.LOCK", 12},
                                            IndicatorCase{"LK0", 44, "      ", 0},
                                            IndicatorCase{"FS1", 31, "FINE STEP", 14},
-                                           IndicatorCase{"FS0", 31, "         ", 0}));
+                                           IndicatorCase{"FS0", 31, "         ", 0}),
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Display, OtherAnswersLeaveTheReportedIndicatorsAsTheyWere) {
   startOnCom1();
@@ -225,6 +240,10 @@ struct GarbledCase {
   bool paintsNoLine;
 };
 
+void PrintTo(const GarbledCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class GarbledIfAnswers : public ProgramTest, public ::testing::WithParamInterface<GarbledCase> {};
 
 TEST_P(GarbledIfAnswers, NeverCrashAndTheProgramGoesOn) {
@@ -259,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return t;
                                   }(),
                                   false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 // The processing step on its own, without the main loop around it.
 class ProcessAnswerTest : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include "base/pauses.hpp"
 #include "display/main_display.hpp"
 #include "protocol/cat_commands.hpp"
+#include "support/case_names.hpp"
 #include "support/fake_platform.hpp"
 #include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"
@@ -120,6 +121,10 @@ struct DateTimeCase {
   const char* shown;  // the 30 characters over the label
 };
 
+void PrintTo(const DateTimeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class DateAndTime : public SystemActions, public ::testing::WithParamInterface<DateTimeCase> {};
 
 TEST_P(DateAndTime, StandOverTheLabelAfterOneBeepThenTheLabelComesBack) {
@@ -153,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeCase{
             "YearsLastSecond", {1999, 12, 31, 23, 59, 59}, "      12-31-1999 23:59:59     "},
         DateTimeCase{"Midnight", {2030, 1, 2, 0, 0, 0}, "      01-02-2030 00:00:00     "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(SystemActions, TheDateCoversAModelNameUntilTheRadioNamesItAgain) {
   startOnCom1();
@@ -263,6 +268,10 @@ struct ResetCase {
   std::vector<std::string> writesAfter;
 };
 
+void PrintTo(const ResetCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class Reset : public SystemActions, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(Reset, AsksForThePortAgainAndForgetsTheRun) {
@@ -297,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A model named before the restart is not written again for a code outside the table.
         ResetCase{"ModelName", "", "ID009;", "", "ID050;", {}},
         ResetCase{"Both", "SSS", "ID004;", "S", "ID0ab;", {"rm1;" + kPoll}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(SystemActions, QuitLeavesAClearedGreyOnBlackScreenWithTheCursorAtTheTop) {
   startOnCom1();

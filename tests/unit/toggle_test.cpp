@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -40,6 +41,10 @@ struct ToggleCase {
   std::vector<std::string> commands;  // one per key, each sent ahead of the poll
   std::vector<std::string> shown;     // the indicators standing afterwards
 };
+
+void PrintTo(const ToggleCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class ToggleKeys : public ProgramTest, public ::testing::WithParamInterface<ToggleCase> {};
 
@@ -90,13 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                    {ext(scan::kF5), ext(scan::kF9), plain('I'), plain('L'), plain('W'), plain('X')},
                    {"rt1;", "sc0;", "mx1;", "lk0;", "fs1;", "xt0;"},
                    {"AIP", "FINE STEP"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 struct UnmarkedCase {
   const char* name;
   KeyCode key;
   const char* command;
 };
+
+void PrintTo(const UnmarkedCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class RitAndXitKeys : public ProgramTest, public ::testing::WithParamInterface<UnmarkedCase> {};
 
@@ -115,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, RitAndXitKeys,
                          ::testing::Values(UnmarkedCase{"F5", ext(scan::kF5), "rt1;"},
                                            UnmarkedCase{"X", plain('X'), "xt1;"},
                                            UnmarkedCase{"x", plain('x'), "xt1;"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Toggles, TheScanIndicatorStaysWhileTheRadioAnswers) {
   startOnCom1();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -49,6 +50,10 @@ struct TuneCase {
   const char* command;
 };
 
+void PrintTo(const TuneCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class TuneByStep : public Tuning, public ::testing::WithParamInterface<TuneCase> {};
 
 TEST_P(TuneByStep, LeavesTheFrequencyCommandForTheActiveVfo) {
@@ -89,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         TuneCase{"MemoryDownPassesThrough", IfFields{.hz = 14195000, .function = '2'}, 0,
                  scan::kDown, "dn;"},
         TuneCase{"NoIfAnswerPassesThrough", std::nullopt, 0, scan::kUp, "up;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 struct StepCase {
   std::uint8_t key;
@@ -140,6 +145,10 @@ struct SubScreenCase {
   const char* closeKeys;  // what the user types to leave it
 };
 
+void PrintTo(const SubScreenCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class StepAfterSubScreen : public Tuning, public ::testing::WithParamInterface<SubScreenCase> {};
 
 TEST_P(StepAfterSubScreen, TheRedrawnStepFieldShowsTheStepStillInUse) {
@@ -158,7 +167,7 @@ TEST_P(StepAfterSubScreen, TheRedrawnStepFieldShowsTheStepStillInUse) {
 INSTANTIATE_TEST_SUITE_P(Screens, StepAfterSubScreen,
                          ::testing::Values(SubScreenCase{"Shell", scan::kAltS, ""},
                                            SubScreenCase{"EmptySessionLog", scan::kAltV, "M"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseNameFromPrint());
 
 TEST_F(Tuning, ARestartBringsTheStepBackToTenHertz) {
   startOnCom1();
@@ -175,6 +184,10 @@ struct CopyCase {
   IfFields radio;
   const char* command;
 };
+
+void PrintTo(const CopyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CopyVfo : public Tuning, public ::testing::WithParamInterface<CopyCase> {};
 
@@ -199,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"FiveDigits",
                  {.hz = 500000, .mode = '5', .function = '1'},
                  "FA00000500000;fr0;md5;fr1;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseNameFromPrint());
 
 TEST_F(Tuning, CopyInMemoryModeOrBeforeAnyAnswerBeepsThreeTimesAndSendsNothing) {
   startOnCom1();
