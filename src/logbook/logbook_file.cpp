@@ -1,6 +1,7 @@
 // The logbook file.
 #include "logbook/logbook_file.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "context/context.hpp"
@@ -67,12 +68,20 @@ class ItemReader {
   bool afterComma_ = false;
 };
 
-// The entries of the SessionTable, from slot 0 up to the first free one.
-std::string sessionText(const SessionTable& table) {
+// The slot after the last contact of the SessionTable.
+int firstFreeSlot(const SessionTable& table) {
+  int slot = 0;
+  while (slot < kSessionSlots && !table.entries[static_cast<std::size_t>(slot)].callsign.empty()) {
+    ++slot;
+  }
+  return slot;
+}
+
+// The lines of the contacts in the slots from `from` up to `end`.
+std::string sessionText(const SessionTable& table, int from, int end) {
   std::string text;
-  for (const LogEntry& entry : table.entries) {
-    if (entry.callsign.empty()) break;
-    text += logbookLine(entry);
+  for (int slot = from; slot < end; ++slot) {
+    text += logbookLine(table.entries[static_cast<std::size_t>(slot)]);
   }
   return text;
 }
@@ -108,13 +117,20 @@ std::vector<LogEntry> readLogbookEntries(std::string_view text, std::size_t maxE
   return entries;
 }
 
+int contactsNotYetAppended(const SessionTable& table) {
+  return std::max(0, firstFreeSlot(table) - table.appended);
+}
+
 void appendSessionToLogbook(Context& ctx) {
   ctx.state().routeErrorInForce = true;
+  SessionTable& table = ctx.state().sessionTable;
   // The whole text first: one write either adds all of it or, failing, nothing.
-  const std::string text = sessionText(ctx.state().sessionTable);
+  const int end = firstFreeSlot(table);
+  const std::string text = sessionText(table, std::min(table.appended, end), end);
   auto file = ctx.platform().files().open(std::string(kLogbookFileName), FileAccess::Append);
   if (!text.empty()) file->write(text);
   file->close();
+  table.appended = end;
 }
 
 void listLogbookFile(Context& ctx) {

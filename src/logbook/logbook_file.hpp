@@ -25,8 +25,13 @@ std::string logbookLine(const LogEntry& entry);
 // with empty Notes reads back as it was written.
 std::vector<LogEntry> readLogbookEntries(std::string_view text, std::size_t maxEntries);
 
-// AppendLogbook: every entry of the SessionTable to the end of the file, in one write, so that
-// a full disk never leaves part of a line behind. Failures are thrown on.
+// The contacts of the SessionTable that are not in the logbook file yet.
+int contactsNotYetAppended(const SessionTable& table);
+
+// AppendLogbook: the contacts of the SessionTable not yet appended in this run to the end of the
+// file, in one write, so that a full disk never leaves part of a line behind; they count as
+// appended once the file is closed. Failures are thrown on, and the contacts stay to be
+// appended. Touches nothing but the file.
 void appendSessionToLogbook(Context& ctx);
 
 // DisplayLogbook: reads the file, then lists it under " LOGBOOK 200 Entries Max." and ends on

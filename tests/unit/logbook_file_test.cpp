@@ -1,5 +1,5 @@
-// The logbook file: lines as Alt-A appends them, the file read back item by item, the listing
-// of Alt-D with its almost-full warning, and the file-error screens of both keys.
+// The logbook file: lines as Alt-A appends them (each contact once), the file read back item by
+// item, the listing of Alt-D with its almost-full warning, and the file-error screens of both keys.
 #include "logbook/logbook_file.hpp"
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ class LogbookFile : public ProgramTest {
   }
 };
 
-TEST_F(LogbookFile, AltATwiceAppendsTheSessionTwiceAndShowsNothing) {
+TEST_F(LogbookFile, AltAAppendsOnlyTheContactsNotYetAppendedAndShowsNothing) {
   files().put("logbook.lgb", "OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,\r\n");
   startWithTheRadioOn7050Cw();
   logContact("K1ABC", "599", "QTH home, rig ok");
@@ -133,12 +133,29 @@ TEST_F(LogbookFile, AltATwiceAppendsTheSessionTwiceAndShowsNothing) {
   pressScan(scan::kAltA);
   EXPECT_EQ(screen(), before);
   EXPECT_EQ(writes(), Writes{std::string(cat::kPollBatch)});
-  pressScan(scan::kAltA);
+  const std::string old = "OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,";
   const std::string k1abc = "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,QTH home  rig ok";
   const std::string dl1xyz = "DL1XYZ,  7.050.00,CW,03-15-2025,14:05:09,57,";
+  const std::string g4abc = "G4ABC,  7.050.00,CW,03-15-2025,14:05:09,55,late";
   EXPECT_EQ(crLfLines(*files().text("logbook.lgb")),
-            (std::vector<std::string>{"OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,", k1abc, dl1xyz,
-                                      k1abc, dl1xyz}));
+            (std::vector<std::string>{old, k1abc, dl1xyz}));
+
+  pressScan(scan::kAltA);
+  EXPECT_EQ(crLfLines(*files().text("logbook.lgb")), (std::vector<std::string>{old, k1abc, dl1xyz}))
+      << "a second Alt-A has nothing new to add";
+
+  logContact("G4ABC", "55", "late");
+  pressScan(scan::kAltA);
+  pressScan(scan::kAltA);
+  EXPECT_EQ(crLfLines(*files().text("logbook.lgb")),
+            (std::vector<std::string>{old, k1abc, dl1xyz, g4abc}));
+
+  // The session log still lists every contact of the run.
+  pressScan(scan::kAltV);
+  EXPECT_EQ(row(4, 70, 11), "K1ABC      ");
+  EXPECT_EQ(row(6, 70, 11), "DL1XYZ     ");
+  EXPECT_EQ(row(8, 70, 11), "G4ABC      ");
+  EXPECT_EQ(row(1, 65, 16), " END OF SESSION ");
 }
 
 TEST_F(LogbookFile, AltAWithNoContactsCreatesAnEmptyFileOrLeavesItAsItWas) {
@@ -184,6 +201,23 @@ TEST_F(LogbookFile, AFailingAppendShowsWriteErrorAndAddsNothing) {
     radioReports({.hz = 14195000});
     EXPECT_EQ(row(4, 48, 10), " 14.195.00") << "answers are taken again";
   }
+  // The contacts were not lost: the next Alt-A that succeeds appends them once.
+  pressScan(scan::kAltA);
+  EXPECT_EQ(files().text("logbook.lgb"), numberedLogbook(3) +
+                                             "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,\r\n" +
+                                             "DL1XYZ,  7.050.00,CW,03-15-2025,14:05:09,57,\r\n");
+}
+
+TEST_F(LogbookFile, AFailureWhenTheFileIsClosedLeavesTheContactsToBeAppended) {
+  startWithTheRadioOn7050Cw();
+  logContact("K1ABC", "599", "");
+  files().failNext(FileStep::Close, FailureCode::DeviceIoError);
+  pressScan(scan::kAltA);
+  EXPECT_EQ(row(2, 1, 14), " WRITE ERROR -");
+  type("\x1b");
+  files().put("logbook.lgb", "");
+  pressScan(scan::kAltA);
+  EXPECT_EQ(files().text("logbook.lgb"), "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,\r\n");
 }
 
 TEST_F(LogbookFile, AltDWithoutAFileShowsFileNotFoundAndNoListing) {
