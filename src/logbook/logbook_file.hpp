@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context/session_table.hpp"
+#include "logbook/logbook_lines.hpp"
 
 namespace quorvan {
 
@@ -15,15 +16,6 @@ class Context;
 inline constexpr std::string_view kLogbookFileName = "logbook.lgb";
 inline constexpr int kLogbookSlots = 201;       // the LogbookTable: slots 0 to 200
 inline constexpr int kAlmostFullEntries = 195;  // the warning comes after entry 194
-
-// Callsign, Frequency, Mode, Date, Time, Report and Notes joined by "," and ended by CR LF.
-std::string logbookLine(const LogEntry& entry);
-
-// The entries of a logbook text, at most maxEntries. The text is a sequence of items, each
-// ended by "," or a line end, seven to an entry; blanks in front of an item are skipped, and so
-// are line ends, except right after a ",": there a line end ends an empty item, so that a line
-// with empty Notes reads back as it was written.
-std::vector<LogEntry> readLogbookEntries(std::string_view text, std::size_t maxEntries);
 
 // The contacts of the SessionTable that are not in the logbook file yet.
 int contactsNotYetAppended(const SessionTable& table);
