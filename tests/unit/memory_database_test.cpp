@@ -97,6 +97,7 @@ TEST_F(MemoryDatabaseTest, NamesThatAreNotPlainNamesAreAskedForAgain) {
     const char* fileName;  // nullptr: refused
   };
   const Case cases[] = {
+      {"", nullptr},  // it would be the hidden file ".str"
       {"a.b", nullptr},
       {"../etc", nullptr},
       {"sub/dir", nullptr},
@@ -123,6 +124,17 @@ TEST_F(MemoryDatabaseTest, NamesThatAreNotPlainNamesAreAskedForAgain) {
       type("N");
     }
   }
+}
+
+TEST_F(MemoryDatabaseTest, CreateWithAnEmptyNameAsksAgainAndWritesNoHiddenFile) {
+  openMenu();
+  type("2");
+  type("\r");
+  EXPECT_EQ(row(2, 1, 49), " FILENAME  ( .str extension will be appended ) ? ");
+  EXPECT_EQ(row(1, 17, 4), "    ");
+  nameFile("net");
+  type("S");
+  EXPECT_EQ(files().names(), (std::vector<std::string>{"net.str"}));
 }
 
 TEST_F(MemoryDatabaseTest, NoAsksForTheNameAgainAndEscapeLeavesWithNothingOpened) {
