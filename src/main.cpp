@@ -20,6 +20,7 @@ int runOnTerminal(const quorvan::Options& options) {
     quorvan::LinuxPlatform platform(options.serial);
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
+    if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
     return 128 + request.signal;
   } catch (const std::exception& error) {
     std::cerr << "quorvan: " << error.what() << '\n';
