@@ -1,8 +1,8 @@
-// A strict reader of ADIF 3.1.0 text in its ADI form, written for the tests from the ADIF
-// specification and independent of the program's writer: an optional header (text that does
+// A strict reader of ADIF 3.1.0 text in its ADI form, written for the tests from the published
+// ADIF 3.1.0 rules and independent of the program's writer: an optional header (text that does
 // not begin with "<", header fields, <EOH>), then records of fields ended by <EOR>. A field is
 // <NAME:LENGTH> or <NAME:LENGTH:TYPE> followed by exactly LENGTH bytes of data; names are read
-// without regard to case. Stricter than the specification where a writer has no reason to
+// without regard to case. Stricter than those rules where a writer has no reason to
 // differ: only blanks and line ends between fields, only the fields this reader knows, every
 // value checked against its data type or enumeration, and FREQ within BAND when both are given.
 // Anything else throws AdifError, naming the byte where the text went wrong.

@@ -1,5 +1,5 @@
 // The logbook as ADIF: the exact text of a small export, the same text read back by the strict
-// reader written from the ADIF specification, the band table's edges, and the damaged lines left
+// reader written from the ADIF 3.1.0 rules, the band table's edges, and the damaged lines left
 // out. The local-to-UTC conversion is given as a table here, so nothing depends on the machine's
 // time zone (the real conversion is tested under TZ in tests/platform).
 #include "logbook/adif_export.hpp"
@@ -220,7 +220,7 @@ TEST(AdifExport, FieldLengthsCountBytes) {
 }
 
 // The reader the tests lean on must refuse what ADIF forbids, or its passes mean nothing.
-TEST(StrictAdifReader, RefusesWhatTheSpecificationForbids) {
+TEST(StrictAdifReader, RefusesWhatAdifForbids) {
   const std::string head = "h\n<ADIF_VER:5>3.1.0 <EOH>\n";
   const std::string good = "<CALL:4>W1AW <QSO_DATE:8>20250330 <TIME_ON:4>1200 ";
   struct Case {
