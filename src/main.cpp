@@ -1,5 +1,7 @@
 // quorvan: reads the command line, starts the built-in radio when asked, and runs the program
-// on the Linux platform. Every way out gives the terminal back as it was.
+// on the Linux platform. Every way out gives the terminal back as it was. --export-adif writes
+// the logbook as ADIF instead, without a terminal or a radio.
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,17 +11,57 @@
 
 #include "base/failure.hpp"
 #include "flow/program.hpp"
+#include "logbook/adif_export.hpp"
+#include "logbook/logbook_file.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
+#include "platform/screen_text.hpp"
+#include "platform/text_files.hpp"
+#include "platform/utc_time.hpp"
 #include "sim/sim_process.hpp"
 
+#ifndef QUORVAN_VERSION
+#define QUORVAN_VERSION "unknown"
+#endif
+
 namespace {
+
+// --export-adif: the logbook as ADIF on standard output. Neither the terminal nor the radio is
+// touched, so it runs from scripts and cron as well.
+int exportLogbook(const std::string& path) {
+  const std::filesystem::path file = path.empty() ? quorvan::kLogbookFileName : path;
+  std::string text;
+  try {
+    quorvan::PosixTextFiles files(file.has_parent_path() ? file.parent_path().string() : ".");
+    auto logbook = files.open(file.filename().string(), quorvan::FileAccess::Read);
+    text = logbook->readAll();
+    logbook->close();
+  } catch (const quorvan::Failure& failure) {
+    std::cerr << "quorvan: cannot read the logbook: " << failure.what() << '\n';
+    return 1;
+  }
+  const quorvan::AdifExport adif =
+      quorvan::exportAdif(quorvan::utf8FromCp437Text(text),
+                          {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal});
+  std::cout << adif.text << std::flush;
+  if (!std::cout) {
+    std::cerr << "quorvan: cannot write the ADIF text\n";
+    return 1;
+  }
+  if (adif.skippedLines.empty()) return 0;
+  std::cerr << "quorvan: " << file.string() << ": damaged line"
+            << (adif.skippedLines.size() == 1 ? "" : "s") << " not exported:";
+  for (const int line : adif.skippedLines) std::cerr << ' ' << line;
+  std::cerr << '\n';
+  return 1;
+}
 
 int runOnTerminal(const quorvan::Options& options) {
   try {
     quorvan::LinuxPlatform platform(options.serial);
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
+    if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
     return 128 + request.signal;
   } catch (const std::exception& error) {
     std::cerr << "quorvan: " << error.what() << '\n';
@@ -40,6 +82,7 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   quorvan::Options options = std::get<quorvan::Options>(parsed);
+  if (options.exportAdif) return exportLogbook(*options.exportAdif);
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.
   std::optional<quorvan::sim::SimulatorProcess> builtInRadio;

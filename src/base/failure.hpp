@@ -46,7 +46,9 @@ class Failure : public std::runtime_error {
 struct RestartRequest {};    // run the start-up again from its first step
 struct QuitRequest {};       // end the program normally
 struct TerminationRequest {  // a signal (SIGTERM, SIGHUP, SIGINT) asked the program to end
+  explicit TerminationRequest(int endingSignal = 0) : signal(endingSignal) {}
   int signal = 0;
+  std::string note;  // what went wrong on the way out, told once the terminal is given back
 };
 
 }  // namespace quorvan

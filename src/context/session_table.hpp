@@ -1,5 +1,6 @@
 // The contacts entered since the program started: 201 slots, numbered 0 to 200, filled from 0
-// upward; an empty callsign marks a free slot.
+// upward; an empty callsign marks a free slot. The contacts below `appended` are in the logbook
+// file already.
 #pragma once
 
 #include <array>
@@ -21,7 +22,8 @@ inline constexpr int kSessionSlots = 201;
 
 struct SessionTable {
   std::array<LogEntry, kSessionSlots> entries{};
-  int count = 0;  // also the number of the next free slot
+  int count = 0;     // also the number of the next free slot
+  int appended = 0;  // slots 0 up to this one were appended to the logbook file in this run
 };
 
 }  // namespace quorvan

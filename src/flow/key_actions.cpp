@@ -3,6 +3,7 @@
 #include "base/basic_text.hpp"
 #include "base/failure.hpp"
 #include "context/context.hpp"
+#include "flow/contacts_on_leaving.hpp"
 
 namespace quorvan {
 
@@ -14,6 +15,7 @@ void transmitToggle(Context& ctx, const KeyCode&) {
 }
 
 void quitProgram(Context& ctx, const KeyCode&) {
+  if (!mayEndTheRun(ctx)) return;
   ctx.platform().serial().close();
   Screen& s = ctx.screen();
   s.setColours(7, 0);
@@ -24,6 +26,7 @@ void quitProgram(Context& ctx, const KeyCode&) {
 }
 
 void resetProgram(Context& ctx, const KeyCode&) {
+  if (!mayEndTheRun(ctx)) return;
   Screen& s = ctx.screen();
   s.setColours(0, 0);
   s.clear();

@@ -11,9 +11,10 @@ class Context;
 // F10: "tx;" while the radio reports receiving, "rx;" while it reports transmitting, nothing
 // before the first IF answer.
 void transmitToggle(Context& ctx, const KeyCode& key);
-// Q: closes the port, leaves a cleared screen in grey on black and ends the program.
-[[noreturn]] void quitProgram(Context& ctx, const KeyCode& key);
-// "!": starts the whole program again from the IntroScreen.
-[[noreturn]] void resetProgram(Context& ctx, const KeyCode& key);
+// Q: closes the port, leaves a cleared screen in grey on black and ends the program. With
+// contacts not yet in the logbook file it asks first, and ESC there returns to the MainDisplay.
+void quitProgram(Context& ctx, const KeyCode& key);
+// "!": starts the whole program again from the IntroScreen; asks first as Q does.
+void resetProgram(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan

@@ -2,6 +2,7 @@
 
 #include "base/failure.hpp"
 #include "context/context.hpp"
+#include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
 
 namespace quorvan {
@@ -17,6 +18,9 @@ int runProgram(Platform& platform) {
       continue;
     } catch (const QuitRequest&) {
       return 0;
+    } catch (TerminationRequest& request) {
+      appendContactsBeforeTheEnd(ctx, request);
+      throw;
     }
   }
 }

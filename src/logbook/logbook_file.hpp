@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "context/session_table.hpp"
+#include "logbook/logbook_lines.hpp"
 
 namespace quorvan {
 
@@ -16,17 +17,13 @@ inline constexpr std::string_view kLogbookFileName = "logbook.lgb";
 inline constexpr int kLogbookSlots = 201;       // the LogbookTable: slots 0 to 200
 inline constexpr int kAlmostFullEntries = 195;  // the warning comes after entry 194
 
-// Callsign, Frequency, Mode, Date, Time, Report and Notes joined by "," and ended by CR LF.
-std::string logbookLine(const LogEntry& entry);
+// The contacts of the SessionTable that are not in the logbook file yet.
+int contactsNotYetAppended(const SessionTable& table);
 
-// The entries of a logbook text, at most maxEntries. The text is a sequence of items, each
-// ended by "," or a line end, seven to an entry; blanks in front of an item are skipped, and so
-// are line ends, except right after a ",": there a line end ends an empty item, so that a line
-// with empty Notes reads back as it was written.
-std::vector<LogEntry> readLogbookEntries(std::string_view text, std::size_t maxEntries);
-
-// AppendLogbook: every entry of the SessionTable to the end of the file, in one write, so that
-// a full disk never leaves part of a line behind. Failures are thrown on.
+// AppendLogbook: the contacts of the SessionTable not yet appended in this run to the end of the
+// file, in one write, so that a full disk never leaves part of a line behind; they count as
+// appended once the file is closed. Failures are thrown on, and the contacts stay to be
+// appended. Touches nothing but the file.
 void appendSessionToLogbook(Context& ctx);
 
 // DisplayLogbook: reads the file, then lists it under " LOGBOOK 200 Entries Max." and ends on

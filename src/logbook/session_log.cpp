@@ -119,8 +119,7 @@ void runListing(Context& ctx, std::string_view title, std::span<const LogEntry> 
   Screen& s = ctx.screen();
   startListing(ctx, title);
   ListingState listing;
-  while (!listing.abort && listing.nextEntry < static_cast<int>(entries.size()) &&
-         !entries[static_cast<std::size_t>(listing.nextEntry)].callsign.empty()) {
+  while (!listing.abort && listing.nextEntry < static_cast<int>(entries.size())) {
     showListingEntry(s, listing, entries[static_cast<std::size_t>(listing.nextEntry)]);
     if (afterEntry) afterEntry(s, listing);
     if (pageIsFull(listing)) pagePrompt(ctx, listing);
@@ -129,9 +128,20 @@ void runListing(Context& ctx, std::string_view title, std::span<const LogEntry> 
   endListing(ctx, listing);
 }
 
+int firstFreeSlot(const SessionTable& table) {
+  int slot = 0;
+  while (slot < kSessionSlots && !table.entries[static_cast<std::size_t>(slot)].callsign.empty()) {
+    ++slot;
+  }
+  return slot;
+}
+
 void showSessionLog(Context& ctx, const KeyCode&) {
-  runListing(ctx, kSessionTitle, ctx.state().sessionTable.entries, kEndOfSession,
-             kEndOfSessionColumn);
+  // The listing stops at the first free slot.
+  const SessionTable& table = ctx.state().sessionTable;
+  runListing(ctx, kSessionTitle,
+             std::span(table.entries).first(static_cast<std::size_t>(firstFreeSlot(table))),
+             kEndOfSession, kEndOfSessionColumn);
 }
 
 }  // namespace quorvan

@@ -28,11 +28,14 @@ struct ListingState {
 // Alt-V. Leaves no command for the radio.
 void showSessionLog(Context& ctx, const KeyCode& key);
 
+// The slot after the last contact of the SessionTable: its number of contacts.
+int firstFreeSlot(const SessionTable& table);
+
 // Lists entries as both listings do: a cleared screen with the title in white on red on row 1,
-// the entries from the first up to the first free one (or the last), nine to a page with the
-// page prompt between pages, then endText at endColumn of row 1 and the closing prompt, after
-// which the MainDisplay is drawn again. Radio answers are dropped while the listing is shown,
-// so that none paints over it. afterEntry, if given, runs after each entry is written.
+// every entry given, nine to a page with the page prompt between pages, then endText at endColumn
+// of row 1 and the closing prompt, after which the MainDisplay is drawn again. Radio answers are
+// dropped while the listing is shown, so that none paints over it. afterEntry, if given, runs after
+// each entry is written.
 void runListing(Context& ctx, std::string_view title, std::span<const LogEntry> entries,
                 std::string_view endText, int endColumn,
                 const std::function<void(Screen&, const ListingState&)>& afterEntry = {});

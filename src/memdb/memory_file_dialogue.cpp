@@ -56,7 +56,8 @@ Confirmation askConfirmation(Context& ctx) {
 }  // namespace
 
 bool isAcceptableFileName(std::string_view name) {
-  return std::none_of(name.begin(), name.end(), [](char c) {
+  // An empty name would make the hidden file ".str".
+  return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
     const auto code = static_cast<unsigned char>(c);
     return c == '.' || c == '/' || code < 0x20 || code == 0x7F;
   });

@@ -13,6 +13,7 @@ inline constexpr std::size_t kFileNameLength = 8;  // the typed name is cut to t
 
 // Whether a typed name (already cut to its first 8 characters) is taken. A "." is refused, and
 // so are "/" and control characters: the name must stay a plain name in the current directory.
+// An empty name is refused too.
 bool isAcceptableFileName(std::string_view name);
 
 // Sets CurrentFileName, and the AbortFlag to "1" when ESC answered the confirmation (then no

@@ -17,24 +17,39 @@ namespace quorvan {
 namespace {
 
 constexpr int kFileStateColumn = 58;
+constexpr int kSkippedColumn = 31;
 constexpr std::string_view kResumePrompt = " PRESS ANY KEY TO RESUME ";
 constexpr std::string_view kReceiveOnVfoA = "fr0;";
 
-// Reads the records in file order into entries 0 upward, each written into the radio as it is
-// read; the records are not checked. A file longer than the table is read only up to the
-// table's last entry.
-void sendRecords(Context& ctx, TextFile& file) {
+// Reads the records in file order into entries 0 upward, in place of whatever the table held,
+// and writes each into the radio as it is read. A record that would not make a well-formed
+// memory write (a damaged or hand-edited line) is kept in the table but not sent: an overlong
+// field would tie up the slow link for as long as it takes to send. A file longer than the
+// table is read only up to the table's last entry. Returns how many records were not sent.
+int sendRecords(Context& ctx, TextFile& file) {
   ProgramState& st = ctx.state();
+  st.memoryTable = MemoryTable{};
   st.currentEntry = 0;
+  int skipped = 0;
   while (st.currentEntry < kMemoryTableEntries) {
     const auto line = file.readLine();
     if (!line) break;
     MemoryChannelRecord& record = st.memoryTable[static_cast<std::size_t>(st.currentEntry)];
     record = readRecordLine(*line);
-    ctx.writeRadio(memoryWriteCommand(record));
+    if (makesWellFormedMemoryWrite(record)) {
+      ctx.writeRadio(memoryWriteCommand(record));
+    } else {
+      ++skipped;
+    }
     showChannelEntry(ctx.screen(), record);
     ++st.currentEntry;
   }
+  return skipped;
+}
+
+// " 1 RECORD SKIPPED ", " 12 RECORDS SKIPPED ": between the resume prompt and the file state.
+std::string skippedText(int skipped) {
+  return " " + std::to_string(skipped) + (skipped == 1 ? " RECORD" : " RECORDS") + " SKIPPED ";
 }
 
 void loadChosenFile(Context& ctx) {
@@ -44,9 +59,10 @@ void loadChosenFile(Context& ctx) {
 
   auto file = ctx.platform().files().open(name, FileAccess::Read);
   s.writeAt(kPromptBarRow, kFileStateColumn, 15, 4, " " + name + " : OPENED ");
-  sendRecords(ctx, *file);
+  const int skipped = sendRecords(ctx, *file);
   file->close();
   s.writeAt(kPromptBarRow, kFileStateColumn, 15, 4, " " + name + " : CLOSED ");
+  if (skipped > 0) s.writeAt(kPromptBarRow, kSkippedColumn, 15, 4, skippedText(skipped));
 
   s.moveTo(kPromptBarRow, 1);
   s.setColours(15, 4);

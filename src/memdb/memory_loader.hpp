@@ -1,5 +1,6 @@
-// LoadMemoryFile: the chosen memory file into the MemoryTable, its channel map, and every
-// record at once into the radio's memory with a memory-write command.
+// LoadMemoryFile: the chosen memory file into the MemoryTable in place of what it held, its
+// channel map, and every well-formed record at once into the radio's memory with a
+// memory-write command; the load screen says how many records were not sent.
 #pragma once
 
 namespace quorvan {

@@ -1,6 +1,8 @@
 // The memory-write command of one memory channel record.
 #include "operations/memory_write_command.hpp"
 
+#include <algorithm>
+
 namespace quorvan {
 
 namespace {
@@ -16,7 +18,33 @@ std::string withoutTerminators(const std::string& field) {
   return out;
 }
 
+bool isDigits(const std::string& field, std::size_t width) {
+  return field.size() == width &&
+         std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// One digit from `lowest` to `highest`.
+bool isDigitIn(const std::string& field, char lowest, char highest) {
+  return field.size() == 1 && field[0] >= lowest && field[0] <= highest;
+}
+
+bool isToneNumber(const std::string& field) {
+  if (!isDigits(field, 2)) return false;
+  const int number = (field[0] - '0') * 10 + (field[1] - '0');
+  return number >= 1 && number <= 38;
+}
+
 }  // namespace
+
+bool makesWellFormedMemoryWrite(const MemoryChannelRecord& r) {
+  const bool empty = r.split.empty() && r.channel.empty() && r.frequency.empty() &&
+                     r.mode.empty() && r.lockout.empty() && r.toneFlag.empty() &&
+                     r.toneNumber.empty();
+  if (empty) return true;
+  return isDigitIn(r.split, '0', '1') && isDigits(r.channel, 2) && isDigits(r.frequency, 11) &&
+         isDigitIn(r.mode, '1', '6') && isDigitIn(r.lockout, '0', '1') &&
+         isDigitIn(r.toneFlag, '0', '1') && isToneNumber(r.toneNumber);
+}
 
 std::string memoryWriteCommand(const MemoryChannelRecord& r) {
   const auto f = withoutTerminators;

@@ -21,6 +21,7 @@ EarlyExit mistake(const std::string& what) {
 std::string usageText() {
   return "Usage: quorvan [--com1 DEVICE] [--com2 DEVICE] [--handshake rtscts|none]\n"
          "               [--simulator] [--help] [--version]\n"
+         "       quorvan --export-adif [LOGBOOK] > FILE.adi\n"
          "\n"
          "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
          "a live picture of its front panel in an 80x25 colour terminal.\n"
@@ -31,12 +32,23 @@ std::string usageText() {
          "  --handshake MODE   rtscts: wait for the radio's clear-to-send (default);\n"
          "                     none: a three-wire cable without RTS/CTS\n"
          "  --simulator        COM1 and COM2 lead to a built-in simulated TS-450S\n"
+         "  --export-adif [LOGBOOK]\n"
+         "                     write the logbook (default logbook.lgb in the current\n"
+         "                     directory) as ADIF 3.1 on standard output and exit,\n"
+         "                     without the terminal or the radio; dates and times in\n"
+         "                     UTC from the local time zone (TZ is honoured). Damaged\n"
+         "                     lines are named on standard error and the exit status\n"
+         "                     is then 1\n"
          "  --help             show this text and exit\n"
          "  --version          show the version and exit\n"
          "\n"
          "USB serial adapters are usually /dev/ttyUSB0, or a stable name under\n"
          "/dev/serial/by-id/. Your user needs access to the device (often the group\n"
          "dialout).\n"
+         "\n"
+         "An ADIF file goes into any logger (import it as ADIF or .adi) and up to the\n"
+         "QSL services: LoTW through TQSL (sign and upload the file), eQSL, QRZ and\n"
+         "Club Log through their ADIF upload pages.\n"
          "\n"
          "Keys: Q quits; the screen lists the other keys.\n";
 }
@@ -54,6 +66,19 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
       name = arg.substr(0, eq);
       attached = arg.substr(eq + 1);
+    }
+
+    if (name == "--export-adif") {
+      // The logbook is optional: the next argument is it unless it is another option.
+      if (attached) {
+        if (attached->empty()) return mistake("option '--export-adif' needs a value after '='");
+        options.exportAdif = std::string(*attached);
+      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+        options.exportAdif = std::string(args[++i]);
+      } else {
+        options.exportAdif = std::string();
+      }
+      continue;
     }
 
     const bool takesValue = name == "--com1" || name == "--com2" || name == "--handshake";

@@ -1,8 +1,9 @@
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
-// simulated radio, --help and --version. A pure parser: it prints nothing and never exits; the
-// caller writes the text it returns and ends with the status it names.
+// simulated radio, the logbook's export as ADIF, --help and --version. A pure parser: it prints
+// nothing and never exits; the caller writes the text it returns and ends with the status it names.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace quorvan {
 struct Options {
   SerialSettings serial;
   bool simulator = false;  // COM1 and COM2 both lead to a simulated radio
+  // --export-adif: the logbook to write as ADIF on standard output instead of running; empty
+  // for the program's own logbook file in the current directory.
+  std::optional<std::string> exportAdif{};
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -21,6 +21,20 @@ std::string utf8FromCp437(std::uint8_t byte) {
   return out;
 }
 
+std::string utf8FromCp437Text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += utf8FromCp437(byte);
+    }
+  }
+  return out;
+}
+
 char asciiFromCp437(std::uint8_t byte) {
   const NarrowGlyph narrow = narrowGlyphFromCp437(byte);
   switch (narrow.glyph) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "screen/screen.hpp"
 
@@ -12,6 +13,10 @@ namespace quorvan {
 
 // One code-page-437 byte as UTF-8 text.
 std::string utf8FromCp437(std::uint8_t byte);
+
+// A text of the program's files (the PC character set) in UTF-8, for other programs: ASCII
+// stays as it is, line ends and all; the bytes 128-255 become the characters they show.
+std::string utf8FromCp437Text(std::string_view text);
 
 // One code-page-437 byte as a plain ASCII character.
 char asciiFromCp437(std::uint8_t byte);

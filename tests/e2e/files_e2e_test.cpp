@@ -1,10 +1,12 @@
 // Memory files and the logbook on a real disk, through the real program in a real terminal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "terminal_harness.hpp"
@@ -63,6 +65,33 @@ class FilesOnDisk : public ::testing::Test {
     answerLine(term, 2, 1, " FILENAME", name);
     waitForText(term, 2, 2, "ACCEPT FILENAME");
     term.sendText("Y");
+  }
+
+  // Logs a contact with Alt-E and waits until the PromptLine is clear again.
+  // A key typed before the program waits for the next one is thrown away, so Alt-E is pressed
+  // again until the prompt comes.
+  static void logContact(TmuxTerminal& term, const std::string& call, const std::string& report,
+                         const std::string& notes) {
+    const std::string prompt = " ENTER CALLSIGN : ";
+    const auto asked = [&](const TermScreen& t) { return t.text(13, 1, 18) == prompt; };
+    for (int attempt = 0; attempt < 10 && !asked(term.capture()); ++attempt) {
+      term.sendKey("M-e");
+      term.waitFor(asked, 1s);
+    }
+    answerLine(term, 13, 1, prompt, call);
+    answerLine(term, 13, 1, " Signal Report (RST): ", report);
+    answerLine(term, 13, 1, " NOTES (60 chars max): ", notes);
+    term.waitFor([](const TermScreen& t) { return t.text(13, 1, 10) == "          "; });
+  }
+
+  // Waits until the file holds something.
+  std::string waitForContentsOf(const std::string& name,
+                                std::chrono::milliseconds timeout = 10s) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (contentsOf(name).empty() && std::chrono::steady_clock::now() < deadline) {
+      ::usleep(50'000);
+    }
+    return contentsOf(name);
   }
 
   fs::path directory;
@@ -158,6 +187,51 @@ TEST_F(FilesOnDisk, ContactsAreLoggedAppendedToTheLogbookAndListed) {
   term.sendText("q");
   term.waitFor([&](const TermScreen&) { return term.paneDead(); });
   EXPECT_TRUE(term.paneDead());
+}
+
+// A hang-up (the ssh session dropped), SIGTERM, SIGINT or a closed terminal window: the
+// contacts not yet appended reach logbook.lgb before the program ends.
+TEST_F(FilesOnDisk, ContactsNotYetAppendedReachTheLogbookWhenTheProgramIsEnded) {
+  struct Case {
+    const char* name;
+    int signal;  // 0: the terminal is closed
+  };
+  const Case cases[] = {
+      {"hang-up", SIGHUP}, {"terminate", SIGTERM}, {"interrupt", SIGINT}, {"window closed", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(directory / "logbook.lgb");
+    RadioLine radio;
+    TmuxTerminal term({QUORVAN_BINARY, "--com1", radio.slavePath()}, directory.string());
+    startOnCom1(term, radio, "IF00014195000     +000000000020000080;", " 14.195.00");
+    logContact(term, "DL1ABC", "599", "first");
+    for (int attempt = 0; attempt < 10 && contentsOf("logbook.lgb").empty(); ++attempt) {
+      term.sendKey("M-a");
+      waitForContentsOf("logbook.lgb", 1s);
+    }
+    ASSERT_NE(contentsOf("logbook.lgb"), "");
+    logContact(term, "G4XYZ", "57", "second");
+
+    if (c.signal != 0) {
+      const int pid = term.programPid(QUORVAN_BINARY);
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(::kill(pid, c.signal), 0);
+      term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+      ASSERT_TRUE(term.paneDead()) << "the program has ended";
+    } else {
+      term.close();
+    }
+    std::string logbook = waitForContentsOf("logbook.lgb");
+    for (int i = 0; i < 100 && logbook.find("G4XYZ") == std::string::npos; ++i) {
+      ::usleep(50'000);
+      logbook = contentsOf("logbook.lgb");
+    }
+    // The contact appended with Alt-A is there once, the other one after it.
+    static const std::regex kTwoLines(
+        "DL1ABC, 14\\.195\\.00,USB,\\d\\d-\\d\\d-\\d{4},\\d\\d:\\d\\d:\\d\\d,599,first\r\n"
+        "G4XYZ, 14\\.195\\.00,USB,\\d\\d-\\d\\d-\\d{4},\\d\\d:\\d\\d:\\d\\d,57,second\r\n");
+    EXPECT_TRUE(std::regex_match(logbook, kTwoLines)) << logbook;
+  }
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace quorvan::e2e {
 
@@ -216,6 +219,30 @@ TermScreen TmuxTerminal::waitFor(const std::function<bool(const TermScreen&)>& p
 
 bool TmuxTerminal::paneDead() const {
   return tmux("display-message -p -t main '#{pane_dead}'").rfind("1", 0) == 0;
+}
+
+int TmuxTerminal::programPid(const std::string& binary) const {
+  // The executables compared by their real paths, as /proc shows them.
+  const auto realPath = [](const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+  };
+  const std::string wanted = realPath(binary);
+  std::vector<int> candidates{std::atoi(tmux("display-message -p -t main '#{pane_pid}'").c_str())};
+  while (!candidates.empty()) {
+    const int pid = candidates.back();
+    candidates.pop_back();
+    if (pid <= 0) continue;
+    const std::string proc = "/proc/" + std::to_string(pid);
+    if (!wanted.empty() && realPath(proc + "/exe") == wanted) return pid;
+    std::ifstream children(proc + "/task/" + std::to_string(pid) + "/children");
+    for (int child; children >> child;) candidates.push_back(child);
+  }
+  return -1;
+}
+
+void TmuxTerminal::close() {
+  tmux("kill-server");
 }
 
 RadioLine::RadioLine() {

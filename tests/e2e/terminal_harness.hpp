@@ -60,6 +60,11 @@ class TmuxTerminal {
   TermScreen waitFor(const std::function<bool(const TermScreen&)>& pred,
                      std::chrono::milliseconds timeout = 10s) const;
   bool paneDead() const;
+  // The process id of the running program whose executable is `binary`: the pane's own
+  // process or one started below it (tmux may start the command through a shell).
+  int programPid(const std::string& binary) const;
+  // Closes the terminal as a closed window does: the program gets its hang-up.
+  void close();
 
  private:
   std::string tmux(const std::string& args) const;

@@ -22,6 +22,13 @@ Options with(std::string com1, std::string com2, Handshake handshake, bool simul
 
 const Options kDefaults = with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts);
 
+// The defaults with the logbook to export ("" for the one in the current directory).
+Options exporting(std::string logbook) {
+  Options options = kDefaults;
+  options.exportAdif = std::move(logbook);
+  return options;
+}
+
 EarlyExit mistake(const std::string& message) {
   return EarlyExit{2, true, "quorvan: " + message + "\n\n" + usageText()};
 }
@@ -68,6 +75,21 @@ const std::vector<Case>& cases() {
       {"simulator takes no value",
        {"--simulator=yes"},
        mistake("option '--simulator' takes no value")},
+      {"export of the logbook in the current directory", {"--export-adif"}, exporting("")},
+      {"export of a named logbook",
+       {"--export-adif", "old/logbook.lgb"},
+       exporting("old/logbook.lgb")},
+      {"export of a logbook after equals", {"--export-adif=/tmp/a.lgb"}, exporting("/tmp/a.lgb")},
+      {"export before another option",
+       {"--export-adif", "--simulator"},
+       [] {
+         Options o = exporting("");
+         o.simulator = true;
+         return o;
+       }()},
+      {"export with an empty logbook after equals",
+       {"--export-adif="},
+       mistake("option '--export-adif' needs a value after '='")},
   };
   return table;
 }
@@ -84,9 +106,26 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, PlatformOptions, testing::ValuesIn(cases(
 
 TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
   const std::string usage = usageText();
-  for (const char* needed :
-       {"Kenwood TS-450S", "--com1 DEVICE", "--com2 DEVICE", "--handshake", "--simulator", "--help",
-        "--version", "/dev/ttyUSB0", "/dev/serial/by-id/", "Q quits"}) {
+  for (const char* needed : {"Kenwood TS-450S",
+                             "--com1 DEVICE",
+                             "--com2 DEVICE",
+                             "--handshake",
+                             "--simulator",
+                             "--help",
+                             "--version",
+                             "/dev/ttyUSB0",
+                             "/dev/serial/by-id/",
+                             "Q quits",
+                             "--export-adif [LOGBOOK]",
+                             "logbook.lgb",
+                             "ADIF 3.1",
+                             "UTC",
+                             "TZ",
+                             "LoTW",
+                             "TQSL",
+                             "eQSL",
+                             "QRZ",
+                             "Club Log"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;
   }
 }

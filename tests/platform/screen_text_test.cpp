@@ -16,6 +16,15 @@ TEST(PlatformScreenText, RowsWithoutTrailingBlanksOrEmptyBottomRows) {
   EXPECT_EQ(screenAsText(screen, false), "QUORVAN\n\n    -->\nEnter 'EXIT' to return to QUORVAN\n");
 }
 
+TEST(PlatformScreenText, AFileTextKeepsItsAsciiAndLineEndsAndGivesTheRestInUtf8) {
+  // A logbook line as the program writes it, with notes typed as "Grüße, 73" (code page 437).
+  EXPECT_EQ(utf8FromCp437Text("DL1ABC,  7.050.00,CW,Gr\x81\xe1"
+                              "e 73\r\n\tx\x01"),
+            "DL1ABC,  7.050.00,CW,Gr\u00fc\u00df"
+            "e 73\r\n\tx\x01");
+  EXPECT_EQ(utf8FromCp437Text(""), "");
+}
+
 TEST(PlatformScreenText, FullRowKeepsAllEightyColumns) {
   Screen screen;
   screen.writeAt(25, 1, 7, 0, std::string(79, '.') + "!");

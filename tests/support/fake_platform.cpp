@@ -204,6 +204,9 @@ void FakePlatform::runProgramThread() {
     Lock lock(mutex_);
     exitStatus_ = status;
   } catch (const Stop&) {
+  } catch (const TerminationRequest& request) {
+    Lock lock(mutex_);
+    termination_ = request;
   } catch (...) {
     Lock lock(mutex_);
     programError_ = std::current_exception();
@@ -281,6 +284,17 @@ void FakePlatform::setReadsFail(bool fail) {
   readsFail_ = fail;
 }
 
+void FakePlatform::sendSignal(int signal) {
+  Lock lock(mutex_);
+  pendingSignal_ = signal;
+  notifyInputLocked();
+}
+
+std::optional<TerminationRequest> FakePlatform::termination() const {
+  Lock lock(mutex_);
+  return termination_;
+}
+
 void FakePlatform::setClearToSend(bool clear) {
   Lock lock(mutex_);
   clearToSend_ = clear;
@@ -340,6 +354,7 @@ std::optional<KeyCode> FakePlatform::readKey() {
 }
 
 bool FakePlatform::inputReadyLocked(WaitFor what) const {
+  if (pendingSignal_ != 0) return true;
   const auto bits = static_cast<unsigned>(what);
   if ((bits & static_cast<unsigned>(WaitFor::Keys)) && !keys_.empty()) return true;
   if ((bits & static_cast<unsigned>(WaitFor::Radio)) && serial_.openPort_ != 0 &&
@@ -352,6 +367,9 @@ bool FakePlatform::inputReadyLocked(WaitFor what) const {
 void FakePlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
   Lock lock(mutex_);
   if (stopping_) throw Stop{};
+  if (const int signal = std::exchange(pendingSignal_, 0); signal != 0) {
+    throw TerminationRequest{signal};
+  }
   if (inputReadyLocked(what)) return;
   if (timeout) {
     // Nothing is scheduled in virtual time: the pause simply runs out.
@@ -364,6 +382,9 @@ void FakePlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> t
   cv_.wait(lock, [&] { return stopping_ || inputReadyLocked(what); });
   idle_ = false;
   if (stopping_) throw Stop{};
+  if (const int signal = std::exchange(pendingSignal_, 0); signal != 0) {
+    throw TerminationRequest{signal};
+  }
 }
 
 std::chrono::steady_clock::time_point FakePlatform::now() {

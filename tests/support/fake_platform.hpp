@@ -104,12 +104,16 @@ class FakePlatform : public Platform {
   void setClearToSend(bool clear);
   // While set, reading the port fails as a device I/O error (an unplugged adapter).
   void setReadsFail(bool fail);
+  // A signal asks the program to end: its next wait throws TerminationRequest.
+  void sendSignal(int signal);
 
   // The screen as the program last presented it.
   Screen shownScreen() const;
   int beeps() const;
   bool ended() const;
   std::optional<int> exitStatus() const;
+  // How the program ended when a signal ended it.
+  std::optional<TerminationRequest> termination() const;
   int openCount(int port) const;
   int currentPort() const;
   // Characters the radio sent that the program has not read yet.
@@ -143,6 +147,8 @@ class FakePlatform : public Platform {
   WaitFor idleWhat_ = WaitFor::Nothing;
   bool ended_ = false;
   std::optional<int> exitStatus_;
+  int pendingSignal_ = 0;
+  std::optional<TerminationRequest> termination_;
   std::exception_ptr programError_;
 
   std::deque<KeyCode> keys_;

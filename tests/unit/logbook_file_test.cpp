@@ -1,8 +1,10 @@
-// The logbook file: lines as Alt-A appends them, the file read back item by item, the listing
-// of Alt-D with its almost-full warning, and the file-error screens of both keys.
+// The logbook file: lines as Alt-A appends them (each contact once), the file read back line by
+// line, the listing of Alt-D with its almost-full warning, and the file-error screens of both keys.
 #include "logbook/logbook_file.hpp"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "support/memory_files.hpp"
 
@@ -71,7 +73,7 @@ TEST(LogbookFileText, ReadingBackLosesOnlyLeadingBlanks) {
                     "DL1XYZ|14.195.00|USB|03-15-2025|14:05:09|59|QRP  "}));
 }
 
-TEST(LogbookFileText, ItemsRunOnAcrossLinesAndBlankLinesAreSkipped) {
+TEST(LogbookFileText, EachLineIsOneEntryAndBlankLinesAreSkipped) {
   struct Case {
     const char* name;
     std::string text;
@@ -86,14 +88,37 @@ TEST(LogbookFileText, ItemsRunOnAcrossLinesAndBlankLinesAreSkipped) {
       {"bare line feeds",
        "A,1,CW,03-15-2025,14:05:09,5,\nB,2,AM,03-15-2025,14:05:09,6,y\n",
        {"A|1|CW|03-15-2025|14:05:09|5|", "B|2|AM|03-15-2025|14:05:09|6|y"}},
-      {"an entry spread over two lines",
-       "A,1,CW\r\n03-15-2025,14:05:09,5,x\r\n",
+      {"a line cut short is an entry of its own",
+       "A,1,CW\r\nB,2,AM,03-15-2025,14:05:09,6,y\r\n",
+       {"A|1|CW||||", "B|2|AM|03-15-2025|14:05:09|6|y"}},
+      {"text after a seventh field belongs to none",
+       "A,1,CW,03-15-2025,14:05:09,5,x,extra,more\r\nB,2,AM,03-15-2025,14:05:09,6,y\r\n",
+       {"A|1|CW|03-15-2025|14:05:09|5|x", "B|2|AM|03-15-2025|14:05:09|6|y"}},
+      {"a blank line of spaces",
+       "A,1,CW,03-15-2025,14:05:09,5,x\r\n   \r\n",
        {"A|1|CW|03-15-2025|14:05:09|5|x"}},
       {"cut short at the end", "A,1,CW,03-15-2025", {"A|1|CW|03-15-2025|||"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fieldsOf(readLogbookEntries(c.text, 201)), c.entries) << c.name;
   }
+}
+
+TEST(LogbookFileText, LinesAreNumberedAsAnEditorCountsThem) {
+  const std::string text =
+      "A,1,CW,03-15-2025,14:05:09,5,\r\n"
+      "\r\n"
+      "damaged\r\n"
+      "B,2,AM,03-15-2025,14:05:09,6,y,z\n"
+      "C,3,FM,03-15-2025,14:05:09,7,";
+  const std::vector<LogbookLine> lines = readLogbookLines(text);
+  ASSERT_EQ(lines.size(), 4u);
+  const std::pair<int, std::size_t> expected[] = {{1, 7}, {3, 1}, {4, 8}, {5, 7}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].number, expected[i].first) << i;
+    EXPECT_EQ(lines[i].fields, expected[i].second) << i;
+  }
+  EXPECT_EQ(lines[1].entry.callsign, "damaged");
 }
 
 TEST(LogbookFileText, ReadingStopsAtTheTablesEnd) {
@@ -123,7 +148,7 @@ class LogbookFile : public ProgramTest {
   }
 };
 
-TEST_F(LogbookFile, AltATwiceAppendsTheSessionTwiceAndShowsNothing) {
+TEST_F(LogbookFile, AltAAppendsOnlyTheContactsNotYetAppendedAndShowsNothing) {
   files().put("logbook.lgb", "OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,\r\n");
   startWithTheRadioOn7050Cw();
   logContact("K1ABC", "599", "QTH home, rig ok");
@@ -133,12 +158,29 @@ TEST_F(LogbookFile, AltATwiceAppendsTheSessionTwiceAndShowsNothing) {
   pressScan(scan::kAltA);
   EXPECT_EQ(screen(), before);
   EXPECT_EQ(writes(), Writes{std::string(cat::kPollBatch)});
-  pressScan(scan::kAltA);
+  const std::string old = "OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,";
   const std::string k1abc = "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,QTH home  rig ok";
   const std::string dl1xyz = "DL1XYZ,  7.050.00,CW,03-15-2025,14:05:09,57,";
+  const std::string g4abc = "G4ABC,  7.050.00,CW,03-15-2025,14:05:09,55,late";
   EXPECT_EQ(crLfLines(*files().text("logbook.lgb")),
-            (std::vector<std::string>{"OLD1,  3.573.00,CW,01-01-2025,00:00:00,599,", k1abc, dl1xyz,
-                                      k1abc, dl1xyz}));
+            (std::vector<std::string>{old, k1abc, dl1xyz}));
+
+  pressScan(scan::kAltA);
+  EXPECT_EQ(crLfLines(*files().text("logbook.lgb")), (std::vector<std::string>{old, k1abc, dl1xyz}))
+      << "a second Alt-A has nothing new to add";
+
+  logContact("G4ABC", "55", "late");
+  pressScan(scan::kAltA);
+  pressScan(scan::kAltA);
+  EXPECT_EQ(crLfLines(*files().text("logbook.lgb")),
+            (std::vector<std::string>{old, k1abc, dl1xyz, g4abc}));
+
+  // The session log still lists every contact of the run.
+  pressScan(scan::kAltV);
+  EXPECT_EQ(row(4, 70, 11), "K1ABC      ");
+  EXPECT_EQ(row(6, 70, 11), "DL1XYZ     ");
+  EXPECT_EQ(row(8, 70, 11), "G4ABC      ");
+  EXPECT_EQ(row(1, 65, 16), " END OF SESSION ");
 }
 
 TEST_F(LogbookFile, AltAWithNoContactsCreatesAnEmptyFileOrLeavesItAsItWas) {
@@ -184,6 +226,23 @@ TEST_F(LogbookFile, AFailingAppendShowsWriteErrorAndAddsNothing) {
     radioReports({.hz = 14195000});
     EXPECT_EQ(row(4, 48, 10), " 14.195.00") << "answers are taken again";
   }
+  // The contacts were not lost: the next Alt-A that succeeds appends them once.
+  pressScan(scan::kAltA);
+  EXPECT_EQ(files().text("logbook.lgb"), numberedLogbook(3) +
+                                             "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,\r\n" +
+                                             "DL1XYZ,  7.050.00,CW,03-15-2025,14:05:09,57,\r\n");
+}
+
+TEST_F(LogbookFile, AFailureWhenTheFileIsClosedLeavesTheContactsToBeAppended) {
+  startWithTheRadioOn7050Cw();
+  logContact("K1ABC", "599", "");
+  files().failNext(FileStep::Close, FailureCode::DeviceIoError);
+  pressScan(scan::kAltA);
+  EXPECT_EQ(row(2, 1, 14), " WRITE ERROR -");
+  type("\x1b");
+  files().put("logbook.lgb", "");
+  pressScan(scan::kAltA);
+  EXPECT_EQ(files().text("logbook.lgb"), "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,\r\n");
 }
 
 TEST_F(LogbookFile, AltDWithoutAFileShowsFileNotFoundAndNoListing) {
@@ -223,6 +282,38 @@ TEST_F(LogbookFile, ListingShowsTheEntriesAsReadBack) {
   EXPECT_EQ(textAndColours(s, 2, 20, "PRESS ANY KEY TO RETURN TO RADIO DISPLAY", 15, 3), "ok");
   type(" ");
   EXPECT_EQ(screen(), freshMainDisplay());
+}
+
+TEST_F(LogbookFile, ADamagedLineSpoilsOnlyItsOwnEntryInTheListing) {
+  // A line cut short (a power cut while appending), a line with an empty callsign and one with
+  // a comma too many: each spoils its own entry, and the entries after them list as written.
+  files().put("logbook.lgb", numberedLine(0) + "K1ABC,  7.05\r\n" + numberedLine(2) +
+                                 ",  7.050.00,CW,03-15-2025,14:05:09,59,lost call\r\n" +
+                                 "W1AW, 14.200.00,USB,03-15-2025,14:05:09,59,a,b\r\n" +
+                                 numberedLine(5));
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltD);
+  const Screen s = screen();
+  EXPECT_EQ(row(4, 70, 3), "K0 ");
+  EXPECT_EQ(row(6, 1, 3), " 1 ");
+  EXPECT_EQ(row(6, 37, 4), "7.05");
+  EXPECT_EQ(row(6, 51, 30), std::string(19, ' ') + "K1ABC      ");
+  EXPECT_EQ(row(7), "NOTES: " + std::string(73, ' '));
+  for (const auto& [r, call, notes] : {std::tuple{8, "K2", "n2"}, std::tuple{14, "K5", "n5"}}) {
+    EXPECT_EQ(textAndColours(s, r, 10, "03-15-2025", 10, 0), "ok") << call;
+    EXPECT_EQ(textAndColours(s, r, 24, "14:05:09", 14, 0), "ok") << call;
+    EXPECT_EQ(textAndColours(s, r, 37, "14.200.00", 11, 0), "ok") << call;
+    EXPECT_EQ(textAndColours(s, r, 51, "USB", 10, 0), "ok") << call;
+    EXPECT_EQ(textAndColours(s, r, 60, "59", 12, 0), "ok") << call;
+    EXPECT_EQ(textAndColours(s, r, 70, call, 13, 0), "ok") << call;
+    EXPECT_EQ(row(r + 1, 1, 9), std::string("NOTES: ") + notes);
+  }
+  EXPECT_EQ(row(10, 1, 3), " 3 ");
+  EXPECT_EQ(row(10, 70, 11), std::string(11, ' ')) << "an empty callsign does not end the listing";
+  EXPECT_EQ(row(11), "NOTES: lost call" + std::string(64, ' '));
+  EXPECT_EQ(row(12, 70, 4), "W1AW");
+  EXPECT_EQ(row(13), "NOTES: a" + std::string(72, ' '));
+  EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
 }
 
 TEST_F(LogbookFile, AnEmptyFileEndsTheListingAtOnce) {

@@ -97,6 +97,7 @@ TEST_F(MemoryDatabaseTest, NamesThatAreNotPlainNamesAreAskedForAgain) {
     const char* fileName;  // nullptr: refused
   };
   const Case cases[] = {
+      {"", nullptr},  // it would be the hidden file ".str"
       {"a.b", nullptr},
       {"../etc", nullptr},
       {"sub/dir", nullptr},
@@ -123,6 +124,17 @@ TEST_F(MemoryDatabaseTest, NamesThatAreNotPlainNamesAreAskedForAgain) {
       type("N");
     }
   }
+}
+
+TEST_F(MemoryDatabaseTest, CreateWithAnEmptyNameAsksAgainAndWritesNoHiddenFile) {
+  openMenu();
+  type("2");
+  type("\r");
+  EXPECT_EQ(row(2, 1, 49), " FILENAME  ( .str extension will be appended ) ? ");
+  EXPECT_EQ(row(1, 17, 4), "    ");
+  nameFile("net");
+  type("S");
+  EXPECT_EQ(files().names(), (std::vector<std::string>{"net.str"}));
 }
 
 TEST_F(MemoryDatabaseTest, NoAsksForTheNameAgainAndEscapeLeavesWithNothingOpened) {
@@ -199,10 +211,87 @@ TEST_F(MemoryDatabaseTest, ChannelMapShowsEachRecordAtItsChannel) {
   EXPECT_EQ(row(4, 3, 13), std::string(13, ' ')) << "channel 00 was never read";
   EXPECT_EQ(row(3), std::string(80, ' '));
   EXPECT_EQ(row(24), std::string(80, ' '));
-  // Every record, damaged or not, went to the radio.
+  // The three damaged records are shown where they can be, but only the others reach the radio.
   EXPECT_EQ(writes(), (Writes{"MW0 450000705000030001 ;", "MW0 070000050000010001 ;",
-                              "MW1 990002999999061138 ;", "MW0 200001419500090001 ;",
-                              "MW0 1000001419500020001 ;", "MW0 0001419500020001 ;"}));
+                              "MW1 990002999999061138 ;"}));
+  EXPECT_EQ(textAndColours(s, 2, 31, " 3 RECORDS SKIPPED ", 15, 4), "ok");
+}
+
+TEST_F(MemoryDatabaseTest, ARecordThatMakesNoWellFormedMemoryWriteIsNotSent) {
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const std::string overlong(1 << 20, '0');
+  const std::string overlongLine = "0, ,05," + overlong + ",2,0,0,01, ,";
+  const Case cases[] = {
+      {"a frequency of a megabyte", overlongLine.c_str()},
+      {"ten frequency digits", "0, ,05,0001419500,2,0,0,01, ,"},
+      {"twelve frequency digits", "0, ,05,000014195000,2,0,0,01, ,"},
+      {"a letter among the frequency digits", "0, ,05,0001419500O,2,0,0,01, ,"},
+      {"split 2", "2, ,05,00014195000,2,0,0,01, ,"},
+      {"a one-digit channel", "0, ,5,00014195000,2,0,0,01, ,"},
+      {"a three-digit channel", "0, ,105,00014195000,2,0,0,01, ,"},
+      {"a channel of letters", "0, ,ab,00014195000,2,0,0,01, ,"},
+      {"mode 0", "0, ,05,00014195000,0,0,0,01, ,"},
+      {"mode 7", "0, ,05,00014195000,7,0,0,01, ,"},
+      {"lockout 2", "0, ,05,00014195000,2,2,0,01, ,"},
+      {"tone flag x", "0, ,05,00014195000,2,0,x,01, ,"},
+      {"tone 00", "0, ,05,00014195000,2,0,0,00, ,"},
+      {"tone 39", "0, ,05,00014195000,2,0,0,39, ,"},
+      {"a one-digit tone", "0, ,05,00014195000,2,0,0,1, ,"},
+      {"a field cut off", "0, ,05,00014195000,2,0,0"},
+      {"only a channel", ", ,05,,,,,, ,"},
+      {"a semicolon in the frequency", "0, ,05,0001;tx;5000,2,0,0,01, ,"},
+  };
+  openMenu();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files().put("bad.str", fileOfLines({"0, ,04,00007050000,3,0,0,01, ,", c.line, kEmptyRecord,
+                                        "1, ,06,00029999990,6,1,1,38, ,tone 38"}));
+    loadFromMenu("bad");
+    EXPECT_EQ(writes(), (Writes{"MW0 040000705000030001 ;", "MW  ;", "MW1 060002999999061138 ;",
+                                "fr0;", kPoll}));
+    type("U");
+  }
+  // The message says how many were skipped, in the place the load screen leaves free.
+  files().put("bad.str", fileOfLines({"0, ,05,000141950,2,0,0,01, ,", kEmptyRecord}));
+  type("1");
+  nameFile("bad");
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 2, 1, " PRESS ANY KEY TO RESUME ", 15, 4), "ok");
+  EXPECT_EQ(coloursOfRun(s, 2, 26, 5, 3, 3), "ok");
+  EXPECT_EQ(textAndColours(s, 2, 31, " 1 RECORD SKIPPED ", 15, 4), "ok");
+  EXPECT_EQ(coloursOfRun(s, 2, 49, 9, 3, 3), "ok");
+  EXPECT_EQ(textAndColours(s, 2, 58, " bad.str : CLOSED ", 15, 4), "ok");
+  type(" ");
+  EXPECT_EQ(writes(), (Writes{"MW  ;", "fr0;", kPoll}));
+}
+
+TEST_F(MemoryDatabaseTest, ALoadReplacesTheWholeTable) {
+  // A long file with notes on channel 50, then a short one: channel 50 is empty afterwards, on
+  // the panel and in the file that Modify writes back.
+  files().put("long.str", fullMemoryFile({{5, kNetLine},
+                                          {50, "0, ,50,00007050000,3,0,0,01, ,Sked with W1AW"}}));
+  files().put("short.str",
+              fileOfLines({"0, ,00,00003573000,3,0,0,01, ,FT8", "0, ,01,00003575000,1,0,0,01, ,"}));
+  openMenu();
+  loadFromMenu("long");
+  radioReports({.channel = "50", .function = '2'});
+  EXPECT_EQ(row(13, 2, 24), "MCHL 50: Sked with W1AW ");
+
+  type("U");
+  type("3");
+  nameFile("short");
+  type(" ");
+  type("S");
+  EXPECT_EQ(linesOf("short.str"),
+            crLfLines(fullMemoryFile({{0, "0, ,00,00003573000,3,0,0,01, ,FT8"},
+                                      {1, "0, ,01,00003575000,1,0,0,01, ,"}})));
+  radioReports({.channel = "50", .function = '2'});
+  EXPECT_EQ(row(13), std::string(80, ' ')) << "no notes left from the long file";
+  radioReports({.channel = "00", .function = '2'});
+  EXPECT_EQ(row(13, 2, 12), "MCHL 00: FT8");
 }
 
 TEST_F(MemoryDatabaseTest, ShortAndOverlongFilesAreReadUpToTheTablesEnd) {

@@ -1,0 +1,164 @@
+// quorvan --export-adif as a user runs it: the real binary on a logbook on a real disk, with
+// TZ set, no terminal (standard input from /dev/null) and no radio; standard output read back
+// by the strict ADIF reader, standard error and the exit status checked.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/adif_reader.hpp"
+#include "terminal_harness.hpp"
+
+namespace quorvan::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AdifFields;
+using testing::AdifFile;
+using testing::readAdifStrictly;
+
+// The way the program writes its logbook: seven fields, CR LF; the notes of the second line in
+// the PC character set ("Grüße").
+const std::string kLogbook =
+    "DL1ABC,  7.050.00,LSB,03-30-2025,01:30:00,59,before the change\r\n"
+    "W1AW, 14.195.00,USB,03-30-2025,03:30:00,57,Gr\x81\xe1"
+    "e\r\n"
+    "G4XYZ, 14.350.00,CW,03-09-2025,01:30:00,599,band edge\r\n"
+    "K1ABC, 29.600.00,FM,03-09-2025,03:30:00,5,\r\n"
+    "F5AAA,  3.885.00,AM,11-02-2025,00:30:00,5 9,\r\n"
+    "JA1ZZZ, 14.080.00,FSK,10-26-2025,03:30:00,599,\r\n";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class AdifExportCommand : public ::testing::Test {
+ protected:
+  AdifExportCommand() {
+    directory = fs::temp_directory_path() / ("quorvan-adif-" + std::to_string(::getpid()));
+    fs::remove_all(directory);
+    fs::create_directories(directory / "old");
+  }
+  ~AdifExportCommand() override { fs::remove_all(directory); }
+
+  void write(const std::string& name, const std::string& text) const {
+    std::ofstream(directory / name, std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(directory / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs quorvan with the arguments in the test's directory under the given zone.
+  Outcome run(const std::string& zone, const std::string& arguments) const {
+    const std::string command =
+        "cd " + quoted(directory.string()) + " && env -u TERM TZ=" + quoted(zone) + " " +
+        quoted(QUORVAN_BINARY) + " " + arguments + " </dev/null >out.adi 2>err.txt";
+    const int status = std::system(command.c_str());
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("out.adi"), read("err.txt")};
+  }
+
+  fs::path directory;
+};
+
+TEST_F(AdifExportCommand, TheLogbookInTheCurrentDirectoryInUtcUnderTheZoneInForce) {
+  write("logbook.lgb", kLogbook);
+  struct Zone {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> dateAndTime;  // per record, in UTC
+  };
+  const Zone zones[] = {
+      {"Europe/Berlin",
+       {{"20250330", "003000"},
+        {"20250330", "013000"},
+        {"20250309", "003000"},
+        {"20250309", "023000"},
+        {"20251101", "233000"},
+        {"20251026", "023000"}}},
+      {"America/New_York",
+       {{"20250330", "053000"},
+        {"20250330", "073000"},
+        {"20250309", "063000"},
+        {"20250309", "073000"},
+        {"20251102", "043000"},
+        {"20251026", "073000"}}},
+  };
+  for (const Zone& zone : zones) {
+    SCOPED_TRACE(zone.name);
+    const Outcome r = run(zone.name, "--export-adif");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const AdifFile file = readAdifStrictly(r.out, true);
+    EXPECT_EQ(file.header.at("ADIF_VER"), "3.1.0");
+    EXPECT_EQ(file.header.at("PROGRAMID"), "QUORVAN");
+    EXPECT_EQ(file.header.at("PROGRAMVERSION"), QUORVAN_VERSION);
+    EXPECT_EQ(file.header.at("CREATED_TIMESTAMP").size(), 15u);
+    ASSERT_EQ(file.records.size(), zone.dateAndTime.size());
+    for (std::size_t i = 0; i < file.records.size(); ++i) {
+      EXPECT_EQ(file.records[i].at("QSO_DATE"), zone.dateAndTime[i].first) << i;
+      EXPECT_EQ(file.records[i].at("TIME_ON"), zone.dateAndTime[i].second) << i;
+    }
+    const auto without = [](AdifFields r) {
+      r.erase("QSO_DATE");
+      r.erase("TIME_ON");
+      return r;
+    };
+    EXPECT_EQ(without(file.records[0]), (AdifFields{{"CALL", "DL1ABC"},
+                                                    {"FREQ", "7.05000"},
+                                                    {"BAND", "40m"},
+                                                    {"MODE", "SSB"},
+                                                    {"SUBMODE", "LSB"},
+                                                    {"RST_SENT", "59"},
+                                                    {"COMMENT", "before the change"}}));
+    EXPECT_EQ(file.records[1].at("SUBMODE"), "USB");
+    EXPECT_EQ(file.records[1].at("COMMENT"),
+              "Gr\u00fc\u00df"
+              "e")
+        << "in UTF-8";
+    EXPECT_EQ(without(file.records[2]), (AdifFields{{"CALL", "G4XYZ"},
+                                                    {"FREQ", "14.35000"},
+                                                    {"BAND", "20m"},
+                                                    {"MODE", "CW"},
+                                                    {"RST_SENT", "599"},
+                                                    {"COMMENT", "band edge"}}));
+    EXPECT_EQ(file.records[3].at("MODE"), "FM");
+    EXPECT_EQ(file.records[4].at("MODE"), "AM");
+    EXPECT_EQ(file.records[4].at("BAND"), "80m");
+    EXPECT_EQ(file.records[5].at("MODE"), "RTTY");
+  }
+}
+
+TEST_F(AdifExportCommand, DamagedLinesAreNamedOnStandardErrorAndTheStatusIsOne) {
+  write("old/logbook.lgb",
+        "K1ABC,  7.05\r\n" + kLogbook + "\r\nW1AW,x,CW,03-30-2025,12:00:00,5,\r\n");
+  const Outcome r = run("Europe/Berlin", "--export-adif old/logbook.lgb");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "quorvan: old/logbook.lgb: damaged lines not exported: 1 9\n");
+  EXPECT_EQ(readAdifStrictly(r.out, true).records.size(), 6u) << "every other line is exported";
+}
+
+TEST_F(AdifExportCommand, ALogbookThatCannotBeReadGivesNothingOnStandardOutput) {
+  const Outcome missing = run("UTC", "--export-adif");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("quorvan: cannot read the logbook: "), std::string::npos);
+  EXPECT_NE(missing.err.find("logbook.lgb: No such file or directory"), std::string::npos)
+      << missing.err;
+
+  const Outcome directoryGiven = run("UTC", "--export-adif=old");
+  EXPECT_EQ(directoryGiven.status, 1);
+  EXPECT_EQ(directoryGiven.out, "");
+  EXPECT_NE(directoryGiven.err.find("quorvan: cannot read the logbook: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvan::e2e

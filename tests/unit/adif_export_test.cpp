@@ -1,0 +1,256 @@
+// The logbook as ADIF: the exact text of a small export, the same text read back by the strict
+// reader written from the ADIF 3.1.0 rules, the band table's edges, and the damaged lines left
+// out. The local-to-UTC conversion is given as a table here, so nothing depends on the machine's
+// time zone (the real conversion is tested under TZ in tests/platform).
+#include "logbook/adif_export.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/adif_reader.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string logbookOf(const Lines& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+UtcDateTime utc(int y, int mo, int d, int h, int mi, int s) {
+  return {y, mo, d, h, mi, s};
+}
+
+// Berlin around the night the clocks went forward (30 March 2025, 02:00 CET to 03:00 CEST):
+// one hour behind before, two after. A local time not in the table is one the clock lacks.
+std::optional<UtcDateTime> berlinSpring2025(const LocalDateTime& when) {
+  using Key = std::tuple<int, int, int, int, int, int>;
+  static const std::map<Key, UtcDateTime> table = {
+      {{2025, 3, 30, 0, 30, 0}, utc(2025, 3, 29, 23, 30, 0)},
+      {{2025, 3, 30, 1, 59, 59}, utc(2025, 3, 30, 0, 59, 59)},
+      {{2025, 3, 30, 3, 0, 0}, utc(2025, 3, 30, 1, 0, 0)},
+      {{2025, 3, 30, 3, 30, 5}, utc(2025, 3, 30, 1, 30, 5)},
+      {{2025, 3, 30, 12, 0, 0}, utc(2025, 3, 30, 10, 0, 0)},
+      {{2024, 2, 29, 23, 0, 0}, utc(2024, 2, 29, 22, 0, 0)},
+  };
+  const auto it =
+      table.find({when.year, when.month, when.day, when.hour, when.minute, when.second});
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+AdifSetup setup() {
+  return AdifSetup{"0.1.0", utc(2025, 4, 1, 9, 8, 7), berlinSpring2025};
+}
+
+const std::string kHeader =
+    "ADIF export of a QUORVAN logbook\n"
+    "<ADIF_VER:5>3.1.0\n"
+    "<PROGRAMID:7>QUORVAN\n"
+    "<PROGRAMVERSION:5>0.1.0\n"
+    "<CREATED_TIMESTAMP:15>20250401 090807\n"
+    "<EOH>\n\n";
+
+TEST(AdifExport, EveryModeOnBothSidesOfTheClockChangeInExactText) {
+  const std::string logbook = logbookOf({
+      "DL1ABC,  7.050.00,LSB,03-30-2025,00:30:00,59,before midnight UTC",
+      "W1AW, 14.195.00,USB,03-30-2025,01:59:59,57,",
+      "G4XYZ, 14.050.00,CW,03-30-2025,03:00:00,599,QRP  ",
+      "K1ABC, 29.600.00,FM,03-30-2025,03:30:05,5,",
+      "F5AAA,  3.885.00,AM,03-30-2025,12:00:00,5 9,AM net",
+      "JA1ZZZ, 14.080.00,FSK,02-29-2024,23:00:00,599,leap day",
+  });
+  const AdifExport out = exportAdif(logbook, setup());
+  EXPECT_EQ(out.text, kHeader +
+                          "<CALL:6>DL1ABC <QSO_DATE:8>20250329 <TIME_ON:6>233000 <FREQ:7>7.05000 "
+                          "<BAND:3>40m <MODE:3>SSB <SUBMODE:3>LSB <RST_SENT:2>59 "
+                          "<COMMENT:19>before midnight UTC <EOR>\n"
+                          "<CALL:4>W1AW <QSO_DATE:8>20250330 <TIME_ON:6>005959 <FREQ:8>14.19500 "
+                          "<BAND:3>20m <MODE:3>SSB <SUBMODE:3>USB <RST_SENT:2>57 <EOR>\n"
+                          "<CALL:5>G4XYZ <QSO_DATE:8>20250330 <TIME_ON:6>010000 <FREQ:8>14.05000 "
+                          "<BAND:3>20m <MODE:2>CW <RST_SENT:3>599 <COMMENT:5>QRP   <EOR>\n"
+                          "<CALL:5>K1ABC <QSO_DATE:8>20250330 <TIME_ON:6>013005 <FREQ:8>29.60000 "
+                          "<BAND:3>10m <MODE:2>FM <RST_SENT:1>5 <EOR>\n"
+                          "<CALL:5>F5AAA <QSO_DATE:8>20250330 <TIME_ON:6>100000 <FREQ:7>3.88500 "
+                          "<BAND:3>80m <MODE:2>AM <RST_SENT:3>5 9 <COMMENT:6>AM net <EOR>\n"
+                          "<CALL:6>JA1ZZZ <QSO_DATE:8>20240229 <TIME_ON:6>220000 <FREQ:8>14.08000 "
+                          "<BAND:3>20m <MODE:4>RTTY <RST_SENT:3>599 <COMMENT:8>leap day <EOR>\n");
+  EXPECT_TRUE(out.skippedLines.empty());
+}
+
+TEST(AdifExport, TheStrictReaderReadsBackEveryFieldAsLogged) {
+  const std::string logbook = logbookOf({
+      "DL1ABC,  7.050.00,LSB,03-30-2025,00:30:00,59,before midnight UTC",
+      "G4XYZ, 14.050.00,CW,03-30-2025,03:00:00,599,",
+      "JA1ZZZ, 14.080.00,FSK,02-29-2024,23:00:00,599,leap day",
+  });
+  const AdifFile file = readAdifStrictly(exportAdif(logbook, setup()).text);
+  EXPECT_TRUE(file.hasHeader);
+  EXPECT_EQ(file.header, (AdifFields{{"ADIF_VER", "3.1.0"},
+                                     {"PROGRAMID", "QUORVAN"},
+                                     {"PROGRAMVERSION", "0.1.0"},
+                                     {"CREATED_TIMESTAMP", "20250401 090807"}}));
+  ASSERT_EQ(file.records.size(), 3u);
+  EXPECT_EQ(file.records[0], (AdifFields{{"CALL", "DL1ABC"},
+                                         {"QSO_DATE", "20250329"},
+                                         {"TIME_ON", "233000"},
+                                         {"FREQ", "7.05000"},
+                                         {"BAND", "40m"},
+                                         {"MODE", "SSB"},
+                                         {"SUBMODE", "LSB"},
+                                         {"RST_SENT", "59"},
+                                         {"COMMENT", "before midnight UTC"}}));
+  EXPECT_EQ(file.records[1], (AdifFields{{"CALL", "G4XYZ"},
+                                         {"QSO_DATE", "20250330"},
+                                         {"TIME_ON", "010000"},
+                                         {"FREQ", "14.05000"},
+                                         {"BAND", "20m"},
+                                         {"MODE", "CW"},
+                                         {"RST_SENT", "599"}}));
+  EXPECT_EQ(file.records[2].at("MODE"), "RTTY");
+  EXPECT_FALSE(file.records[2].contains("SUBMODE"));
+}
+
+TEST(AdifExport, AFrequencyGetsTheBandWhoseEdgesHoldItAndNoneOutsideEveryBand) {
+  struct Case {
+    const char* logged;  // the Frequency field as the logbook holds it
+    const char* freq;    // "" for no FREQ field
+    const char* band;    // "" for no BAND field
+  };
+  const Case cases[] = {
+      {"1.800.00", "1.80000", "160m"},
+      {"1.799.99", "1.79999", ""},
+      {"2.000.00", "2.00000", "160m"},
+      {"2.000.01", "2.00001", ""},
+      {"7.000.00", "7.00000", "40m"},
+      {"7.300.00", "7.30000", "40m"},
+      {"7.300.01", "7.30001", ""},
+      {"10.150.00", "10.15000", "30m"},
+      {"10.150.10", "10.15010", ""},
+      {"14.350.00", "14.35000", "20m"},
+      {"14.350.10", "14.35010", ""},
+      {"18.068.00", "18.06800", "17m"},
+      {"21.450.00", "21.45000", "15m"},
+      {"24.890.00", "24.89000", "12m"},
+      {"28.000.00", "28.00000", "10m"},
+      {"29.700.00", "29.70000", "10m"},
+      {"29.700.01", "29.70001", ""},
+      {"5.060.00", "5.06000", "60m"},
+      {"50.100.00", "50.10000", "6m"},
+      {".502.00", "0.50200", "560m"},
+      {".500.00", "0.50000", ""},
+      {".136.00", "0.13600", "2190m"},
+      {"5000", "0.05000", ""},
+      {"0", "", ""},
+      {"", "", ""},
+      {"9.999.99", "9.99999", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.logged);
+    const std::string line = std::string("K1ABC,") + c.logged + ",CW,03-30-2025,12:00:00,599,";
+    const AdifExport out = exportAdif(line + "\r\n", setup());
+    ASSERT_TRUE(out.skippedLines.empty());
+    const AdifFile file = readAdifStrictly(out.text);
+    ASSERT_EQ(file.records.size(), 1u);
+    const AdifFields& r = file.records[0];
+    EXPECT_EQ(r.contains("FREQ") ? r.at("FREQ") : "", c.freq);
+    EXPECT_EQ(r.contains("BAND") ? r.at("BAND") : "", c.band);
+  }
+}
+
+TEST(AdifExport, AContactLoggedBeforeTheRadioReportedHasNoFrequencyOrMode) {
+  const AdifExport out = exportAdif("N0CALL,,,03-30-2025,12:00:00,5,first\r\n", setup());
+  EXPECT_EQ(out.text, kHeader +
+                          "<CALL:6>N0CALL <QSO_DATE:8>20250330 <TIME_ON:6>100000 "
+                          "<RST_SENT:1>5 <COMMENT:5>first <EOR>\n");
+  EXPECT_TRUE(out.skippedLines.empty());
+}
+
+TEST(AdifExport, DamagedLinesAreLeftOutAndNamedAndTheOthersExportAsWritten) {
+  const Lines lines = {
+      "DL1ABC,  7.050.00,LSB,03-30-2025,12:00:00,59,one",         // 1
+      "K1ABC,  7.05",                                             // 2: cut short
+      "",                                                         // 3: blank, not counted
+      "W1AW, 14.195.00,USB,03-30-2025,12:00:00,57,a,b",           // 4: a field too many
+      ", 14.195.00,USB,03-30-2025,12:00:00,57,no call",           // 5
+      "W1AW, 14.19.500,USB,03-30-2025,12:00:00,57,",              // 6: no panel frequency
+      "W1AW, 14.195.0x,USB,03-30-2025,12:00:00,57,",              // 7
+      "W1AW, 14.195.00,SSB,03-30-2025,12:00:00,57,",              // 8: no mode of the radio
+      "W1AW, 14.195.00,USB,13-30-2025,12:00:00,57,",              // 9: month 13
+      "W1AW, 14.195.00,USB,02-29-2025,12:00:00,57,",              // 10: no such day
+      "W1AW, 14.195.00,USB,03-30-2025,24:00:00,57,",              // 11
+      "W1AW, 14.195.00,USB,3-30-2025,12:00:00,57,",               // 12: not MM-DD-YYYY
+      "W1AW, 14.195.00,USB,03-30-2025,02:30:00,57,skipped hour",  // 13: the clock lacks it
+      "G4XYZ, 14.050.00,CW,03-30-2025,03:00:00,599,last",         // 14
+  };
+  const AdifExport out = exportAdif(logbookOf(lines), setup());
+  EXPECT_EQ(out.skippedLines, (std::vector<int>{2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  const AdifFile file = readAdifStrictly(out.text);
+  ASSERT_EQ(file.records.size(), 2u);
+  EXPECT_EQ(file.records[0].at("COMMENT"), "one");
+  EXPECT_EQ(file.records[1].at("CALL"), "G4XYZ");
+  EXPECT_EQ(file.records[1].at("COMMENT"), "last");
+}
+
+TEST(AdifExport, AnEmptyLogbookGivesTheHeaderAlone) {
+  const AdifExport out = exportAdif("", setup());
+  EXPECT_EQ(out.text, kHeader);
+  EXPECT_TRUE(readAdifStrictly(out.text).records.empty());
+}
+
+TEST(AdifExport, FieldLengthsCountBytes) {
+  // Notes in UTF-8 ("Grüße", 7 bytes for 5 characters), as the export hands them on.
+  const AdifExport out = exportAdif(
+      "DL1ABC,  7.050.00,CW,03-30-2025,12:00:00,599,Gr\xC3\xBC\xC3\x9F"
+      "e\r\n",
+      setup());
+  EXPECT_NE(out.text.find("<COMMENT:7>Gr\xC3\xBC\xC3\x9F"
+                          "e <EOR>"),
+            std::string::npos);
+  EXPECT_EQ(readAdifStrictly(out.text, true).records.at(0).at("COMMENT"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
+}
+
+// The reader the tests lean on must refuse what ADIF forbids, or its passes mean nothing.
+TEST(StrictAdifReader, RefusesWhatAdifForbids) {
+  const std::string head = "h\n<ADIF_VER:5>3.1.0 <EOH>\n";
+  const std::string good = "<CALL:4>W1AW <QSO_DATE:8>20250330 <TIME_ON:4>1200 ";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"a length one short", head + "<CALL:3>W1AW <QSO_DATE:8>20250330 <TIME_ON:4>1200 <EOR>"},
+      {"a length one long", head + "<CALL:5>W1AW<QSO_DATE:8>20250330 <TIME_ON:4>1200 <EOR>"},
+      {"no end of record", head + good},
+      {"no end of header", "h\n<ADIF_VER:5>3.1.0 " + good + "<EOR>"},
+      {"a date of 13 months", head + "<CALL:4>W1AW <QSO_DATE:8>20251330 <TIME_ON:4>1200 <EOR>"},
+      {"a time of 24 hours", head + "<CALL:4>W1AW <QSO_DATE:8>20250330 <TIME_ON:4>2400 <EOR>"},
+      {"a band not in the table", head + good + "<BAND:3>11m <EOR>"},
+      {"a frequency outside the band", head + good + "<FREQ:6>14.400 <BAND:3>20m <EOR>"},
+      {"a submode of another mode", head + good + "<MODE:2>CW <SUBMODE:3>USB <EOR>"},
+      {"a submode without a mode", head + good + "<SUBMODE:3>USB <EOR>"},
+      {"a number with two points", head + good + "<FREQ:7>7.0.500 <EOR>"},
+      {"a field twice", head + good + "<CALL:4>W1AW <EOR>"},
+      {"a field it does not know", head + good + "<NAME:3>Bob <EOR>"},
+      {"a line end in a string", head + good + "<COMMENT:3>a\nb <EOR>"},
+      {"a byte beyond ASCII", head + good + "<COMMENT:2>\xC3\xBC <EOR>"},
+      {"text between fields", head + good + "x <EOR>"},
+      {"a record without a call", head + "<QSO_DATE:8>20250330 <TIME_ON:4>1200 <EOR>"},
+  };
+  EXPECT_NO_THROW(readAdifStrictly(head + good + "<FREQ:6>14.350 <BAND:3>20M <EOR>"));
+  for (const Case& c : cases) {
+    EXPECT_THROW(readAdifStrictly(c.text), AdifError) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace quorvan::testing
