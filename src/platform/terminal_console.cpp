@@ -274,6 +274,65 @@ void TerminalConsole::suspend() {
   endwin();
 }
 
+std::string TerminalConsole::lookSequence(int fg, int bg, bool blink) const {
+  const TerminalLook look = terminalLookFor(fg, bg, blink, depth_);
+  std::string text = capability("sgr0");
+  if (look.bold) text += capability("bold");
+  if (look.blink) text += capability("blink");
+  if (look.reverse) text += capability("rev");
+  if (depth_ != ColourDepth::Monochrome) {
+    const std::string setaf = capability("setaf");
+    const std::string setab = capability("setab");
+    if (!setaf.empty()) text += tiparm(setaf.c_str(), look.foreground);
+    if (!setab.empty()) text += tiparm(setab.c_str(), look.background);
+  }
+  return text;
+}
+
+std::string TerminalConsole::handOverText(const Screen& picture) const {
+  const Colours current = picture.colours();
+  const bool currentBlink = current.fg >= 16;
+  const TerminalLook clearLook = terminalLookFor(current.fg, current.bg, currentBlink, depth_);
+  const std::string cup = capability("cup");
+  const auto moveTo = [&](int row, int col) {
+    return cup.empty() ? std::string() : std::string(tiparm(cup.c_str(), row - 1, col - 1));
+  };
+  // A blank that looks like the cleared terminal need not be written.
+  const auto looksCleared = [&](const Cell& cell) {
+    const TerminalLook look = terminalLookFor(cell.fg, cell.bg, cell.blink, depth_);
+    return (cell.ch == ' ' || cell.fg == cell.bg) && look.background == clearLook.background &&
+           look.reverse == clearLook.reverse;
+  };
+
+  std::string text = lookSequence(current.fg, current.bg, currentBlink) + capability("clear");
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    int last = Screen::kCols;
+    while (last > 0 && looksCleared(picture.at(row, last))) --last;
+    if (last == 0) continue;
+    text += moveTo(row, 1);
+    std::optional<Cell> look;
+    for (int col = 1; col <= last; ++col) {
+      Cell cell = picture.at(row, col);
+      if (cell.fg == cell.bg) cell.ch = ' ';
+      if (!look || look->fg != cell.fg || look->bg != cell.bg || look->blink != cell.blink) {
+        text += lookSequence(cell.fg, cell.bg, cell.blink);
+        look = cell;
+      }
+      text += unicode_ ? utf8FromCp437(cell.ch) : std::string(1, asciiFromCp437(cell.ch));
+    }
+  }
+  text += moveTo(picture.cursor().row, picture.cursor().col);
+  text += lookSequence(current.fg, current.bg, currentBlink);
+  return text;
+}
+
+void TerminalConsole::handOver(const Screen& picture) {
+  suspend();
+  const std::string text = handOverText(picture);
+  std::fwrite(text.data(), 1, text.size(), output_);
+  std::fflush(output_);
+}
+
 void TerminalConsole::resume() {
   reset_prog_mode();
   curs_set(0);

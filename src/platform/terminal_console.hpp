@@ -43,12 +43,20 @@ class TerminalConsole {
   // Leaves curses mode for a shell and comes back; after resume everything is painted again.
   void suspend();
   void resume();
+  // Leaves curses mode as suspend() does and leaves the picture on the terminal for whoever
+  // takes it over: the terminal cleared in the picture's current colours, its text in its own
+  // colours, and the cursor and colours where the picture's output position and colours stand.
+  // No line end is added.
+  void handOver(const Screen& picture);
 
   // The screen shown last, if any.
   const std::optional<Screen>& lastScreen() const { return shown_; }
 
  private:
   void drawCell(int row, int col, const Cell& cell);
+  // The terminal's sequences that select the look of a cell in these DOS colours.
+  std::string lookSequence(int fg, int bg, bool blink) const;
+  std::string handOverText(const Screen& picture) const;
   void repaint();
   void restoreTerminal();
 

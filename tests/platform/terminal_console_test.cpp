@@ -231,5 +231,29 @@ TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   EXPECT_TRUE(contains(sent(), "Enter 'EXIT'")) << "everything drawn again";
 }
 
+// The picture the shell starts under: the banner in bright white on black on a terminal cleared
+// in those colours, the cursor right after it, no line end, and the colours left in force.
+TEST_F(PlatformConsole, HandOverLeavesThePictureInItsColoursWithTheCursorAfterIt) {
+  start(true);
+  Screen screen;
+  screen.setColours(15, 0);
+  screen.clear();
+  screen.writeAt(2, 1, 15, 0, "Enter 'EXIT' to return to QUORVAN");
+  console_->draw(screen);
+  sent();
+  terminal.apply("\x1b[44m\x1b[2J");  // whatever the terminal showed before
+  console_->handOver(screen);
+  const std::string out = sent();
+  EXPECT_EQ(terminal.text(1, 0, 34), U"Enter 'EXIT' to return to QUORVAN ");
+  EXPECT_EQ(terminal.cell(1, 0).fg, 15) << "bright white";
+  EXPECT_EQ(terminal.cell(1, 0).bg, 0);
+  EXPECT_EQ(terminal.cell(0, 0).bg, 0) << "cleared in black";
+  EXPECT_EQ(terminal.cell(24, 79).bg, 0);
+  EXPECT_FALSE(contains(out, "\n")) << "no line end";
+  terminal.apply("$ ");  // what the shell writes next
+  EXPECT_EQ(terminal.text(1, 33, 2), U"$ ");
+  EXPECT_EQ(terminal.cell(1, 33).fg, 15) << "in the colours left in force";
+}
+
 }  // namespace
 }  // namespace quorvan
