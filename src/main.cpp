@@ -11,6 +11,7 @@
 #include "flow/program.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
+#include "platform/settings_loader.hpp"
 #include "sim/sim_process.hpp"
 
 namespace {
@@ -39,7 +40,13 @@ int main(int argc, char** argv) {
     (exit->toStandardError ? std::cerr : std::cout) << exit->text;
     return exit->status;
   }
-  quorvan::Options options = std::get<quorvan::Options>(parsed);
+  // The settings file is read before the terminal is touched: a mistake in it ends here.
+  auto loaded = quorvan::loadSettings(std::get<quorvan::Options>(parsed));
+  if (const auto* exit = std::get_if<quorvan::EarlyExit>(&loaded)) {
+    std::cerr << exit->text;
+    return exit->status;
+  }
+  quorvan::Options options = std::get<quorvan::Options>(std::move(loaded));
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.
   std::optional<quorvan::sim::SimulatorProcess> builtInRadio;
