@@ -9,8 +9,10 @@
 
 #include "base/failure.hpp"
 #include "flow/program.hpp"
+#include "platform/linux_devices.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
+#include "platform/port_listing.hpp"
 #include "platform/settings_loader.hpp"
 #include "sim/sim_process.hpp"
 
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
   if (const auto* exit = std::get_if<quorvan::EarlyExit>(&parsed)) {
     (exit->toStandardError ? std::cerr : std::cout) << exit->text;
     return exit->status;
+  }
+  if (std::get<quorvan::Options>(parsed).listPorts) {
+    std::cout << quorvan::portListingText(
+        quorvan::findSerialPorts("/dev", quorvan::LinuxDeviceFacts("/sys")));
+    return 0;
   }
   // The settings file is read before the terminal is touched: a mistake in it ends here.
   auto loaded = quorvan::loadSettings(std::get<quorvan::Options>(parsed));

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/failure.hpp"
+#include "platform/linux_devices.hpp"
 
 namespace quorvan {
 
@@ -23,7 +24,9 @@ constexpr std::chrono::milliseconds kModemLineCheck{10};
 std::string describeOpenError(const std::string& path, int error) {
   std::string text = path + ": " + std::strerror(error);
   if (error == EACCES || error == EPERM) {
-    text += " - your user must be in the group that owns the device (see ls -l; often dialout)";
+    const std::string hint = permissionHint(path);
+    text +=
+        hint.empty() ? " - your user must be allowed to open the device (see ls -l)" : " - " + hint;
   } else if (error == EBUSY) {
     text += " - another program is using it";
   }

@@ -62,6 +62,15 @@ TEST(EndToEndCommandLine, ShortOptionsPrintHelpAndVersion) {
   EXPECT_EQ(version.out.rfind("quorvan ", 0), 0u) << version.out;
 }
 
+TEST(EndToEndCommandLine, ListPortsPrintsTheListingAndEndsWithStatusZero) {
+  const Finished f = runWithoutTerminal(quoted(QUORVAN_BINARY) + " --list-ports");
+  EXPECT_EQ(f.status, 0);
+  const bool listing = f.out.rfind("Serial ports (give one to --com1 or --com2):\n", 0) == 0 ||
+                       f.out.rfind("No serial ports found", 0) == 0;
+  EXPECT_TRUE(listing) << f.out;
+  EXPECT_EQ(f.err, "");
+}
+
 TEST(EndToEndCommandLine, AMistakeInTheSettingsEndsBeforeTheTerminalIsTouched) {
   ConfigDirectory config;
   config.write("# shack\ncom1 = /dev/ttyUSB0\nhandshake = sometimes\n");
