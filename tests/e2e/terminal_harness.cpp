@@ -227,6 +227,16 @@ bool TmuxTerminal::paneDead() const {
   return tmux("display-message -p -t main '#{pane_dead}'").rfind("1", 0) == 0;
 }
 
+int TmuxTerminal::programPid() const {
+  return std::atoi(tmux("display-message -p -t main '#{pane_pid}'").c_str());
+}
+
+void RadioLine::hangUp() {
+  if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
+  slaveKeeper_ = -1;
+  pty_.closeMaster();
+}
+
 RadioLine::RadioLine() {
   // Holding the slave open keeps the line up while the program closes and reopens it.
   slaveKeeper_ = ::open(pty_.slavePath().c_str(), O_RDWR | O_NOCTTY);

@@ -60,6 +60,8 @@ class TmuxTerminal {
   TermScreen waitFor(const std::function<bool(const TermScreen&)>& pred,
                      std::chrono::milliseconds timeout = 10s) const;
   bool paneDead() const;
+  // The process id of the program running in the terminal.
+  int programPid() const;
 
  private:
   std::string tmux(const std::string& args) const;
@@ -79,6 +81,8 @@ class RadioLine {
   // Reads what arrives within the given time (returns early once `until` has been seen, if set).
   std::string receive(std::chrono::milliseconds within, const std::string& until = "");
   void send(const std::string& text) { pty_.writeToSlave(text); }
+  // The radio's end goes away, as an unplugged adapter does: the program's side hangs up.
+  void hangUp();
 
  private:
   testing_support::PtyPair pty_;
