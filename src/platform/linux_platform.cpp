@@ -28,7 +28,8 @@ LinuxPlatform::LinuxPlatform(SerialSettings serial)
     : unicode_(adoptUserLocale()),
       signals_(),
       console_(stdin, stdout, unicode_),
-      keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1),
+      keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1,
+                console_.hasMetaKey()),
       serial_(std::move(serial)),
       waiter_(keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }) {}
 

@@ -19,6 +19,11 @@
 #include "platform/screen_text.hpp"
 #include "platform/terminal_rescue.hpp"
 
+// xterm's metaSendsEscape (1036) and altSendsEscape (1039): saved (XTSAVE), set, and restored
+// (XTRESTORE), so the user's own setting comes back whichever it was.
+constexpr const char* kAskForEscapeAlt = "\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+constexpr const char* kGiveBackAlt = "\x1b[?1036r\x1b[?1039r";
+
 // term.h defines macros named after terminal capabilities; none of them is used below.
 #undef lines
 #undef columns
@@ -150,7 +155,6 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   curs_set(0);
   leaveok(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  meta(stdscr, TRUE);  // 8-bit input, for UTF-8
   // Curses must not peek at the keyboard and put off drawing while keys are waiting: the
   // program may then wait for keys with the screen not yet drawn.
   typeahead(-1);
@@ -163,8 +167,24 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   // The codes of the alternate-character-set glyphs the terminal has (acsc pairs them).
   const std::string pairs = capability("acsc");
   for (std::size_t i = 0; i < pairs.size(); i += 2) alternateSet_ += pairs[i];
+  metaKey_ = tigetflag(const_cast<char*>("km")) > 0;
+  askForEscapeAlt();
   armTerminalRescue(outFd, original,
-                    capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
+                    (metaKey_ ? std::string(kGiveBackAlt) : std::string()) + capability("sgr0") +
+                        capability("cnorm") + capability("rmcup") + "\r\n");
+}
+
+void TerminalConsole::sendRaw(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fflush(output_);
+}
+
+void TerminalConsole::askForEscapeAlt() {
+  if (metaKey_) sendRaw(kAskForEscapeAlt);
+}
+
+void TerminalConsole::giveBackAlt() {
+  if (metaKey_) sendRaw(kGiveBackAlt);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -179,6 +199,7 @@ void TerminalConsole::restoreTerminal() {
   curs_set(1);
   refresh();
   endwin();
+  giveBackAlt();
   disarmTerminalRescue();
 }
 
@@ -272,6 +293,7 @@ void TerminalConsole::suspend() {
   attrset(A_NORMAL);
   curs_set(1);
   endwin();
+  giveBackAlt();  // the shell gets the user's own Alt key
 }
 
 std::string TerminalConsole::lookSequence(int fg, int bg, bool blink) const {
@@ -334,6 +356,7 @@ void TerminalConsole::handOver(const Screen& picture) {
 }
 
 void TerminalConsole::resume() {
+  askForEscapeAlt();
   reset_prog_mode();
   curs_set(0);
   adoptNewSize();

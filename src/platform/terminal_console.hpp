@@ -30,6 +30,9 @@ class TerminalConsole {
   // Whether the terminal is large enough for the screen.
   bool fits() const;
   ColourDepth colourDepth() const { return depth_; }
+  // The terminal has a meta key (terminfo's km): it may send Alt with a letter as the letter
+  // with its eighth bit set.
+  bool hasMetaKey() const { return metaKey_; }
 
   // Shows the screen: the changed cells, or everything after a resize or a shell.
   void draw(const Screen& screen);
@@ -59,12 +62,18 @@ class TerminalConsole {
   std::string handOverText(const Screen& picture) const;
   void repaint();
   void restoreTerminal();
+  // Asks an xterm for Alt as ESC and the letter (modes 1036 and 1039, saved first), and gives
+  // the saved setting back. Other terminals ignore both.
+  void askForEscapeAlt();
+  void giveBackAlt();
+  void sendRaw(const std::string& bytes);
 
   ::screen* curses_ = nullptr;
   std::FILE* output_;
   bool unicode_;
   bool active_ = false;
   bool wholeScreenNeeded_ = true;
+  bool metaKey_ = false;
   ColourDepth depth_ = ColourDepth::Monochrome;
   ColourPairs pairs_{0};
   std::string alternateSet_;  // the line-drawing glyphs the terminal has (VT100 codes)
