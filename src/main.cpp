@@ -13,9 +13,12 @@
 #include "flow/program.hpp"
 #include "logbook/adif_export.hpp"
 #include "logbook/logbook_file.hpp"
+#include "platform/linux_devices.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
+#include "platform/port_listing.hpp"
 #include "platform/screen_text.hpp"
+#include "platform/settings_loader.hpp"
 #include "platform/text_files.hpp"
 #include "platform/utc_time.hpp"
 #include "sim/sim_process.hpp"
@@ -81,8 +84,21 @@ int main(int argc, char** argv) {
     (exit->toStandardError ? std::cerr : std::cout) << exit->text;
     return exit->status;
   }
-  quorvan::Options options = std::get<quorvan::Options>(parsed);
-  if (options.exportAdif) return exportLogbook(*options.exportAdif);
+  if (const auto& exportAdif = std::get<quorvan::Options>(parsed).exportAdif) {
+    return exportLogbook(*exportAdif);
+  }
+  if (std::get<quorvan::Options>(parsed).listPorts) {
+    std::cout << quorvan::portListingText(
+        quorvan::findSerialPorts("/dev", quorvan::LinuxDeviceFacts("/sys")));
+    return 0;
+  }
+  // The settings file is read before the terminal is touched: a mistake in it ends here.
+  auto loaded = quorvan::loadSettings(std::get<quorvan::Options>(parsed));
+  if (const auto* exit = std::get_if<quorvan::EarlyExit>(&loaded)) {
+    std::cerr << exit->text;
+    return exit->status;
+  }
+  quorvan::Options options = std::get<quorvan::Options>(std::move(loaded));
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.
   std::optional<quorvan::sim::SimulatorProcess> builtInRadio;

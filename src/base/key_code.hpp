@@ -27,10 +27,18 @@ inline constexpr char kBackspace = 8;
 
 struct KeyCode {
   std::string text;
+  // A character that a terminal also sends for Alt with a letter (xterm sets the letter's
+  // eighth bit: Alt-T comes as "ô"): the scan code of that Alt key, else 0. Dialogues take the
+  // character; the MainDisplay's keys take the Alt key.
+  std::uint8_t metaAltScan = 0;
 
   static KeyCode plain(char c) { return KeyCode{std::string(1, c)}; }
   static KeyCode extended(std::uint8_t scanCode) {
     return KeyCode{std::string{'\0', static_cast<char>(scanCode)}};
+  }
+  // A character that may also be the eighth-bit form of Alt with a letter.
+  static KeyCode metaCharacter(char c, std::uint8_t altScan) {
+    return KeyCode{std::string(1, c), altScan};
   }
 
   bool isExtended() const { return text.size() == 2 && text[0] == '\0'; }

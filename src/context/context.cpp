@@ -1,5 +1,7 @@
 #include "context/context.hpp"
 
+#include <string>
+
 #include "base/failure.hpp"
 #include "base/pauses.hpp"
 
@@ -7,10 +9,43 @@ namespace quorvan {
 
 void Context::writeRadio(std::string_view text) {
   try {
+    state_.linkWatch.written(platform_.now());
     platform_.serial().write(text);
   } catch (const Failure& f) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
+}
+
+std::size_t Context::radioWaiting() {
+  try {
+    return platform_.serial().waiting();
+  } catch (const Failure& f) {
+    throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
+  }
+}
+
+std::string Context::readRadio() {
+  std::string text;
+  try {
+    if (const std::size_t n = radioWaiting(); n > 0) text = platform_.serial().read(n);
+  } catch (const Failure& f) {
+    throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
+  }
+  if (!text.empty()) state_.linkWatch.heard();
+  return text;
+}
+
+void Context::present() {
+  if (linkNotice_ != nullptr) linkNotice_(*this);
+  platform_.present(screen_);
+}
+
+std::optional<std::chrono::milliseconds> Context::untilRadioSilent() {
+  if (radioDataHandler_ == nullptr) return std::nullopt;
+  const auto now = platform_.now();
+  const auto deadline = state_.linkWatch.deadline(now);
+  if (!deadline) return std::nullopt;
+  return std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
 }
 
 WaitFor Context::radioWait() const {
@@ -20,7 +55,7 @@ WaitFor Context::radioWait() const {
 
 void Context::serviceRadio() {
   if (radioDataHandler_ == nullptr || state_.inReceiveHandler) return;
-  if (state_.unassembled.empty() && platform_.serial().waiting() == 0) return;
+  if (state_.unassembled.empty() && radioWaiting() == 0) return;
   radioDataHandler_(*this);
 }
 
@@ -40,7 +75,7 @@ KeyCode Context::waitKey() {
     present();
     const auto what = static_cast<WaitFor>(static_cast<unsigned>(WaitFor::Keys) |
                                            static_cast<unsigned>(radioWait()));
-    platform_.wait(what, std::nullopt);
+    platform_.wait(what, untilRadioSilent());
   }
 }
 
@@ -56,7 +91,11 @@ void Context::pause(std::chrono::milliseconds length) {
     const auto now = platform_.now();
     if (now >= deadline) return;
     present();
-    platform_.wait(radioWait(), std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    auto timeout = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+    if (const auto silentIn = untilRadioSilent(); silentIn && *silentIn < timeout) {
+      timeout = *silentIn;
+    }
+    platform_.wait(radioWait(), timeout);
   }
 }
 

@@ -30,11 +30,23 @@ class Context {
   // port error screen removes it.
   using RadioDataHandler = void (*)(Context&);
   void installRadioDataHandler(RadioDataHandler handler) { radioDataHandler_ = handler; }
-  void removeRadioDataHandler() { radioDataHandler_ = nullptr; }
+  void removeRadioDataHandler() {
+    radioDataHandler_ = nullptr;
+    linkNotice_ = nullptr;
+  }
+  // Runs before every showing of the screen while the link is up, so that what it paints about
+  // the link (the no-answer notice) is on the screen and goes when it no longer holds.
+  using LinkNotice = void (*)(Context&);
+  void installLinkNotice(LinkNotice notice) { linkNotice_ = notice; }
 
   // Writes text to the radio unchanged, with no line end. A failure of the port is rethrown as
   // a Failure marked as the serial port's.
   void writeRadio(std::string_view text);
+  // Takes everything the radio has sent (empty when nothing is waiting). A failure of the port,
+  // a link that hung up or dropped among them, is rethrown as the serial port's.
+  std::string readRadio();
+  // The radio was asked and has sent nothing for the answer time (LinkWatch).
+  bool radioSilent() { return state_.linkWatch.silent(platform_.now()); }
 
   // A step boundary: runs the receive handler when radio data is waiting.
   void serviceRadio();
@@ -57,13 +69,17 @@ class Context {
   void beep(int times = 1);
 
   // Shows the grid on the console. Done before every wait.
-  void present() { platform_.present(screen_); }
+  void present();
 
  private:
   WaitFor radioWait() const;
+  // A key or radio wait ends at the latest when the radio's answer time runs out.
+  std::optional<std::chrono::milliseconds> untilRadioSilent();
+  std::size_t radioWaiting();
 
   Platform& platform_;
   RadioDataHandler radioDataHandler_ = nullptr;
+  LinkNotice linkNotice_ = nullptr;
   Screen screen_;
   ProgramState state_;
 };

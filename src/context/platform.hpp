@@ -35,9 +35,12 @@ class SerialPort {
   // port is not open or the device fails.
   virtual void write(std::string_view text) = 0;
 
-  // The number of received characters waiting (0 when the port is not open).
+  // The number of received characters waiting (0 when the port is not open). Throws
+  // Failure(DeviceIoError, origin SerialPort, the reason in its detail) once the link has
+  // failed: the device hung up (unplugged, the other end of a pseudo-terminal closed) or the
+  // connection dropped. A failed port stays failed until it is closed.
   virtual std::size_t waiting() = 0;
-  // Takes up to n waiting characters without blocking.
+  // Takes up to n waiting characters without blocking. Throws as waiting() does.
   virtual std::string read(std::size_t n) = 0;
 };
 
@@ -114,7 +117,8 @@ class Platform {
   }
 
   // Blocks until one of the named sources has something waiting, or the time-out passes (no
-  // time-out: only input ends the wait). Returns at once when something is already waiting.
+  // time-out: only input ends the wait). Returns at once when something is already waiting. A
+  // failed radio link counts as something waiting: the port's waiting() then reports it.
   // Throws TerminationRequest when the program is asked to end by a signal.
   virtual void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) = 0;
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "context/link_watch.hpp"
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
 #include "protocol/answer_store.hpp"
 #include "protocol/if_status.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 
@@ -21,7 +24,9 @@ struct ProgramState {
   Reception reception;
   std::string unassembled;  // characters taken from the port but not yet assembled
   IfStatus ifStatus;
-  bool receiveHold = false;  // everything received is dropped
+  bool receiveHold = false;           // everything received is dropped
+  LinkWatch linkWatch;                // asked but not answered
+  std::vector<Cell> underLinkNotice;  // what the no-answer notice covers while it is shown
 
   // The main loop
   std::string pendingCommand;

@@ -98,6 +98,14 @@ void clearPromptLine(Screen& s) {
   s.writeAt(kPromptRow, 1, 3, 3, kBlankLine);
 }
 
+bool mainDisplayIsShown(const Screen& s) {
+  constexpr std::string_view kTitle = "QUORVAN";
+  const Cell& start = s.at(12, 1);
+  const Cell& title = s.at(12, 28);
+  return s.rowText(12, 28, static_cast<int>(kTitle.size())) == kTitle && start.bg == 1 &&
+         title.fg == 15 && title.bg == 1;
+}
+
 void redrawMainDisplay(Screen& s, std::string_view stepLabel) {
   s.setColours(0, 0);
   s.clear();

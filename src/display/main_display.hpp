@@ -23,5 +23,8 @@ void showHelpPage1(Screen& screen);
 void clearPromptLine(Screen& screen);
 // The way back from every full-screen sub-screen: clear, frame, help page 1.
 void redrawMainDisplay(Screen& screen, std::string_view stepLabel);
+// Whether the MainDisplay is on the screen: its title bar stands on row 12 (every full-screen
+// sub-screen clears it away).
+bool mainDisplayIsShown(const Screen& screen);
 
 }  // namespace quorvan

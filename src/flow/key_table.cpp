@@ -68,7 +68,12 @@ constexpr std::array<KeyTableEntry, 43> kKeyTable = {{
 }};
 
 bool matches(const KeyTableEntry& entry, const KeyCode& key) {
-  if (entry.scanCode != 0) return key.text.size() == 2 && key.scanCode() == entry.scanCode;
+  if (entry.scanCode != 0) {
+    // A character a terminal sends for Alt with a letter is that Alt key here, where no
+    // character of its kind means anything.
+    if (key.metaAltScan != 0) return key.metaAltScan == entry.scanCode;
+    return key.text.size() == 2 && key.scanCode() == entry.scanCode;
+  }
   return key.text.size() == 1 && entry.chars.find(key.text[0]) != std::string_view::npos;
 }
 

@@ -1,6 +1,8 @@
 // The PortErrorScreen: shown whenever the port cannot be opened or written.
 #include <string>
+#include <vector>
 
+#include "base/basic_text.hpp"
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/start_program.hpp"
@@ -9,13 +11,25 @@ namespace quorvan {
 
 namespace {
 
-constexpr int kReasonRow = 19;
+constexpr int kFirstReasonRow = 19;
+constexpr int kLastReasonRow = 24;
+constexpr int kReasonColumn = 2;
+// A blank on each side of the text, as the standing lines have, within columns 2 to 79.
+constexpr std::size_t kReasonWidth = 76;
 
-// The system's reason, fitted onto one row below the standing texts.
-std::string reasonLine(const Failure& failure) {
-  std::string reason = " " + failure.detail() + " ";
-  if (reason.size() > 78) reason = reason.substr(0, 75) + "...";
-  return reason;
+// The system's reason below the standing texts, broken at spaces onto as many rows as it needs
+// (a hint such as which group to join is long); what would not fit on the screen ends in "...".
+void writeReason(Screen& s, const std::string& reason) {
+  std::vector<std::string> lines = wrapWords(reason, kReasonWidth);
+  const auto rows = static_cast<std::size_t>(kLastReasonRow - kFirstReasonRow + 1);
+  if (lines.size() > rows) {
+    lines.resize(rows);
+    std::string& last = lines.back();
+    last = last.substr(0, kReasonWidth - 3) + "...";
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    s.writeAt(kFirstReasonRow + static_cast<int>(i), kReasonColumn, 7, 0, " " + lines[i] + " ");
+  }
 }
 
 }  // namespace
@@ -33,7 +47,7 @@ void portErrorScreen(Context& ctx, const Failure& failure) {
             " An I/O ERROR was detected in trying to initialize the Comport you selected.");
   s.writeAt(14, 11, 15, 0, " Choose alternate Comport and/or check wiring from IF-232C. ");
   s.writeAt(16, 23, 15, 0, " Press C to continue or Q to quit. ");
-  if (!failure.detail().empty()) s.writeAt(kReasonRow, 2, 7, 0, reasonLine(failure));
+  if (!failure.detail().empty()) writeReason(s, failure.detail());
   s.setColours(15, 0);
 
   for (;;) {

@@ -4,6 +4,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "flow/main_loop.hpp"
+#include "link/link_notice.hpp"
 #include "link/receive_handler.hpp"
 #include "protocol/cat_commands.hpp"
 
@@ -62,6 +63,7 @@ void startProgram(Context& ctx) {
     portErrorScreen(ctx, f);
   }
   ctx.installRadioDataHandler(onRadioData);
+  ctx.installLinkNotice(keepLinkNotice);
   mainLoop(ctx);
 }
 

@@ -20,15 +20,10 @@ struct HandlerFlag {
 
 void onRadioData(Context& ctx) {
   ProgramState& st = ctx.state();
-  SerialPort& port = ctx.platform().serial();
 
   std::string text = std::move(st.unassembled);
   st.unassembled.clear();
-  try {
-    if (const std::size_t n = port.waiting(); n > 0) text += port.read(n);
-  } catch (const Failure& f) {
-    throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
-  }
+  text += ctx.readRadio();
   if (text.empty()) return;
 
   // From the first data received on, failures are routed by their kind.

@@ -52,14 +52,22 @@ bool EventWaiter::handleSignals() {
   return arrived.resized;
 }
 
+bool EventWaiter::serialHasNews() {
+  try {
+    return serial_.waiting() > 0;
+  } catch (const Failure&) {
+    return true;  // the caller's own look at the port reports it
+  }
+}
+
 void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
   const bool keys = has(what, WaitFor::Keys);
   const bool radio = has(what, WaitFor::Radio);
   const auto start = Clock::now();
   const std::optional<Clock::time_point> deadline =
       timeout ? std::optional(start + *timeout) : std::nullopt;
-  // A serial port that reports a hang-up (the far end of a pseudo-terminal closed) is left out
-  // of the rest of this wait rather than waking it again and again.
+  // A port that wakes poll() with nothing to report is left out of the rest of this wait
+  // rather than waking it again and again.
   bool serialUsable = true;
 
   for (;;) {
@@ -69,7 +77,7 @@ void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> ti
       keyboard_.releaseDue(now);
       if (keyboard_.hasKey()) return;
     }
-    if (radio && serial_.waiting() > 0) return;
+    if (radio && serialHasNews()) return;
     if (deadline && now >= *deadline) return;
 
     std::array<pollfd, 3> fds{};
@@ -85,9 +93,7 @@ void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> ti
     pollOrThrow(fds.data(), count, pollTimeout(wakeAt, now));
 
     if (keys && fds[keyboardSlot].revents != 0) keyboard_.readAvailable(Clock::now());
-    if (pollSerial && fds[serialSlot].revents != 0 && serial_.waiting() == 0) {
-      serialUsable = false;
-    }
+    if (pollSerial && fds[serialSlot].revents != 0 && !serialHasNews()) serialUsable = false;
   }
 }
 

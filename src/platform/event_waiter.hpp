@@ -17,12 +17,13 @@ namespace quorvan {
 
 class EventWaiter {
  public:
-  EventWaiter(Keyboard& keyboard, PosixSerialPort& serial, SignalEvents& signals,
+  EventWaiter(Keyboard& keyboard, PollableSerialPort& serial, SignalEvents& signals,
               std::function<void()> onResize = {})
       : keyboard_(keyboard), serial_(serial), signals_(signals), onResize_(std::move(onResize)) {}
 
-  // Platform::wait: returns when a key is decoded (Keys), serial input is waiting (Radio), or
-  // the time-out passes. The keyboard is read only when keys are asked for.
+  // Platform::wait: returns when a key is decoded (Keys), serial input is waiting or the link
+  // has failed (Radio), or the time-out passes. The keyboard is read only when keys are asked
+  // for.
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout);
 
   // Blocks until the terminal's size changes, for a terminal too small to show the screen.
@@ -35,7 +36,10 @@ class EventWaiter {
 
  private:
   Keyboard& keyboard_;
-  PosixSerialPort& serial_;
+  // Whether the port has characters or a failure to report.
+  bool serialHasNews();
+
+  PollableSerialPort& serial_;
   SignalEvents& signals_;
   std::function<void()> onResize_;
 };

@@ -218,19 +218,36 @@ bool isContinuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-Step characterStep(std::size_t length, char32_t character) {
-  const auto byte = cp437FromUnicode(character);
-  if (!byte || *byte < 0x80) return drop(length);
-  return key(length, KeyCode::plain(static_cast<char>(*byte)));
+// The Alt key whose eighth-bit form a character is (U+00C1 to U+00FA over a letter), or 0.
+std::uint8_t metaAltScanOf(char32_t character) {
+  if (character < 0xC1 || character > 0xFA) return 0;
+  return altScanCode(static_cast<char>(character & 0x7F));
 }
 
-Step decodeUtf8(std::string_view bytes) {
+Step characterStep(std::size_t length, char32_t character, bool metaKey) {
+  const std::uint8_t altScan = metaKey ? metaAltScanOf(character) : 0;
+  const auto byte = cp437FromUnicode(character);
+  if (!byte || *byte < 0x80) {
+    // A character that code page 437 cannot hold is no typed text; it can still be Alt.
+    return altScan != 0 ? key(length, KeyCode::extended(altScan)) : drop(length);
+  }
+  const char ch = static_cast<char>(*byte);
+  return key(length, altScan != 0 ? KeyCode::metaCharacter(ch, altScan) : KeyCode::plain(ch));
+}
+
+// A byte that cannot start UTF-8 here: the Alt key it is the eighth-bit form of, or dropped.
+Step strayHighByte(unsigned char lead, bool metaKey) {
+  const std::uint8_t altScan = metaKey ? metaAltScanOf(lead) : 0;
+  return altScan != 0 ? key(1, KeyCode::extended(altScan)) : drop(1);
+}
+
+Step decodeUtf8(std::string_view bytes, bool metaKey) {
   const auto lead = static_cast<unsigned char>(bytes[0]);
   const std::size_t length = utf8Length(lead);
-  if (length == 0) return drop(1);
+  if (length == 0) return strayHighByte(lead, metaKey);
   for (std::size_t i = 1; i < length; ++i) {
     if (i >= bytes.size()) return needMore();
-    if (!isContinuation(bytes[i])) return drop(i);
+    if (!isContinuation(bytes[i])) return i == 1 ? strayHighByte(lead, metaKey) : drop(i);
   }
   char32_t character = lead & (0xFF >> (length + 1));
   for (std::size_t i = 1; i < length; ++i) {
@@ -240,16 +257,16 @@ Step decodeUtf8(std::string_view bytes) {
   const bool valid = character >= kSmallest[length] && character <= 0x10FFFF &&
                      !(character >= 0xD800 && character <= 0xDFFF);
   if (!valid) return drop(length);
-  return characterStep(length, character);
+  return characterStep(length, character, metaKey);
 }
 
-Step decodeFront(std::string_view bytes, KeyDecoder::Encoding encoding) {
+Step decodeFront(std::string_view bytes, KeyDecoder::Encoding encoding, bool metaKey) {
   const auto b = static_cast<unsigned char>(bytes[0]);
   if (b == kEsc) return decodeEscape(bytes);
   if (b == 0x7F || b == 0x08) return key(1, KeyCode::plain(kBackspace));
   if (b < 0x80) return key(1, KeyCode::plain(static_cast<char>(b)));
-  if (encoding == KeyDecoder::Encoding::Utf8) return decodeUtf8(bytes);
-  return characterStep(1, b);
+  if (encoding == KeyDecoder::Encoding::Utf8) return decodeUtf8(bytes, metaKey);
+  return characterStep(1, b, metaKey);
 }
 
 }  // namespace
@@ -288,7 +305,7 @@ void KeyDecoder::decodeWaiting(TimePoint now) {
       ++start;
       continue;
     }
-    Step step = decodeFront(std::string_view(waiting_).substr(start), encoding_);
+    Step step = decodeFront(std::string_view(waiting_).substr(start), encoding_, metaKey_);
     if (step.verdict == Verdict::NeedMore) break;
     carriageReturnAt_.reset();
     if (step.verdict == Verdict::Key) keys_.push_back(std::move(step.key));
@@ -304,6 +321,10 @@ void KeyDecoder::releaseDue(TimePoint now) {
     keys_.push_back(KeyCode::plain(kEscape));
   } else if (waiting_ == std::string_view("\x1bO")) {
     keys_.push_back(KeyCode::extended(altScanCode('O')));
+  } else if (waiting_.size() == 1) {
+    // A lone lead byte that nothing followed: rxvt-unicode's eighth-bit Alt in a UTF-8 locale.
+    const Step step = strayHighByte(static_cast<unsigned char>(waiting_[0]), metaKey_);
+    if (step.verdict == Verdict::Key) keys_.push_back(step.key);
   }
   waiting_.clear();
 }

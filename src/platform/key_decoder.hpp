@@ -1,9 +1,13 @@
 // Turns the bytes a terminal sends for keys into the program's KeyCodes: plain characters,
 // Enter, Esc and Backspace, the escape sequences of function, cursor and editing keys (xterm,
 // tmux, rxvt and the Linux console), Alt with a letter, and UTF-8 characters as code-page-437
-// bytes. Pure: bytes come in with the time they were read; nothing here reads a device or a
-// clock. A lone ESC (or a sequence cut short) is settled only when no further byte has come for
-// kSettleDelay, so the caller must call releaseDue() by releaseDeadline().
+// bytes. Alt with a letter comes as ESC and the letter (VTE, rxvt-unicode, tmux, xterm asked for
+// it), or, from a terminal with a meta key, as the letter with its eighth bit set (xterm's
+// default: Alt-T is "ô", c3 b4 in UTF-8 or the byte f4 in other locales); such a character is
+// kept as a character that is also the Alt key (KeyCode::metaAltScan), and a byte that is no
+// UTF-8 at all is the Alt key alone. Pure: bytes come in with the time they were read; nothing here
+// reads a device or a clock. A lone ESC (or a sequence cut short) is settled only when no further
+// byte has come for kSettleDelay, so the caller must call releaseDue() by releaseDeadline().
 #pragma once
 
 #include <chrono>
@@ -27,7 +31,9 @@ class KeyDecoder {
   // number (for terminals in other locales).
   enum class Encoding { Utf8, Latin1 };
 
-  explicit KeyDecoder(Encoding encoding = Encoding::Utf8) : encoding_(encoding) {}
+  // metaKey: the terminal has a meta key that sets a letter's eighth bit (terminfo's km).
+  explicit KeyDecoder(Encoding encoding = Encoding::Utf8, bool metaKey = false)
+      : encoding_(encoding), metaKey_(metaKey) {}
 
   // Adds bytes read at `now`. Bytes left waiting from an earlier feed are settled first when
   // the delay had passed before these arrived.
@@ -46,6 +52,7 @@ class KeyDecoder {
   void decodeWaiting(TimePoint now);
 
   Encoding encoding_;
+  bool metaKey_;
   std::string waiting_;
   TimePoint lastByte_{};
   std::optional<TimePoint> carriageReturnAt_;

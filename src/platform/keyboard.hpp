@@ -15,7 +15,9 @@ class Keyboard {
   using TimePoint = KeyDecoder::TimePoint;
 
   // fd: the terminal's input, left in its blocking mode (it is shared with child processes).
-  Keyboard(int fd, KeyDecoder::Encoding encoding) : fd_(fd), decoder_(encoding) {}
+  // metaKey: the terminal may send Alt with a letter as the letter with its eighth bit set.
+  Keyboard(int fd, KeyDecoder::Encoding encoding, bool metaKey = false)
+      : fd_(fd), decoder_(encoding, metaKey) {}
 
   int fd() const { return fd_; }
 

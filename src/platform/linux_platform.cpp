@@ -10,7 +10,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/screen_text.hpp"
 #include "platform/shell_runner.hpp"
 
 namespace quorvan {
@@ -29,7 +28,8 @@ LinuxPlatform::LinuxPlatform(SerialSettings serial)
     : unicode_(adoptUserLocale()),
       signals_(),
       console_(stdin, stdout, unicode_),
-      keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1),
+      keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1,
+                console_.hasMetaKey()),
       serial_(std::move(serial)),
       waiter_(keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }) {}
 
@@ -71,11 +71,12 @@ LocalDateTime LinuxPlatform::localDateTime() {
 
 void LinuxPlatform::runShell() {
   const std::string shell = chooseShell(std::getenv("SHELL"));
-  const std::string shown =
-      console_.lastScreen() ? screenAsText(*console_.lastScreen(), unicode_) : std::string();
-  console_.suspend();
-  std::fputs(shown.c_str(), stdout);
-  std::fflush(stdout);
+  // The shell starts under the program's last picture (its banner), in that picture's colours.
+  if (console_.lastScreen()) {
+    console_.handOver(*console_.lastScreen());
+  } else {
+    console_.suspend();
+  }
   struct Resume {
     TerminalConsole& console;
     ~Resume() { console.resume(); }

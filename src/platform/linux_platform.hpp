@@ -1,13 +1,13 @@
 // The Platform on Linux: the ncursesw console on the controlling terminal, the keyboard read raw
-// from standard input, the POSIX serial port, text files in the current directory, waits in
-// poll(), the system clocks, the shell and the bell. Built from the parts beside it; this class
-// only wires them together.
+// from standard input, the serial port (a device or a port on the network), text files in the
+// current directory, waits in poll(), the system clocks, the shell and the bell. Built from the
+// parts beside it; this class only wires them together.
 #pragma once
 
 #include "context/platform.hpp"
 #include "platform/event_waiter.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/serial_port.hpp"
+#include "platform/radio_port.hpp"
 #include "platform/serial_settings.hpp"
 #include "platform/signals.hpp"
 #include "platform/terminal_console.hpp"
@@ -39,7 +39,7 @@ class LinuxPlatform : public Platform {
   SignalEvents signals_;  // before the console, so curses leaves these signals alone
   TerminalConsole console_;
   Keyboard keyboard_;
-  PosixSerialPort serial_;
+  RadioPort serial_;
   EventWaiter waiter_;
   PosixTextFiles files_;  // in the current directory
 };

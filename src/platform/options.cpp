@@ -1,8 +1,9 @@
-// Parsing the command line: long options with their value either as the next argument or after
-// '='.
+// Parsing the command line by the option table: long options with their value either as the
+// next argument or after '=', and the short forms the table gives.
 #include "platform/options.hpp"
 
-#include <optional>
+#include "base/basic_text.hpp"
+#include "platform/option_table.hpp"
 
 #ifndef QUORVAN_VERSION
 #define QUORVAN_VERSION "unknown"
@@ -12,45 +13,64 @@ namespace quorvan {
 
 namespace {
 
+constexpr std::size_t kHelpTextColumn = 21;
+constexpr std::size_t kTextWidth = 79;
+
 EarlyExit mistake(const std::string& what) {
   return EarlyExit{2, true, "quorvan: " + what + "\n\n" + usageText()};
+}
+
+// "  -h, --help" or "  --com1 DEVICE", padded to where the help text starts.
+std::string optionColumn(const OptionSpec& option) {
+  std::string text = "  ";
+  if (option.shortName != 0) text += std::string("-") + option.shortName + ", ";
+  text += "--" + std::string(option.name);
+  if (!option.valueName.empty()) text += " " + std::string(option.valueName);
+  // A column too long for its place has the help text start on the line below.
+  if (text.size() + 2 > kHelpTextColumn) return text + "\n" + std::string(kHelpTextColumn, ' ');
+  text.resize(kHelpTextColumn, ' ');
+  return text;
+}
+
+std::string optionLines(const OptionSpec& option) {
+  std::string text = optionColumn(option);
+  for (const char c : option.help) {
+    text += c;
+    if (c == '\n') text += std::string(kHelpTextColumn, ' ');
+  }
+  return text + "\n";
 }
 
 }  // namespace
 
 std::string usageText() {
-  return "Usage: quorvan [--com1 DEVICE] [--com2 DEVICE] [--handshake rtscts|none]\n"
-         "               [--simulator] [--help] [--version]\n"
-         "       quorvan --export-adif [LOGBOOK] > FILE.adi\n"
-         "\n"
-         "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
-         "a live picture of its front panel in an 80x25 colour terminal.\n"
-         "\n"
-         "Options:\n"
-         "  --com1 DEVICE      the device of serial port COM1 (default /dev/ttyS0)\n"
-         "  --com2 DEVICE      the device of serial port COM2 (default /dev/ttyS1)\n"
-         "  --handshake MODE   rtscts: wait for the radio's clear-to-send (default);\n"
-         "                     none: a three-wire cable without RTS/CTS\n"
-         "  --simulator        COM1 and COM2 lead to a built-in simulated TS-450S\n"
-         "  --export-adif [LOGBOOK]\n"
-         "                     write the logbook (default logbook.lgb in the current\n"
-         "                     directory) as ADIF 3.1 on standard output and exit,\n"
-         "                     without the terminal or the radio; dates and times in\n"
-         "                     UTC from the local time zone (TZ is honoured). Damaged\n"
-         "                     lines are named on standard error and the exit status\n"
-         "                     is then 1\n"
-         "  --help             show this text and exit\n"
-         "  --version          show the version and exit\n"
-         "\n"
-         "USB serial adapters are usually /dev/ttyUSB0, or a stable name under\n"
-         "/dev/serial/by-id/. Your user needs access to the device (often the group\n"
-         "dialout).\n"
-         "\n"
-         "An ADIF file goes into any logger (import it as ADIF or .adi) and up to the\n"
-         "QSL services: LoTW through TQSL (sign and upload the file), eQSL, QRZ and\n"
-         "Club Log through their ADIF upload pages.\n"
-         "\n"
-         "Keys: Q quits; the screen lists the other keys.\n";
+  std::string text =
+      "Usage: quorvan [OPTION]...\n"
+      "       quorvan --export-adif [LOGBOOK] > FILE.adi\n"
+      "\n"
+      "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
+      "a live picture of its front panel in an 80x25 colour terminal.\n"
+      "\n"
+      "Options:\n";
+  for (const OptionSpec& option : optionTable()) text += optionLines(option);
+  text += "\n";
+  const std::string settings =
+      "Settings are read from $XDG_CONFIG_HOME/quorvan/quorvan.conf (by default "
+      "~/.config/quorvan/quorvan.conf): lines \"key = value\" with the keys " +
+      settingsKeysText() + ", as the options of the same names; the command line wins.";
+  for (const std::string& line : wrapWords(settings, kTextWidth)) text += line + "\n";
+  text +=
+      "\n"
+      "USB serial adapters are usually /dev/ttyUSB0, or a stable name under\n"
+      "/dev/serial/by-id/ (--list-ports shows them). Your user needs access to the\n"
+      "device (often the group dialout).\n"
+      "\n"
+      "An ADIF file goes into any logger (import it as ADIF or .adi) and up to the\n"
+      "QSL services: LoTW through TQSL (sign and upload the file), eQSL, QRZ and\n"
+      "Club Log through their ADIF upload pages.\n"
+      "\n"
+      "Keys: Q quits; the screen lists the other keys. More in man quorvan.\n";
+  return text;
 }
 
 std::string versionText() {
@@ -61,58 +81,40 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    std::string_view name = arg;
+    const OptionSpec* option = nullptr;
     std::optional<std::string_view> attached;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      attached = arg.substr(eq + 1);
-    }
-
-    if (name == "--export-adif") {
-      // The logbook is optional: the next argument is it unless it is another option.
-      if (attached) {
-        if (attached->empty()) return mistake("option '--export-adif' needs a value after '='");
-        options.exportAdif = std::string(*attached);
-      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-        options.exportAdif = std::string(args[++i]);
-      } else {
-        options.exportAdif = std::string();
+    if (arg.starts_with("--")) {
+      std::string_view name = arg.substr(2);
+      if (const auto eq = name.find('='); eq != std::string_view::npos) {
+        attached = name.substr(eq + 1);
+        name = name.substr(0, eq);
       }
-      continue;
+      option = findLongOption(name);
+    } else if (arg.size() == 2 && arg[0] == '-') {
+      option = findShortOption(arg[1]);
     }
-
-    const bool takesValue = name == "--com1" || name == "--com2" || name == "--handshake";
-    if (!takesValue) {
-      const bool known = name == "--help" || name == "--version" || name == "--simulator";
-      if (!known) return mistake("unknown option '" + std::string(arg) + "'");
-      if (attached) return mistake("option '" + std::string(name) + "' takes no value");
-      if (name == "--help") return EarlyExit{0, false, usageText()};
-      if (name == "--version") return EarlyExit{0, false, versionText()};
-      options.simulator = true;
-      continue;
-    }
+    if (option == nullptr) return mistake("unknown option '" + std::string(arg) + "'");
+    const std::string name = "--" + std::string(option->name);
 
     std::string_view value;
-    if (attached) {
+    if (option->valueName.empty()) {
+      if (attached) return mistake("option '" + name + "' takes no value");
+    } else if (attached) {
       value = *attached;
-    } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+    } else if (i + 1 < args.size() && !args[i + 1].starts_with("-")) {
       value = args[++i];
-    } else {
-      return mistake("option '" + std::string(name) + "' needs a value");
     }
-    if (value.empty()) return mistake("option '" + std::string(name) + "' needs a value");
+    if (attached && attached->empty() && option->valueOptional) {
+      return mistake("option '" + name + "' needs a value after '='");
+    }
+    if (!option->valueName.empty() && value.empty() && !option->valueOptional) {
+      return mistake("option '" + name + "' needs a value");
+    }
 
-    if (name == "--com1") {
-      options.serial.com1 = value;
-    } else if (name == "--com2") {
-      options.serial.com2 = value;
-    } else if (value == "rtscts") {
-      options.serial.handshake = Handshake::RtsCts;
-    } else if (value == "none") {
-      options.serial.handshake = Handshake::None;
-    } else {
-      return mistake("--handshake must be rtscts or none, not '" + std::string(value) + "'");
-    }
+    if (const auto wrong = option->store(options, value)) return mistake(name + " " + *wrong);
+    if (option->inSettingsFile) options.givenOnCommandLine.emplace(option->name);
+    if (option->effect == OptionEffect::ShowHelp) return EarlyExit{0, false, usageText()};
+    if (option->effect == OptionEffect::ShowVersion) return EarlyExit{0, false, versionText()};
   }
   return options;
 }

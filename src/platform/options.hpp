@@ -1,9 +1,12 @@
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
-// simulated radio, the logbook's export as ADIF, --help and --version. A pure parser: it prints
-// nothing and never exits; the caller writes the text it returns and ends with the status it names.
+// simulated radio, the settings file, the port listing, the logbook's export as ADIF, help and
+// version. A pure parser: it prints nothing and never exits; the caller writes the text it
+// returns and ends with the status it names. The options themselves are described once, in the
+// option table.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,15 +18,19 @@ namespace quorvan {
 
 struct Options {
   SerialSettings serial;
-  bool simulator = false;  // COM1 and COM2 both lead to a simulated radio
+  bool simulator = false;                 // COM1 and COM2 both lead to a simulated radio
+  bool listPorts = false;                 // list the serial ports and exit
+  std::optional<std::string> configFile;  // --config: the settings file to read instead
   // --export-adif: the logbook to write as ADIF on standard output instead of running; empty
   // for the program's own logbook file in the current directory.
   std::optional<std::string> exportAdif{};
+  // The settings-file keys the command line gave a value for: the file does not change them.
+  std::set<std::string, std::less<>> givenOnCommandLine;
   friend bool operator==(const Options&, const Options&) = default;
 };
 
 // The program is not to run: the text goes to standard output (help, version) or standard error
-// (a mistake on the command line), and the process ends with the status.
+// (a mistake on the command line or in the settings file), and the process ends with the status.
 struct EarlyExit {
   int status = 0;
   bool toStandardError = false;

@@ -1,4 +1,4 @@
-// Screen rows to text.
+// Code-page-437 characters to UTF-8 and to ASCII stand-ins.
 #include "platform/screen_text.hpp"
 
 #include "platform/cp437.hpp"
@@ -70,31 +70,6 @@ char asciiFromCp437(std::uint8_t byte) {
     default:
       return '+';  // corners, tees, crosses and the remaining signs
   }
-}
-
-std::string screenAsText(const Screen& screen, bool unicode) {
-  std::string text;
-  std::size_t lastContent = 0;
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    int width = Screen::kCols;
-    auto blank = [&](int col) {
-      const std::uint8_t ch = screen.at(row, col).ch;
-      return ch == ' ' || ch == 0 || ch == 0xFF;
-    };
-    while (width > 0 && blank(width)) --width;
-    for (int col = 1; col <= width; ++col) {
-      const std::uint8_t ch = screen.at(row, col).ch;
-      if (unicode) {
-        text += utf8FromCp437(ch);
-      } else {
-        text += asciiFromCp437(ch);
-      }
-    }
-    text += '\n';
-    if (width > 0) lastContent = text.size();
-  }
-  text.resize(lastContent);
-  return text;
 }
 
 }  // namespace quorvan

@@ -1,13 +1,11 @@
-// The program's screen as plain terminal text: each row's code-page-437 characters in the
-// terminal's character set (UTF-8, or ASCII stand-ins), without trailing blanks, and without
-// the empty rows at the bottom. Shown when the program hands the terminal to a shell.
+// Code-page-437 characters as terminal text outside curses: UTF-8, or plain ASCII stand-ins
+// for terminals without Unicode. Used where the console writes to the terminal itself (the
+// picture it leaves for a shell) and for glyphs a terminal's line-drawing set lacks.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "screen/screen.hpp"
 
 namespace quorvan {
 
@@ -20,8 +18,5 @@ std::string utf8FromCp437Text(std::string_view text);
 
 // One code-page-437 byte as a plain ASCII character.
 char asciiFromCp437(std::uint8_t byte);
-
-// The rows of the screen, each ending in a newline.
-std::string screenAsText(const Screen& screen, bool unicode);
 
 }  // namespace quorvan

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/failure.hpp"
+#include "platform/linux_devices.hpp"
 
 namespace quorvan {
 
@@ -19,11 +20,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kModemLineCheck{10};
+constexpr const char* kHungUp =
+    "the device hung up (it was unplugged, or the program at its other end ended)";
 
 std::string describeOpenError(const std::string& path, int error) {
   std::string text = path + ": " + std::strerror(error);
   if (error == EACCES || error == EPERM) {
-    text += " - your user must be in the group that owns the device (see ls -l; often dialout)";
+    const std::string hint = permissionHint(path);
+    text +=
+        hint.empty() ? " - your user must be allowed to open the device (see ls -l)" : " - " + hint;
   } else if (error == EBUSY) {
     text += " - another program is using it";
   }
@@ -90,10 +95,16 @@ void PosixSerialPort::configure(const std::string& path) {
 }
 
 void PosixSerialPort::close() {
+  linkFailure_.clear();
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
   path_.clear();
+}
+
+void PosixSerialPort::failLink(const std::string& reason) {
+  linkFailure_ = reason;
+  throw Failure(FailureCode::DeviceIoError, linkFailure_, FailureOrigin::SerialPort);
 }
 
 void PosixSerialPort::write(std::string_view text) {
@@ -154,13 +165,24 @@ void PosixSerialPort::waitUntilSent() {
 
 std::size_t PosixSerialPort::waiting() {
   if (fd_ < 0) return 0;
+  if (!linkFailure_.empty()) failLink(linkFailure_);
   int count = 0;
-  if (::ioctl(fd_, FIONREAD, &count) != 0 || count < 0) return 0;
-  return static_cast<std::size_t>(count);
+  if (::ioctl(fd_, FIONREAD, &count) != 0) {
+    if (errno == EIO) failLink(path_ + ": " + kHungUp);
+    return 0;
+  }
+  if (count > 0) return static_cast<std::size_t>(count);
+  // Nothing to read: ask whether the line is still there.
+  pollfd p{fd_, POLLIN, 0};
+  if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    failLink(path_ + ": " + kHungUp);
+  }
+  return 0;
 }
 
 std::string PosixSerialPort::read(std::size_t n) {
   if (fd_ < 0 || n == 0) return {};
+  if (!linkFailure_.empty()) failLink(linkFailure_);
   std::string text(n, '\0');
   for (;;) {
     const ssize_t got = ::read(fd_, text.data(), n);
@@ -170,7 +192,8 @@ std::string PosixSerialPort::read(std::size_t n) {
     }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) return {};
-    throw Failure(FailureCode::DeviceIoError, path_ + ": " + std::strerror(errno));
+    if (errno == EIO) failLink(path_ + ": " + kHungUp);
+    failLink(path_ + ": " + std::strerror(errno));
   }
 }
 

@@ -1,7 +1,9 @@
 // The serial port to the radio on a POSIX system: COM1 and COM2 are device paths from the
 // settings, opened raw at 4800 baud, 8 data bits, no parity, 2 stop bits, with RTS/CTS flow
 // control unless the settings say the cable has none. Writes give up after 1000 ms without
-// progress; reads never block. The open descriptor is offered for poll().
+// progress; reads never block. A device that hangs up (an adapter unplugged, the far end of a
+// pseudo-terminal closed) fails the port with that reason. The open descriptor is offered for
+// poll().
 #pragma once
 
 #include <chrono>
@@ -12,7 +14,14 @@
 
 namespace quorvan {
 
-class PosixSerialPort : public SerialPort {
+// A serial port whose arrivals (and failure) the waits watch in poll().
+class PollableSerialPort : public SerialPort {
+ public:
+  // The open port's file descriptor, or -1.
+  virtual int fd() const = 0;
+};
+
+class PosixSerialPort : public PollableSerialPort {
  public:
   // How long a write may wait for clear-to-send, or for output to move on.
   static constexpr std::chrono::milliseconds kStallLimit{1000};
@@ -29,8 +38,7 @@ class PosixSerialPort : public SerialPort {
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
 
-  // The open port's file descriptor, or -1.
-  int fd() const { return fd_; }
+  int fd() const override { return fd_; }
   // The device path of port 1 or 2 (empty for any other number).
   std::string devicePath(int port) const;
 
@@ -40,10 +48,12 @@ class PosixSerialPort : public SerialPort {
   void writeAll(std::string_view text);
   void waitUntilSent();
   [[noreturn]] void giveUp(const std::string& reason);
+  [[noreturn]] void failLink(const std::string& reason);
 
   SerialSettings settings_;
   int fd_ = -1;
   std::string path_;
+  std::string linkFailure_;  // why the link failed, or empty while it works
 };
 
 }  // namespace quorvan

@@ -19,6 +19,11 @@
 #include "platform/screen_text.hpp"
 #include "platform/terminal_rescue.hpp"
 
+// xterm's metaSendsEscape (1036) and altSendsEscape (1039): saved (XTSAVE), set, and restored
+// (XTRESTORE), so the user's own setting comes back whichever it was.
+constexpr const char* kAskForEscapeAlt = "\x1b[?1036s\x1b[?1039s\x1b[?1036h\x1b[?1039h";
+constexpr const char* kGiveBackAlt = "\x1b[?1036r\x1b[?1039r";
+
 // term.h defines macros named after terminal capabilities; none of them is used below.
 #undef lines
 #undef columns
@@ -150,7 +155,6 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   curs_set(0);
   leaveok(stdscr, TRUE);
   intrflush(stdscr, FALSE);
-  meta(stdscr, TRUE);  // 8-bit input, for UTF-8
   // Curses must not peek at the keyboard and put off drawing while keys are waiting: the
   // program may then wait for keys with the screen not yet drawn.
   typeahead(-1);
@@ -164,8 +168,24 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   // The codes of the alternate-character-set glyphs the terminal has (acsc pairs them).
   const std::string pairs = capability("acsc");
   for (std::size_t i = 0; i < pairs.size(); i += 2) alternateSet_ += pairs[i];
+  metaKey_ = tigetflag(const_cast<char*>("km")) > 0;
+  askForEscapeAlt();
   armTerminalRescue(outFd, original,
-                    capability("sgr0") + capability("cnorm") + capability("rmcup") + "\r\n");
+                    (metaKey_ ? std::string(kGiveBackAlt) : std::string()) + capability("sgr0") +
+                        capability("cnorm") + capability("rmcup") + "\r\n");
+}
+
+void TerminalConsole::sendRaw(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fflush(output_);
+}
+
+void TerminalConsole::askForEscapeAlt() {
+  if (metaKey_) sendRaw(kAskForEscapeAlt);
+}
+
+void TerminalConsole::giveBackAlt() {
+  if (metaKey_) sendRaw(kGiveBackAlt);
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -181,6 +201,7 @@ void TerminalConsole::restoreTerminal() {
   curs_set(1);
   refresh();
   endwin();
+  giveBackAlt();
   disarmTerminalRescue();
 }
 
@@ -298,9 +319,70 @@ void TerminalConsole::suspend() {
   refresh();
   curs_set(1);
   endwin();
+  giveBackAlt();  // the shell gets the user's own Alt key
+}
+
+std::string TerminalConsole::lookSequence(int fg, int bg, bool blink) const {
+  const TerminalLook look = terminalLookFor(fg, bg, blink, depth_);
+  std::string text = capability("sgr0");
+  if (look.bold) text += capability("bold");
+  if (look.blink) text += capability("blink");
+  if (look.reverse) text += capability("rev");
+  if (depth_ != ColourDepth::Monochrome) {
+    const std::string setaf = capability("setaf");
+    const std::string setab = capability("setab");
+    if (!setaf.empty()) text += tiparm(setaf.c_str(), look.foreground);
+    if (!setab.empty()) text += tiparm(setab.c_str(), look.background);
+  }
+  return text;
+}
+
+std::string TerminalConsole::handOverText(const Screen& picture) const {
+  const Colours current = picture.colours();
+  const bool currentBlink = current.fg >= 16;
+  const TerminalLook clearLook = terminalLookFor(current.fg, current.bg, currentBlink, depth_);
+  const std::string cup = capability("cup");
+  const auto moveTo = [&](int row, int col) {
+    return cup.empty() ? std::string() : std::string(tiparm(cup.c_str(), row - 1, col - 1));
+  };
+  // A blank that looks like the cleared terminal need not be written.
+  const auto looksCleared = [&](const Cell& cell) {
+    const TerminalLook look = terminalLookFor(cell.fg, cell.bg, cell.blink, depth_);
+    return (cell.ch == ' ' || cell.fg == cell.bg) && look.background == clearLook.background &&
+           look.reverse == clearLook.reverse;
+  };
+
+  std::string text = lookSequence(current.fg, current.bg, currentBlink) + capability("clear");
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    int last = Screen::kCols;
+    while (last > 0 && looksCleared(picture.at(row, last))) --last;
+    if (last == 0) continue;
+    text += moveTo(row, 1);
+    std::optional<Cell> look;
+    for (int col = 1; col <= last; ++col) {
+      Cell cell = picture.at(row, col);
+      if (cell.fg == cell.bg) cell.ch = ' ';
+      if (!look || look->fg != cell.fg || look->bg != cell.bg || look->blink != cell.blink) {
+        text += lookSequence(cell.fg, cell.bg, cell.blink);
+        look = cell;
+      }
+      text += unicode_ ? utf8FromCp437(cell.ch) : std::string(1, asciiFromCp437(cell.ch));
+    }
+  }
+  text += moveTo(picture.cursor().row, picture.cursor().col);
+  text += lookSequence(current.fg, current.bg, currentBlink);
+  return text;
+}
+
+void TerminalConsole::handOver(const Screen& picture) {
+  suspend();
+  const std::string text = handOverText(picture);
+  std::fwrite(text.data(), 1, text.size(), output_);
+  std::fflush(output_);
 }
 
 void TerminalConsole::resume() {
+  askForEscapeAlt();
   reset_prog_mode();
   curs_set(0);
   if (greyOnBlack_) bkgdset(' ' | COLOR_PAIR(*greyOnBlack_));

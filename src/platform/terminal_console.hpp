@@ -30,6 +30,9 @@ class TerminalConsole {
   // Whether the terminal is large enough for the screen.
   bool fits() const;
   ColourDepth colourDepth() const { return depth_; }
+  // The terminal has a meta key (terminfo's km): it may send Alt with a letter as the letter
+  // with its eighth bit set.
+  bool hasMetaKey() const { return metaKey_; }
 
   // Shows the screen: the changed cells, or everything after a resize or a shell.
   void draw(const Screen& screen);
@@ -43,6 +46,11 @@ class TerminalConsole {
   // Leaves curses mode for a shell and comes back; after resume everything is painted again.
   void suspend();
   void resume();
+  // Leaves curses mode as suspend() does and leaves the picture on the terminal for whoever
+  // takes it over: the terminal cleared in the picture's current colours, its text in its own
+  // colours, and the cursor and colours where the picture's output position and colours stand.
+  // No line end is added.
+  void handOver(const Screen& picture);
 
   // The screen shown last, if any.
   const std::optional<Screen>& lastScreen() const { return shown_; }
@@ -53,14 +61,23 @@ class TerminalConsole {
   // The curses pair for a look's colours, defined on first use.
   short colourPair(const TerminalLook& look);
   void drawCell(int row, int col, const Cell& cell);
+  // The terminal's sequences that select the look of a cell in these DOS colours.
+  std::string lookSequence(int fg, int bg, bool blink) const;
+  std::string handOverText(const Screen& picture) const;
   void repaint();
   void restoreTerminal();
+  // Asks an xterm for Alt as ESC and the letter (modes 1036 and 1039, saved first), and gives
+  // the saved setting back. Other terminals ignore both.
+  void askForEscapeAlt();
+  void giveBackAlt();
+  void sendRaw(const std::string& bytes);
 
   ::screen* curses_ = nullptr;
   std::FILE* output_;
   bool unicode_;
   bool active_ = false;
   bool wholeScreenNeeded_ = true;
+  bool metaKey_ = false;
   ColourDepth depth_ = ColourDepth::Monochrome;
   ColourPairs pairs_{0};
   std::optional<short> greyOnBlack_;  // the blank cells' pair, while pair 0 is the terminal's own

@@ -20,8 +20,6 @@ std::string signedOffset(int offsetHz) {
 }  // namespace
 
 std::string informationAnswer(const RadioState& state) {
-  const bool onMemory = state.receiveFunction == Function::Memory;
-  const MemoryChannel& channel = state.channels[state.channel];
   std::string text = "IF";
   text += zeroPadded(receiveFrequency(state), 11);
   text += "     ";
@@ -35,9 +33,8 @@ std::string informationAnswer(const RadioState& state) {
   text += static_cast<char>('0' + static_cast<int>(state.receiveFunction));
   text += flag(state.scanning);
   text += flag(splitOn(state));
-  text += flag(onMemory ? channel.toneOn : state.toneOn);
-  text +=
-      zeroPadded(static_cast<std::uint64_t>(onMemory ? channel.toneNumber : state.toneNumber), 2);
+  text += flag(toneInUse(state));
+  text += zeroPadded(static_cast<std::uint64_t>(toneNumberInUse(state)), 2);
   text += "0;";
   return text;
 }

@@ -244,9 +244,10 @@ Answer handleTn(RadioState& s, std::string_view p, const MeterReadings&) {
   return numberCommand("TN", s.toneNumber, p, 2, kLowestToneNumber, kHighestToneNumber);
 }
 
-// "TO;" tells that the tone unit is fitted; "TO0;"/"TO1;" work the tone switch.
+// "TO;" reads whether the tone is on, as the IF answer reports it; "TO0;"/"TO1;" work the tone
+// switch.
 Answer handleTo(RadioState& s, std::string_view p, const MeterReadings&) {
-  if (p.empty()) return answer("TO", "1");
+  if (p.empty()) return answer("TO", flagText(toneInUse(s)));
   return switchCommand("TO", s.toneOn, p);
 }
 

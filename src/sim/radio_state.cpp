@@ -39,6 +39,16 @@ bool splitOn(const RadioState& state) {
   return state.transmitFunction != state.receiveFunction;
 }
 
+bool toneInUse(const RadioState& state) {
+  if (state.receiveFunction == Function::Memory) return state.channels[state.channel].toneOn;
+  return state.toneOn;
+}
+
+int toneNumberInUse(const RadioState& state) {
+  if (state.receiveFunction == Function::Memory) return state.channels[state.channel].toneNumber;
+  return state.toneNumber;
+}
+
 std::uint64_t receiveFrequency(const RadioState& state) {
   switch (state.receiveFunction) {
     case Function::VfoA:

@@ -93,6 +93,11 @@ struct RadioState {
 RadioState startState();
 
 bool splitOn(const RadioState& state);
+// Whether the tone is on where the radio receives: the channel's own tone on memory, the tone
+// switch on a VFO. The IF answer and the "TO;" answer both report this.
+bool toneInUse(const RadioState& state);
+// The tone number in use, taken the same way.
+int toneNumberInUse(const RadioState& state);
 std::uint64_t receiveFrequency(const RadioState& state);
 // The working mode of VFO A, VFO B or the memory channel.
 Mode modeOf(const RadioState& state, Function function);

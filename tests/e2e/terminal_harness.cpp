@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -179,7 +180,15 @@ TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command,
   }
   static int counter = 0;
   socket_ = "quorvan-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  std::string cmd = "env TERM=tmux-256color LC_ALL=C.UTF-8 LANG=C.UTF-8";
+  // The user's own settings file must not reach the program under test: it gets an empty
+  // settings folder (a test that wants settings names its own after this).
+  static const std::string noSettings = [] {
+    const std::string folder = "/tmp/quorvan-e2e-no-settings-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    return folder;
+  }();
+  std::string cmd =
+      "env TERM=tmux-256color LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_CONFIG_HOME=" + quoted(noSettings);
   for (const auto& part : command) cmd += " " + quoted(part);
   const std::string directory = workingDirectory.empty() ? "" : " -c " + quoted(workingDirectory);
   tmux("-f /dev/null new-session -d -x 80 -y 25 -s main" + directory + " " + quoted(cmd) +
@@ -243,6 +252,12 @@ int TmuxTerminal::programPid(const std::string& binary) const {
 
 void TmuxTerminal::close() {
   tmux("kill-server");
+}
+
+void RadioLine::hangUp() {
+  if (slaveKeeper_ >= 0) ::close(slaveKeeper_);
+  slaveKeeper_ = -1;
+  pty_.closeMaster();
 }
 
 RadioLine::RadioLine() {

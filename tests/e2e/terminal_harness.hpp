@@ -84,6 +84,8 @@ class RadioLine {
   // Reads what arrives within the given time (returns early once `until` has been seen, if set).
   std::string receive(std::chrono::milliseconds within, const std::string& until = "");
   void send(const std::string& text) { pty_.writeToSlave(text); }
+  // The radio's end goes away, as an unplugged adapter does: the program's side hangs up.
+  void hangUp();
 
  private:
   testing_support::PtyPair pty_;

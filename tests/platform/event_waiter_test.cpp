@@ -167,15 +167,36 @@ TEST_F(PlatformWait, ResizeRepaintsAndTheWaitGoesOn) {
 }
 
 TEST_F(PlatformWait, IdleWaitsSleep) {
-  // Bytes the keyboard holds back (a cut-off sequence) must not busy a wait that ignores keys,
-  // nor a radio that hung up.
+  // Bytes the keyboard holds back (a cut-off sequence) must not busy a wait that ignores keys.
   type("\x1b[1");
   waiter.wait(WaitFor::Keys, 5ms);
   const auto before = cpuTime();
-  timed(WaitFor::Radio, 300ms);
-  radio.closeMaster();
-  timed(WaitFor::KeysAndRadio, 300ms);
+  EXPECT_GE(timed(WaitFor::Radio, 300ms), 300ms);
   EXPECT_LT(cpuTime() - before, 100ms);
+}
+
+TEST_F(PlatformWait, ARadioThatHangsUpEndsTheWaitAndThePortSaysWhy) {
+  std::thread hangUp([this] {
+    std::this_thread::sleep_for(50ms);
+    radio.closeMaster();
+  });
+  const auto took = timed(WaitFor::KeysAndRadio, 5s);
+  hangUp.join();
+  EXPECT_LT(took, 2s) << "the hang-up ended the wait";
+  try {
+    serial.waiting();
+    FAIL() << "the port did not report the hang-up";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), FailureCode::DeviceIoError);
+    EXPECT_EQ(failure.origin(), FailureOrigin::SerialPort);
+    EXPECT_EQ(failure.detail(), radio.slavePath() +
+                                    ": the device hung up (it was unplugged, or the program at "
+                                    "its other end ended)");
+  }
+  EXPECT_THROW(serial.read(10), Failure) << "it stays failed";
+  EXPECT_LT(timed(WaitFor::Radio, 1s), 100ms) << "and ends every radio wait at once";
+  serial.close();
+  EXPECT_EQ(serial.waiting(), 0u) << "until it is closed";
 }
 
 TEST_F(PlatformWait, WaitForResizeEndsOnResizeOrCtrlC) {

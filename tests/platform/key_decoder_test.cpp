@@ -35,7 +35,15 @@ struct Case {
   std::vector<KeyCode> keysAtOnce;        // after the last feed
   std::vector<KeyCode> keysAfterDelay{};  // once the settle delay has passed
   KeyDecoder::Encoding encoding = KeyDecoder::Encoding::Utf8;
+  bool metaKey = false;  // the terminal has a meta key (terminfo km)
 };
+
+// A character that is also the Alt key of a letter (a terminal's eighth-bit Alt).
+KeyCode metaChr(char c, std::uint8_t altScan) {
+  return KeyCode::metaCharacter(c, altScan);
+}
+constexpr auto kUtf8 = KeyDecoder::Encoding::Utf8;
+constexpr auto kLatin1 = KeyDecoder::Encoding::Latin1;
 
 std::vector<KeyCode> takeAll(KeyDecoder& decoder) {
   std::vector<KeyCode> keys;
@@ -151,6 +159,41 @@ const std::vector<Case>& cases() {
        {chr('a')}},
       {"incomplete UTF-8 dropped after the delay", {{"\xe2\x94"}}, {}, {}},
       {"Latin-1 e acute", {{"\xe9"}}, {chr('\x82')}, {}, KeyDecoder::Encoding::Latin1},
+      // Alt with a letter as the terminals send it. ESC and the letter: VTE (GNOME Terminal and
+      // the like), rxvt-unicode by default, tmux, and xterm once asked for it.
+      {"VTE and rxvt-unicode Alt-T", {{"\x1bt"}}, {ext(20)}, {}, kUtf8, true},
+      // xterm by default sets the letter's eighth bit: in UTF-8 Alt-T is c3 b4, "ô", which
+      // is kept as the character and is also Alt-T.
+      {"xterm Alt-T in UTF-8", {{"\xc3\xb4"}}, {metaChr('\x93', 20)}, {}, kUtf8, true},
+      {"xterm Alt-S E V A D in UTF-8",
+       {{"\xc3\xb3\xc3\xa5\xc3\xb6\xc3\xa1\xc3\xa4"}},
+       {metaChr('\xa2', 31), metaChr('\x86', 18), metaChr('\x94', 47), metaChr('\xa0', 30),
+        metaChr('\x84', 32)},
+       {},
+       kUtf8,
+       true},
+      {"xterm Alt-T in the C locale", {{"\xf4"}}, {metaChr('\x93', 20)}, {}, kLatin1, true},
+      {"xterm Alt-Shift-T has no code-page-437 form and is Alt-T alone",
+       {{"\xc3\x94"}},
+       {ext(20)},
+       {},
+       kUtf8,
+       true},
+      {"without a meta key c3 b4 is only the letter", {{"\xc3\xb4"}}, {chr('\x93')}},
+      {"rxvt-unicode eighth-bit Alt in UTF-8 is a byte of no UTF-8",
+       {{"\xf4"}},
+       {},
+       {ext(20)},
+       kUtf8,
+       true},
+      {"rxvt-unicode eighth-bit Alt then a key",
+       {{"\xf4"
+         "x"}},
+       {ext(20), chr('x')},
+       {},
+       kUtf8,
+       true},
+      {"eighth-bit form of a digit is no Alt key", {{"\xc2\xb1"}}, {chr('\xf1')}, {}, kUtf8, true},
       {"Latin-1 C1 control dropped",
        {{"\x85"
          "a"}},
@@ -165,7 +208,7 @@ class PlatformKeyDecoder : public testing::TestWithParam<Case> {};
 
 TEST_P(PlatformKeyDecoder, DecodesBytesIntoKeys) {
   const Case& c = GetParam();
-  KeyDecoder decoder(c.encoding);
+  KeyDecoder decoder(c.encoding, c.metaKey);
   const TimePoint start{};
   TimePoint last = start;
   for (const Feed& feed : c.feeds) {

@@ -1,10 +1,13 @@
-// The command line: device names, handshake, --simulator, and the early exits.
+// The command line: device names, handshake, --simulator, --config, --list-ports, and the early
+// exits.
 #include "platform/options.hpp"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
+#include "platform/option_table.hpp"
 #include "support/case_names.hpp"
 
 namespace quorvan {
@@ -16,8 +19,13 @@ struct Case {
   CommandLine expected;
 };
 
-Options with(std::string com1, std::string com2, Handshake handshake, bool simulator = false) {
-  return Options{SerialSettings{std::move(com1), std::move(com2), handshake}, simulator};
+// Options as the command line leaves them; given: the settings keys it set.
+Options with(std::string com1, std::string com2, Handshake handshake,
+             std::set<std::string, std::less<>> given = {}) {
+  Options options;
+  options.serial = SerialSettings{std::move(com1), std::move(com2), handshake};
+  options.givenOnCommandLine = std::move(given);
+  return options;
 }
 
 const Options kDefaults = with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts);
@@ -26,6 +34,21 @@ const Options kDefaults = with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts);
 Options exporting(std::string logbook) {
   Options options = kDefaults;
   options.exportAdif = std::move(logbook);
+  return options;
+}
+Options simulatorOptions() {
+  Options options = kDefaults;
+  options.simulator = true;
+  return options;
+}
+Options listingPorts() {
+  Options options = kDefaults;
+  options.listPorts = true;
+  return options;
+}
+Options configuredBy(std::string file) {
+  Options options = kDefaults;
+  options.configFile = std::move(file);
   return options;
 }
 
@@ -42,24 +65,44 @@ const std::vector<Case>& cases() {
       {"nothing gives the defaults", {}, kDefaults},
       {"com1 as next argument",
        {"--com1", "/dev/ttyUSB0"},
-       with("/dev/ttyUSB0", "/dev/ttyS1", Handshake::RtsCts)},
+       with("/dev/ttyUSB0", "/dev/ttyS1", Handshake::RtsCts, {"com1"})},
       {"com2 after equals",
        {"--com2=/dev/serial/by-id/usb-FTDI"},
-       with("/dev/ttyS0", "/dev/serial/by-id/usb-FTDI", Handshake::RtsCts)},
+       with("/dev/ttyS0", "/dev/serial/by-id/usb-FTDI", Handshake::RtsCts, {"com2"})},
       {"both ports and no handshake",
        {"--com1=/dev/pts/3", "--handshake", "none", "--com2", "/dev/pts/4"},
-       with("/dev/pts/3", "/dev/pts/4", Handshake::None)},
-      {"handshake rtscts after equals", {"--handshake=none", "--handshake=rtscts"}, kDefaults},
+       with("/dev/pts/3", "/dev/pts/4", Handshake::None, {"com1", "com2", "handshake"})},
+      {"handshake rtscts after equals",
+       {"--handshake=none", "--handshake=rtscts"},
+       with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts, {"handshake"})},
       {"the last of a repeated option counts",
        {"--com1", "/dev/a", "--com1", "/dev/b"},
-       with("/dev/b", "/dev/ttyS1", Handshake::RtsCts)},
-      {"simulator", {"--simulator"}, with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts, true)},
+       with("/dev/b", "/dev/ttyS1", Handshake::RtsCts, {"com1"})},
+      {"a port on the network",
+       {"--com1", "tcp:shack.local:3001", "--com2=tcp:[::1]:4000"},
+       with("tcp:shack.local:3001", "tcp:[::1]:4000", Handshake::RtsCts, {"com1", "com2"})},
+      {"a network port without its port number",
+       {"--com1", "tcp:shack.local"},
+       mistake("--com1 must be tcp:HOST:PORT with a port from 1 to 65535, not 'tcp:shack.local'")},
+      {"a network port beyond 65535",
+       {"--com2=tcp:10.0.0.2:65536"},
+       mistake(
+           "--com2 must be tcp:HOST:PORT with a port from 1 to 65535, not 'tcp:10.0.0.2:65536'")},
+      {"simulator", {"--simulator"}, simulatorOptions()},
+      {"list ports", {"--list-ports"}, listingPorts()},
+      {"settings file", {"--config", "/etc/quorvan.conf"}, configuredBy("/etc/quorvan.conf")},
+      {"settings file after equals", {"--config=my.conf"}, configuredBy("my.conf")},
+      {"settings file without its name", {"--config"}, mistake("option '--config' needs a value")},
       {"help", {"--help"}, EarlyExit{0, false, usageText()}},
+      {"short help", {"-h"}, EarlyExit{0, false, usageText()}},
       {"help wins over later options", {"--help", "--bogus"}, EarlyExit{0, false, usageText()}},
       {"version", {"--version"}, EarlyExit{0, false, versionText()}},
+      {"short version", {"-V"}, EarlyExit{0, false, versionText()}},
       {"unknown option", {"--bogus"}, mistake("unknown option '--bogus'")},
       {"stray argument", {"/dev/ttyS0"}, mistake("unknown option '/dev/ttyS0'")},
       {"short option is unknown", {"-x"}, mistake("unknown option '-x'")},
+      {"short options are not run together", {"-hV"}, mistake("unknown option '-hV'")},
+      {"a short option is no device", {"--com1", "-h"}, mistake("option '--com1' needs a value")},
       {"an earlier mistake wins over help",
        {"--bogus", "--help"},
        mistake("unknown option '--bogus'")},
@@ -111,8 +154,13 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "--com2 DEVICE",
                              "--handshake",
                              "--simulator",
-                             "--help",
-                             "--version",
+                             "-h, --help",
+                             "-V, --version",
+                             "--config FILE",
+                             "--list-ports",
+                             "tcp:HOST:PORT",
+                             "~/.config/quorvan/quorvan.conf",
+                             "with the keys com1, com2\nand handshake",
                              "/dev/ttyUSB0",
                              "/dev/serial/by-id/",
                              "Q quits",
@@ -127,6 +175,19 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "QRZ",
                              "Club Log"}) {
     EXPECT_NE(usage.find(needed), std::string::npos) << needed;
+  }
+}
+
+TEST(PlatformUsage, ListsEveryOptionOfTheTableAndNoLineIsWiderThanTheTerminal) {
+  const std::string usage = usageText();
+  for (const OptionSpec& option : optionTable()) {
+    EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
+  }
+  std::size_t start = 0;
+  while (start < usage.size()) {
+    const std::size_t end = usage.find('\n', start);
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+    start = end + 1;
   }
 }
 

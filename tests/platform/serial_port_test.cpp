@@ -1,6 +1,7 @@
 // The serial port on a pseudo-terminal pair: settings, both directions, refusals, time-outs.
 #include "platform/serial_port.hpp"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,8 +187,29 @@ TEST(PlatformSerialPortRefusals, DeviceWithoutPermissionNamesTheGroupFix) {
   const std::string detail = unprivilegedOpenDetail(pty.slavePath());
   if (detail == "cannot drop privileges") GTEST_SKIP() << detail;
   EXPECT_EQ(detail, pty.slavePath() +
-                        ": Permission denied - your user must be in the group that owns the "
-                        "device (see ls -l; often dialout)");
+                        ": Permission denied - your user must be allowed to open the device (see "
+                        "ls -l)");
+}
+
+TEST(PlatformSerialPortRefusals, DeviceOfAGroupNamesThatGroupAndHowToJoinIt) {
+  PtyPair pty;
+  // Root hands the device to the group serial ports usually have; others keep its group.
+  if (::geteuid() == 0) {
+    const group* dialout = ::getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr);
+    ASSERT_EQ(::chown(pty.slavePath().c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
+  }
+  ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0660), 0);
+  struct stat info {};
+  ASSERT_EQ(::stat(pty.slavePath().c_str(), &info), 0);
+  const group* owner = ::getgrgid(info.st_gid);
+  ASSERT_NE(owner, nullptr);
+  const std::string name = owner->gr_name;
+  if (name == "root") GTEST_SKIP() << "the pseudo-terminal belongs to the group root";
+  const std::string detail = unprivilegedOpenDetail(pty.slavePath());
+  if (detail == "cannot drop privileges") GTEST_SKIP() << detail;
+  EXPECT_EQ(detail, pty.slavePath() + ": Permission denied - join the group " + name +
+                        " (sudo usermod -aG " + name + " \"$USER\", then log out and in again)");
 }
 
 TEST_F(PlatformSerialPort, RadioThatNeverReadsMakesALongWriteTimeOut) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/signals.hpp"
+#include "platform/terminal_rescue.hpp"
 #include "support/pty_pair.hpp"
 #include "terminal_model.hpp"
 
@@ -296,6 +297,62 @@ TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   sent();
   console_->resume();
   EXPECT_TRUE(contains(sent(), "Enter 'EXIT'")) << "everything drawn again";
+}
+
+// xterm is asked for Alt as ESC and the letter, with its own setting saved first and given back
+// when the program ends or hands the terminal to a shell; the fatal-signal rescue gives it back
+// too.
+TEST_F(PlatformConsole, AsksXtermForEscapeAltAndGivesTheSettingBackAtEveryExit) {
+  std::setlocale(LC_ALL, "C.UTF-8");
+  console_ = std::make_unique<TerminalConsole>(terminal_, terminal_, true, "xterm-256color");
+  EXPECT_TRUE(console_->hasMetaKey());
+  const std::string atStart = sent();
+  const auto saved = atStart.find("\x1b[?1036s\x1b[?1039s");
+  ASSERT_NE(saved, std::string::npos);
+  EXPECT_GT(atStart.find("\x1b[?1036h\x1b[?1039h"), saved) << "set after it was saved";
+
+  console_->suspend();
+  EXPECT_TRUE(contains(sent(), "\x1b[?1036r\x1b[?1039r")) << "the shell gets the user's Alt";
+  console_->resume();
+  EXPECT_TRUE(contains(sent(), "\x1b[?1036h")) << "asked again on return";
+
+  rescueTerminal();  // as a fatal signal would
+  EXPECT_TRUE(contains(sent(), "\x1b[?1036r\x1b[?1039r"));
+  console_->resume();
+  sent();
+  console_.reset();
+  EXPECT_TRUE(contains(sent(), "\x1b[?1036r\x1b[?1039r")) << "given back at the end";
+}
+
+TEST_F(PlatformConsole, ATerminalWithoutAMetaKeyIsNotAsked) {
+  start(false, "vt100");
+  EXPECT_FALSE(console_->hasMetaKey());
+  console_.reset();
+  EXPECT_FALSE(contains(sent(), "1036"));
+}
+
+// The picture the shell starts under: the banner in bright white on black on a terminal cleared
+// in those colours, the cursor right after it, no line end, and the colours left in force.
+TEST_F(PlatformConsole, HandOverLeavesThePictureInItsColoursWithTheCursorAfterIt) {
+  start(true);
+  Screen screen;
+  screen.setColours(15, 0);
+  screen.clear();
+  screen.writeAt(2, 1, 15, 0, "Enter 'EXIT' to return to QUORVAN");
+  console_->draw(screen);
+  sent();
+  terminal.apply("\x1b[44m\x1b[2J");  // whatever the terminal showed before
+  console_->handOver(screen);
+  const std::string out = sent();
+  EXPECT_EQ(terminal.text(1, 0, 34), U"Enter 'EXIT' to return to QUORVAN ");
+  EXPECT_EQ(terminal.cell(1, 0).fg, 15) << "bright white";
+  EXPECT_EQ(terminal.cell(1, 0).bg, 0);
+  EXPECT_EQ(terminal.cell(0, 0).bg, 0) << "cleared in black";
+  EXPECT_EQ(terminal.cell(24, 79).bg, 0);
+  EXPECT_FALSE(contains(out, "\n")) << "no line end";
+  terminal.apply("$ ");  // what the shell writes next
+  EXPECT_EQ(terminal.text(1, 33, 2), U"$ ");
+  EXPECT_EQ(terminal.cell(1, 33).fg, 15) << "in the colours left in force";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ inline void PrintTo(const KeyCode& key, std::ostream* out) {
   }
   *out << "plain(";
   for (unsigned char c : key.text) *out << static_cast<int>(c);
+  if (key.metaAltScan != 0) *out << ", also Alt " << static_cast<int>(key.metaAltScan);
   *out << ")";
 }
 

@@ -28,10 +28,23 @@ void expectExchanges(const std::vector<Exchange>& table) {
 TEST(SimCatCommands, IdentityAndFittedOptions) {
   expectExchanges({
       {"ID;", "ID010;"},
-      {"TO;", "TO1;"},
       {"ID0;", "?;"},
       {"VR;", ""},
       {"VR1;", "?;"},
+  });
+}
+
+// "TO;" tells the tone state that the IF answer shows: the switch on a VFO, the channel's own
+// tone on memory (channel 10 has its tone on, channel 00 has not).
+TEST(SimCatCommands, ToneQueryAnswersTheToneInUse) {
+  expectExchanges({
+      {"TO;", "TO0;"},
+      {"TO1;TO;", "TO1;"},
+      {"TO1;TO0;TO;", "TO0;"},
+      {"FR2;MC 10;TO;", "TO1;"},
+      {"TO1;FR2;MC 00;TO;", "TO0;"},
+      {"TO1;FR2;MC 00;FR0;TO;", "TO1;"},
+      {"TO2;TO;", "?;TO0;"},
   });
 }
 

@@ -19,6 +19,7 @@ void FakeSerialPort::open(int port) {
   }
   openPort_ = port;
   owner_.radioToProgram_.clear();
+  owner_.hangUpReason_.clear();
 }
 
 void FakeSerialPort::close() {
@@ -37,12 +38,15 @@ void FakeSerialPort::write(std::string_view text) {
 
 std::size_t FakeSerialPort::waiting() {
   Lock lock(owner_.mutex_);
-  return openPort_ == 0 ? 0 : owner_.radioToProgram_.size();
+  if (openPort_ == 0) return 0;
+  if (!owner_.hangUpReason_.empty()) owner_.throwHangUpLocked();
+  return owner_.radioToProgram_.size();
 }
 
 std::string FakeSerialPort::read(std::size_t n) {
   Lock lock(owner_.mutex_);
   if (openPort_ == 0) return {};
+  if (!owner_.hangUpReason_.empty()) owner_.throwHangUpLocked();
   if (owner_.readsFail_) throw Failure(FailureCode::DeviceIoError, "read failed");
   std::string out = owner_.radioToProgram_.substr(0, n);
   owner_.radioToProgram_.erase(0, out.size());
@@ -218,7 +222,9 @@ void FakePlatform::runProgramThread() {
 
 void FakePlatform::settle() {
   Lock lock(mutex_);
-  cv_.wait(lock, [this] { return ended_ || (idle_ && !inputReadyLocked(idleWhat_)); });
+  cv_.wait(lock, [this] {
+    return ended_ || (idle_ && !inputReadyLocked(idleWhat_) && !idleTimeOverLocked());
+  });
   if (programError_) {
     auto error = programError_;
     programError_ = nullptr;
@@ -295,6 +301,26 @@ std::optional<TerminationRequest> FakePlatform::termination() const {
   return termination_;
 }
 
+void FakePlatform::hangUp(std::string reason) {
+  Lock lock(mutex_);
+  hangUpReason_ = std::move(reason);
+  notifyInputLocked();
+}
+
+void FakePlatform::throwHangUpLocked() const {
+  throw Failure(FailureCode::DeviceIoError, hangUpReason_, FailureOrigin::SerialPort);
+}
+
+void FakePlatform::advanceClock(std::chrono::milliseconds by) {
+  Lock lock(mutex_);
+  clock_ += by;
+  notifyInputLocked();
+}
+
+bool FakePlatform::idleTimeOverLocked() const {
+  return idleUntil_ && clock_ >= *idleUntil_;
+}
+
 void FakePlatform::setClearToSend(bool clear) {
   Lock lock(mutex_);
   clearToSend_ = clear;
@@ -358,7 +384,7 @@ bool FakePlatform::inputReadyLocked(WaitFor what) const {
   const auto bits = static_cast<unsigned>(what);
   if ((bits & static_cast<unsigned>(WaitFor::Keys)) && !keys_.empty()) return true;
   if ((bits & static_cast<unsigned>(WaitFor::Radio)) && serial_.openPort_ != 0 &&
-      !radioToProgram_.empty()) {
+      (!radioToProgram_.empty() || !hangUpReason_.empty())) {
     return true;
   }
   return false;
@@ -371,16 +397,22 @@ void FakePlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> t
     throw TerminationRequest{signal};
   }
   if (inputReadyLocked(what)) return;
-  if (timeout) {
+  const bool keys = (static_cast<unsigned>(what) & static_cast<unsigned>(WaitFor::Keys)) != 0;
+  if (timeout && !keys) {
     // Nothing is scheduled in virtual time: the pause simply runs out.
     clock_ += *timeout;
     return;
   }
+  // A wait for the user: it lasts until a key comes, the radio sends, or the test moves the
+  // clock past its time-out.
   idle_ = true;
   idleWhat_ = what;
+  idleUntil_.reset();
+  if (timeout) idleUntil_ = clock_ + *timeout;
   cv_.notify_all();
-  cv_.wait(lock, [&] { return stopping_ || inputReadyLocked(what); });
+  cv_.wait(lock, [&] { return stopping_ || inputReadyLocked(what) || idleTimeOverLocked(); });
   idle_ = false;
+  idleUntil_.reset();
   if (stopping_) throw Stop{};
   if (const int signal = std::exchange(pendingSignal_, 0); signal != 0) {
     throw TerminationRequest{signal};

@@ -2,7 +2,8 @@
 // types keys, makes the radio send text, and reads back what the radio received and the screen
 // the program last showed. Only one of the two threads runs at a time: the program runs until
 // it waits for input with nothing waiting (it "settles"), then the test goes on. Time is
-// virtual: a pause with nothing to do ends at once, and nothing really sleeps.
+// virtual: a pause with nothing to do ends at once, and nothing really sleeps. A wait for keys
+// with a time-out (the radio's answer time) ends only when the test moves the clock past it.
 #pragma once
 
 #include <chrono>
@@ -106,6 +107,11 @@ class FakePlatform : public Platform {
   void setReadsFail(bool fail);
   // A signal asks the program to end: its next wait throws TerminationRequest.
   void sendSignal(int signal);
+  // The link fails as a device that hangs up does: the program's waits for the radio end, and
+  // the port reports the failure with this reason until it is opened again.
+  void hangUp(std::string reason);
+  // Moves the virtual clock on; a wait for keys whose time-out has then passed ends.
+  void advanceClock(std::chrono::milliseconds by);
 
   // The screen as the program last presented it.
   Screen shownScreen() const;
@@ -136,6 +142,8 @@ class FakePlatform : public Platform {
 
   void runProgramThread();
   bool inputReadyLocked(WaitFor what) const;
+  bool idleTimeOverLocked() const;
+  [[noreturn]] void throwHangUpLocked() const;
   void notifyInputLocked();
 
   mutable std::mutex mutex_;
@@ -145,6 +153,7 @@ class FakePlatform : public Platform {
   bool stopping_ = false;
   bool idle_ = false;
   WaitFor idleWhat_ = WaitFor::Nothing;
+  std::optional<std::chrono::steady_clock::time_point> idleUntil_;
   bool ended_ = false;
   std::optional<int> exitStatus_;
   int pendingSignal_ = 0;
@@ -159,6 +168,7 @@ class FakePlatform : public Platform {
   std::map<int, int> openCounts_;
   bool clearToSend_ = true;
   bool readsFail_ = false;
+  std::string hangUpReason_;  // empty while the link is up
   FakeSerialPort serial_;
   FakeTextFiles files_;
 

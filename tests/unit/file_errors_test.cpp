@@ -147,7 +147,7 @@ TEST_F(FileErrors, AFailedSaveKeepsTheOldFileAndTheEditsForAnotherName) {
     nameFile("saved");
     type("S");
     EXPECT_EQ(linesOf("saved.str")[5], "0, ,05,00014195000,2,0,0,01, ," + std::string(c.name));
-    EXPECT_EQ(screen(), freshMainDisplay());
+    EXPECT_EQ(sameMainDisplay(screen(), freshMainDisplay()), "ok");
     files().remove("saved.str");
     type("U");
   }

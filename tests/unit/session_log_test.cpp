@@ -61,11 +61,7 @@ class SessionLog : public ProgramTest {
   void expectMainDisplay(const Screen& s) {
     Screen expected;
     redrawMainDisplay(expected, "10   HZ");
-    for (int r = 1; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) {
-        EXPECT_TRUE(s.at(r, c) == expected.at(r, c)) << r << "," << c;
-      }
-    }
+    EXPECT_EQ(sameMainDisplay(s, expected), "ok");
   }
 };
 

@@ -135,6 +135,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PortTrouble{"RadioNeverClearToSend", "1", false, false, ""}),
     testing_support::CaseNameFromPrint());
 
+TEST_F(StartUp, ALongReasonIsWrappedOntoTheNextRowsAndNothingIsCut) {
+  const std::string reason =
+      "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1234-if00-port0: Permission denied - join "
+      "the group dialout (sudo usermod -aG dialout \"$USER\", then log in again)";
+  radio.refusePort(1, reason);
+  radio.start();
+  type("1");
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 19, 2,
+                           " /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1234-if00-port0: "
+                           "Permission ",
+                           7, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(s, 20, 2,
+                           " denied - join the group dialout (sudo usermod -aG dialout "
+                           "\"$USER\", then log ",
+                           7, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(s, 21, 2, " in again) ", 7, 0), "ok");
+  for (int row = 19; row <= 21; ++row) EXPECT_EQ(s.rowText(row, 80, 1), " ") << "row " << row;
+  EXPECT_EQ(s.rowText(22), std::string(80, ' '));
+}
+
 TEST_F(StartUp, ARadioThatNeverRaisesClearToSendIsReportedAfterTheMainDisplayWasDrawn) {
   radio.setClearToSend(false);
   radio.start();

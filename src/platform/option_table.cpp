@@ -1,0 +1,131 @@
+// The rows of the option table and the checks of their values.
+#include "platform/option_table.hpp"
+
+#include <array>
+
+#include "platform/tcp_address.hpp"
+
+namespace quorvan {
+
+namespace {
+
+std::optional<std::string> checkDevice(std::string_view device) {
+  if (isTcpDevice(device) && !parseTcpAddress(device)) {
+    return "must be tcp:HOST:PORT with a port from 1 to 65535, not '" + std::string(device) + "'";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> storeCom1(Options& options, std::string_view value) {
+  if (auto wrong = checkDevice(value)) return wrong;
+  options.serial.com1 = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> storeCom2(Options& options, std::string_view value) {
+  if (auto wrong = checkDevice(value)) return wrong;
+  options.serial.com2 = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> storeHandshake(Options& options, std::string_view value) {
+  if (value == "rtscts") {
+    options.serial.handshake = Handshake::RtsCts;
+  } else if (value == "none") {
+    options.serial.handshake = Handshake::None;
+  } else {
+    return "must be rtscts or none, not '" + std::string(value) + "'";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> storeSimulator(Options& options, std::string_view) {
+  options.simulator = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> storeConfig(Options& options, std::string_view value) {
+  options.configFile = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeListPorts(Options& options, std::string_view) {
+  options.listPorts = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> storeExportAdif(Options& options, std::string_view value) {
+  options.exportAdif = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeNothing(Options&, std::string_view) {
+  return std::nullopt;
+}
+
+// In the order --help lists them.
+constexpr std::array kOptions = {
+    OptionSpec{"com1", 0, "DEVICE", true,
+               "the device of serial port COM1 (default /dev/ttyS0), or\n"
+               "tcp:HOST:PORT for a port served on the network (ser2net)",
+               storeCom1},
+    OptionSpec{"com2", 0, "DEVICE", true,
+               "the device of serial port COM2 (default /dev/ttyS1), or\ntcp:HOST:PORT", storeCom2},
+    OptionSpec{"handshake", 0, "MODE", true,
+               "rtscts: wait for the radio's clear-to-send (default);\n"
+               "none: a three-wire cable without RTS/CTS",
+               storeHandshake},
+    OptionSpec{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
+               storeSimulator},
+    OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
+    OptionSpec{"list-ports", 0, "", false,
+               "list the serial ports, and whether you may open them; exit", storeListPorts},
+    OptionSpec{"export-adif", 0, "[LOGBOOK]", false,
+               "write the logbook (default logbook.lgb in the current\n"
+               "directory) as ADIF 3.1 on standard output and exit,\n"
+               "without the terminal or the radio; dates and times in\n"
+               "UTC from the local time zone (TZ is honoured). Damaged\n"
+               "lines are named on standard error and the exit status\n"
+               "is then 1",
+               storeExportAdif, OptionEffect::Store, true},
+    OptionSpec{"help", 'h', "", false, "show this text and exit", storeNothing,
+               OptionEffect::ShowHelp},
+    OptionSpec{"version", 'V', "", false, "show the version and exit", storeNothing,
+               OptionEffect::ShowVersion},
+};
+
+}  // namespace
+
+std::span<const OptionSpec> optionTable() {
+  return kOptions;
+}
+
+const OptionSpec* findLongOption(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+const OptionSpec* findShortOption(char name) {
+  for (const OptionSpec& option : kOptions) {
+    if (name != 0 && option.shortName == name) return &option;
+  }
+  return nullptr;
+}
+
+std::string settingsKeysText() {
+  std::string text;
+  std::size_t count = 0;
+  for (const OptionSpec& option : kOptions) count += option.inSettingsFile ? 1 : 0;
+  std::size_t listed = 0;
+  for (const OptionSpec& option : kOptions) {
+    if (!option.inSettingsFile) continue;
+    if (listed > 0) text += listed + 1 == count ? " and " : ", ";
+    text += option.name;
+    ++listed;
+  }
+  return text;
+}
+
+}  // namespace quorvan

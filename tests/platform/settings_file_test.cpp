@@ -1,0 +1,180 @@
+// The settings file: its lines, its mistakes named by file and line, the command line winning
+// over it, where it is looked for, and how the program reads it.
+#include "platform/settings_file.hpp"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/settings_loader.hpp"
+
+namespace quorvan {
+namespace {
+
+Options fromCommandLine(std::vector<std::string_view> args) {
+  return std::get<Options>(parseCommandLine(args));
+}
+
+// The serial settings a file gives on top of a command line, or the message it fails with.
+std::variant<SerialSettings, std::string> serialAfter(std::string_view text,
+                                                      std::vector<std::string_view> args = {}) {
+  auto applied = applySettings(fromCommandLine(args), text, "quorvan.conf");
+  if (auto* wrong = std::get_if<std::string>(&applied)) return *wrong;
+  return std::get<Options>(applied).serial;
+}
+
+const SerialSettings kDefaults{};
+
+struct SettingsCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string_view> args;
+  std::variant<SerialSettings, std::string> expected;
+};
+
+class SettingsFile : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsFile, GivesTheSettingsOrNamesTheWrongLine) {
+  const SettingsCase& c = GetParam();
+  EXPECT_EQ(serialAfter(c.text, c.args), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFile,
+    testing::Values(
+        SettingsCase{"EmptyFileChangesNothing", "", {}, kDefaults},
+        SettingsCase{"AllKeys",
+                     "com1 = /dev/ttyUSB0\ncom2 = tcp:shack:3001\nhandshake = none\n",
+                     {},
+                     SerialSettings{"/dev/ttyUSB0", "tcp:shack:3001", Handshake::None}},
+        SettingsCase{"CommentsBlankLinesAndSpacing",
+                     "# the shack\n\n   \n\tcom1=/dev/ttyUSB1   # the FTDI cable\n  # off: none\n",
+                     {},
+                     SerialSettings{"/dev/ttyUSB1", "/dev/ttyS1", Handshake::RtsCts}},
+        SettingsCase{"WindowsLineEnds",
+                     "com1 = /dev/ttyACM0\r\nhandshake = none\r\n",
+                     {},
+                     SerialSettings{"/dev/ttyACM0", "/dev/ttyS1", Handshake::None}},
+        SettingsCase{"HashInsideAValueIsKept",
+                     "com1 = /dev/serial/by-id/usb-x#1",
+                     {},
+                     SerialSettings{"/dev/serial/by-id/usb-x#1", "/dev/ttyS1", Handshake::RtsCts}},
+        SettingsCase{"TheLastOfARepeatedKeyCounts",
+                     "com1 = /dev/a\ncom1 = /dev/b\n",
+                     {},
+                     SerialSettings{"/dev/b", "/dev/ttyS1", Handshake::RtsCts}},
+        SettingsCase{"TheCommandLineWins",
+                     "com1 = /dev/ttyUSB0\nhandshake = none\n",
+                     {"--com1", "/dev/pts/7"},
+                     SerialSettings{"/dev/pts/7", "/dev/ttyS1", Handshake::None}},
+        SettingsCase{"UnknownKey",
+                     "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
+                     {},
+                     "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2 and handshake)"},
+        SettingsCase{"AnOptionWithoutAKeyIsUnknown",
+                     "simulator = yes",
+                     {},
+                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2 and "
+                     "handshake)"},
+        SettingsCase{"BadHandshake",
+                     "# comment\nhandshake = xonxoff\n",
+                     {},
+                     "quorvan.conf:2: handshake must be rtscts or none, not 'xonxoff'"},
+        SettingsCase{"BadNetworkPort",
+                     "com2 = tcp:shack",
+                     {},
+                     "quorvan.conf:1: com2 must be tcp:HOST:PORT with a port from 1 to 65535, "
+                     "not 'tcp:shack'"},
+        SettingsCase{"ABadValueIsRefusedEvenWhenTheCommandLineOverridesIt",
+                     "handshake = maybe",
+                     {"--handshake", "none"},
+                     "quorvan.conf:1: handshake must be rtscts or none, not 'maybe'"},
+        SettingsCase{"EmptyValue", "com1 =   # later", {}, "quorvan.conf:1: com1 needs a value"},
+        SettingsCase{"NoEqualsSign",
+                     "com1 /dev/ttyUSB0",
+                     {},
+                     "quorvan.conf:1: a setting is written \"key = value\", not \"com1 "
+                     "/dev/ttyUSB0\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFilePath, ConfigOptionThenXdgConfigHomeThenHome) {
+  const Options plain = fromCommandLine({});
+  const Options named = fromCommandLine({"--config", "shack.conf"});
+  EXPECT_EQ(settingsFilePath(named, "/x", "/home/op"), "shack.conf");
+  EXPECT_EQ(settingsFilePath(plain, "/x/cfg", "/home/op"), "/x/cfg/quorvan/quorvan.conf");
+  EXPECT_EQ(settingsFilePath(plain, nullptr, "/home/op"), "/home/op/.config/quorvan/quorvan.conf");
+  EXPECT_EQ(settingsFilePath(plain, "relative", "/home/op"),
+            "/home/op/.config/quorvan/quorvan.conf")
+      << "a relative XDG_CONFIG_HOME is ignored";
+  EXPECT_EQ(settingsFilePath(plain, "", "/home/op"), "/home/op/.config/quorvan/quorvan.conf");
+  EXPECT_EQ(settingsFilePath(plain, nullptr, nullptr), std::nullopt);
+}
+
+// The loader against real files under a temporary XDG_CONFIG_HOME.
+class SettingsLoader : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        std::filesystem::temp_directory_path() / ("quorvan-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "quorvan");
+    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(root_);
+  }
+  void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+  }
+  std::filesystem::path defaultFile() const { return root_ / "quorvan" / "quorvan.conf"; }
+
+  std::filesystem::path root_;
+};
+
+TEST_F(SettingsLoader, NoFileMeansTheCommandLineAlone) {
+  const auto loaded = loadSettings(fromCommandLine({"--com2", "/dev/ttyUSB3"}));
+  ASSERT_TRUE(std::holds_alternative<Options>(loaded));
+  EXPECT_EQ(std::get<Options>(loaded).serial.com2, "/dev/ttyUSB3");
+}
+
+TEST_F(SettingsLoader, TheFileUnderXdgConfigHomeIsRead) {
+  writeFile(defaultFile(), "com1 = /dev/ttyUSB0\n");
+  const auto loaded = loadSettings(fromCommandLine({}));
+  ASSERT_TRUE(std::holds_alternative<Options>(loaded));
+  EXPECT_EQ(std::get<Options>(loaded).serial.com1, "/dev/ttyUSB0");
+}
+
+TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
+  writeFile(defaultFile(), "com1 = /dev/ttyUSB0\nbaud = 4800\n");
+  const auto loaded = loadSettings(fromCommandLine({}));
+  ASSERT_TRUE(std::holds_alternative<EarlyExit>(loaded));
+  const EarlyExit& exit = std::get<EarlyExit>(loaded);
+  EXPECT_EQ(exit.status, 2);
+  EXPECT_TRUE(exit.toStandardError);
+  EXPECT_EQ(exit.text, "quorvan: " + defaultFile().string() +
+                           ":2: unknown key 'baud' (the keys are com1, com2 and handshake)\n");
+}
+
+TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {
+  const std::string missing = (root_ / "missing.conf").string();
+  const auto loaded = loadSettings(fromCommandLine({"--config", missing}));
+  ASSERT_TRUE(std::holds_alternative<EarlyExit>(loaded));
+  EXPECT_EQ(std::get<EarlyExit>(loaded).status, 2);
+  EXPECT_EQ(std::get<EarlyExit>(loaded).text,
+            "quorvan: " + missing + ": cannot read the settings: No such file or directory\n");
+}
+
+TEST_F(SettingsLoader, AConfigFileReplacesTheDefaultOne) {
+  writeFile(defaultFile(), "com1 = /dev/ttyUSB0\n");
+  writeFile(root_ / "other.conf", "com2 = /dev/ttyACM1\n");
+  const auto loaded = loadSettings(fromCommandLine({"--config", (root_ / "other.conf").c_str()}));
+  ASSERT_TRUE(std::holds_alternative<Options>(loaded));
+  EXPECT_EQ(std::get<Options>(loaded).serial,
+            (SerialSettings{"/dev/ttyS0", "/dev/ttyACM1", Handshake::RtsCts}));
+}
+
+}  // namespace
+}  // namespace quorvan
