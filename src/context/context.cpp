@@ -1,5 +1,7 @@
 #include "context/context.hpp"
 
+#include <algorithm>
+
 #include "base/failure.hpp"
 #include "base/pauses.hpp"
 
@@ -11,6 +13,11 @@ void Context::writeRadio(std::string_view text) {
   } catch (const Failure& f) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
+  if (clientService_ != nullptr) clientService_->radioWritten(text);
+}
+
+void Context::answerCompleted(std::string_view answer) {
+  if (clientService_ != nullptr) clientService_->answerCompleted(answer);
 }
 
 WaitFor Context::radioWait() const {
@@ -24,8 +31,35 @@ void Context::serviceRadio() {
   radioDataHandler_(*this);
 }
 
+void Context::serviceClients() {
+  if (clientService_ == nullptr || inClientService_ || state_.inReceiveHandler) return;
+  inClientService_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inClientService_};
+  clientService_->serve();
+}
+
+void Context::waitForInput(WaitFor what,
+                           std::optional<std::chrono::steady_clock::time_point> until) {
+  if (clientService_ != nullptr && platform_.clients() != nullptr) {
+    what = what | WaitFor::Clients;
+    if (const auto due = clientService_->nextDeadline())
+      until = until ? std::min(*until, *due) : due;
+  }
+  std::optional<std::chrono::milliseconds> timeout;
+  if (until) {
+    const auto now = platform_.now();
+    timeout = *until <= now ? std::chrono::milliseconds(0)
+                            : std::chrono::ceil<std::chrono::milliseconds>(*until - now);
+  }
+  platform_.wait(what, timeout);
+}
+
 std::optional<KeyCode> Context::keyIfAny() {
   serviceRadio();
+  serviceClients();
   return platform_.readKey();
 }
 
@@ -38,9 +72,7 @@ KeyCode Context::waitKey() {
   for (;;) {
     if (auto key = keyIfAny()) return *key;
     present();
-    const auto what = static_cast<WaitFor>(static_cast<unsigned>(WaitFor::Keys) |
-                                           static_cast<unsigned>(radioWait()));
-    platform_.wait(what, std::nullopt);
+    waitForInput(WaitFor::Keys | radioWait(), std::nullopt);
   }
 }
 
@@ -53,10 +85,10 @@ void Context::pause(std::chrono::milliseconds length) {
   const auto deadline = platform_.now() + length;
   for (;;) {
     serviceRadio();
-    const auto now = platform_.now();
-    if (now >= deadline) return;
+    serviceClients();
+    if (platform_.now() >= deadline) return;
     present();
-    platform_.wait(radioWait(), std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    waitForInput(radioWait(), deadline);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/start_program.hpp"
+#include "share/share_server.hpp"
 
 namespace quorvan {
 
@@ -11,6 +12,9 @@ int runProgram(Platform& platform) {
   // before.
   for (;;) {
     Context ctx(platform);
+    // The station's other programs are served from the first step of every run.
+    share::ShareServer share(ctx);
+    ctx.installClientService(&share);
     try {
       startProgram(ctx);
     } catch (const RestartRequest&) {

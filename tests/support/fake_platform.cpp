@@ -178,7 +178,29 @@ void FakeTextFiles::remove(const std::string& name) noexcept {
   files_.erase(name);
 }
 
-FakePlatform::FakePlatform() : serial_(*this) {}
+std::vector<ClientInput> FakeClientLinks::take() {
+  Lock lock(owner_.mutex_);
+  std::vector<ClientInput> out;
+  out.swap(arrivals_);
+  return out;
+}
+
+void FakeClientLinks::send(ClientId client, std::string_view text) {
+  Lock lock(owner_.mutex_);
+  auto it = clients_.find(client);
+  if (it == clients_.end() || it->second.gone || it->second.closedByProgram) return;
+  it->second.sent += text;
+}
+
+void FakeClientLinks::close(ClientId client) {
+  Lock lock(owner_.mutex_);
+  auto it = clients_.find(client);
+  if (it == clients_.end() || it->second.closedByProgram) return;
+  it->second.closedByProgram = true;
+  if (!it->second.gone) arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+}
+
+FakePlatform::FakePlatform() : serial_(*this), clients_(*this) {}
 
 FakePlatform::~FakePlatform() {
   {
@@ -215,7 +237,10 @@ void FakePlatform::runProgramThread() {
 
 void FakePlatform::settle() {
   Lock lock(mutex_);
-  cv_.wait(lock, [this] { return ended_ || (idle_ && !inputReadyLocked(idleWhat_)); });
+  cv_.wait(lock, [this] {
+    return ended_ ||
+           (idle_ && !inputReadyLocked(idleWhat_) && !(idleUntil_ && clock_ >= *idleUntil_));
+  });
   if (programError_) {
     auto error = programError_;
     programError_ = nullptr;
@@ -249,6 +274,58 @@ void FakePlatform::press(std::initializer_list<KeyCode> keys) {
 void FakePlatform::radioSends(std::string_view text) {
   Lock lock(mutex_);
   radioToProgram_ += text;
+  notifyInputLocked();
+}
+
+void FakePlatform::enableSharing() {
+  Lock lock(mutex_);
+  sharing_ = true;
+}
+
+ClientId FakePlatform::connectClient() {
+  Lock lock(mutex_);
+  const ClientId id = clients_.nextId_++;
+  clients_.clients_[id];
+  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}});
+  notifyInputLocked();
+  return id;
+}
+
+void FakePlatform::clientSends(ClientId client, std::string_view text) {
+  Lock lock(mutex_);
+  clients_.arrivals_.push_back({ClientInput::Kind::Received, client, std::string(text)});
+  notifyInputLocked();
+}
+
+void FakePlatform::disconnectClient(ClientId client) {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end() || it->second.gone) return;
+  it->second.gone = true;
+  if (!it->second.closedByProgram) {
+    clients_.arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+  }
+  notifyInputLocked();
+}
+
+std::string FakePlatform::takeClientAnswer(ClientId client) {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end()) return {};
+  std::string out;
+  out.swap(it->second.sent);
+  return out;
+}
+
+bool FakePlatform::clientClosed(ClientId client) const {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  return it != clients_.clients_.end() && it->second.closedByProgram;
+}
+
+void FakePlatform::advanceTime(std::chrono::milliseconds by) {
+  Lock lock(mutex_);
+  clock_ += by;
   notifyInputLocked();
 }
 
@@ -346,6 +423,9 @@ bool FakePlatform::inputReadyLocked(WaitFor what) const {
       !radioToProgram_.empty()) {
     return true;
   }
+  if ((bits & static_cast<unsigned>(WaitFor::Clients)) && sharing_ && !clients_.arrivals_.empty()) {
+    return true;
+  }
   return false;
 }
 
@@ -353,16 +433,23 @@ void FakePlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> t
   Lock lock(mutex_);
   if (stopping_) throw Stop{};
   if (inputReadyLocked(what)) return;
-  if (timeout) {
+  if (timeout && !waitsFor(what, WaitFor::Keys)) {
     // Nothing is scheduled in virtual time: the pause simply runs out.
     clock_ += *timeout;
     return;
   }
+  // A wait for keys with a deadline (a client's time-out) lasts until the test lets time run
+  // past it, so that the test can act first.
+  std::optional<std::chrono::steady_clock::time_point> until;
+  if (timeout) until = clock_ + *timeout;
   idle_ = true;
   idleWhat_ = what;
+  idleUntil_ = until;
   cv_.notify_all();
-  cv_.wait(lock, [&] { return stopping_ || inputReadyLocked(what); });
+  cv_.wait(lock,
+           [&] { return stopping_ || inputReadyLocked(what) || (until && clock_ >= *until); });
   idle_ = false;
+  idleUntil_.reset();
   if (stopping_) throw Stop{};
 }
 
