@@ -140,7 +140,9 @@ bool ShareServer::carryOut(ClientId id, Session& session, const Request& request
   if (outcome.waitFor) {
     // The radio's answers are thrown away while the memory screens hold the receive side.
     if (held) return refuse(RigCode::Busy);
-    if (!view_.asked(*outcome.waitFor, now)) {
+    // After a client's set the radio's own report is awaited first (see followUpOnSet).
+    const bool reportDue = *outcome.waitFor == Fact::Status && followUpAt_.has_value();
+    if (!reportDue && !view_.asked(*outcome.waitFor, now)) {
       if (const auto failed = writeRadio(queryFor(*outcome.waitFor))) return refuse(*failed);
     }
     return false;

@@ -67,6 +67,10 @@ struct ParseCase {
   char separator;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
 class RigctlParse : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(RigctlParse, ReadsTheStyleTheCommandAndItsArguments) {
@@ -152,6 +156,10 @@ Reply code(RigCode c) {
   Reply r;
   r.code = c;
   return r;
+}
+
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+  *os << c.caseName;
 }
 
 class RigctlReplyForms : public ::testing::TestWithParam<ReplyCase> {};
@@ -269,6 +277,10 @@ struct ViewCase {
   std::string expectedCommand;      // a set's CAT text
   std::optional<Fact> expectedAsk;  // when the radio must be asked
 };
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
 
 class RigctlRequests : public ::testing::TestWithParam<ViewCase> {};
 
