@@ -1,6 +1,7 @@
 // quorvan: reads the command line, starts the built-in radio when asked, and runs the program
 // on the Linux platform. Every way out gives the terminal back as it was.
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,10 @@
 
 namespace {
 
-int runOnTerminal(const quorvan::Options& options) {
+int runOnTerminal(const quorvan::Options& options,
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPort) {
   try {
-    quorvan::LinuxPlatform platform(options.serial);
+    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPort));
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
     return 128 + request.signal;
@@ -40,6 +42,17 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   quorvan::Options options = std::get<quorvan::Options>(parsed);
+  // The shared radio port listens before anything else starts, so that a port already taken
+  // is told at once on the command line.
+  std::unique_ptr<quorvan::TcpClientLinks> sharedPort;
+  if (options.share) {
+    try {
+      sharedPort = std::make_unique<quorvan::TcpClientLinks>(*options.share);
+    } catch (const std::exception& error) {
+      std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';
+      return 1;
+    }
+  }
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.
   std::optional<quorvan::sim::SimulatorProcess> builtInRadio;
@@ -53,5 +66,5 @@ int main(int argc, char** argv) {
     options.serial.com1 = builtInRadio->devicePath();
     options.serial.com2 = builtInRadio->devicePath();
   }
-  return runOnTerminal(options);
+  return runOnTerminal(options, std::move(sharedPort));
 }

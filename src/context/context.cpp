@@ -43,7 +43,9 @@ void Context::serviceClients() {
 
 void Context::waitForInput(WaitFor what,
                            std::optional<std::chrono::steady_clock::time_point> until) {
-  if (clientService_ != nullptr && platform_.clients() != nullptr) {
+  // Clients end a wait only where they can be served (not inside the receive handler).
+  if (clientService_ != nullptr && platform_.clients() != nullptr && !inClientService_ &&
+      !state_.inReceiveHandler) {
     what = what | WaitFor::Clients;
     if (const auto due = clientService_->nextDeadline())
       until = until ? std::min(*until, *due) : due;

@@ -20,7 +20,7 @@ EarlyExit mistake(const std::string& what) {
 
 std::string usageText() {
   return "Usage: quorvan [--com1 DEVICE] [--com2 DEVICE] [--handshake rtscts|none]\n"
-         "               [--simulator] [--help] [--version]\n"
+         "               [--simulator] [--share [ADDRESS:]PORT] [--help] [--version]\n"
          "\n"
          "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
          "a live picture of its front panel in an 80x25 colour terminal.\n"
@@ -31,6 +31,13 @@ std::string usageText() {
          "  --handshake MODE   rtscts: wait for the radio's clear-to-send (default);\n"
          "                     none: a three-wire cable without RTS/CTS\n"
          "  --simulator        COM1 and COM2 lead to a built-in simulated TS-450S\n"
+         "  --share [ADDRESS:]PORT\n"
+         "                     share the radio with other programs: serve Hamlib's\n"
+         "                     NET rigctl protocol (rig model 2) on this TCP port,\n"
+         "                     e.g. 4532; ADDRESS defaults to 127.0.0.1 (this computer\n"
+         "                     only). Anyone who reaches the port can key the\n"
+         "                     transmitter: give another address only on a network\n"
+         "                     you trust\n"
          "  --help             show this text and exit\n"
          "  --version          show the version and exit\n"
          "\n"
@@ -56,7 +63,8 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
       attached = arg.substr(eq + 1);
     }
 
-    const bool takesValue = name == "--com1" || name == "--com2" || name == "--handshake";
+    const bool takesValue =
+        name == "--com1" || name == "--com2" || name == "--handshake" || name == "--share";
     if (!takesValue) {
       const bool known = name == "--help" || name == "--version" || name == "--simulator";
       if (!known) return mistake("unknown option '" + std::string(arg) + "'");
@@ -81,6 +89,12 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
       options.serial.com1 = value;
     } else if (name == "--com2") {
       options.serial.com2 = value;
+    } else if (name == "--share") {
+      options.share = parseShareEndpoint(value);
+      if (!options.share) {
+        return mistake("--share needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not '" +
+                       std::string(value) + "'");
+      }
     } else if (value == "rtscts") {
       options.serial.handshake = Handshake::RtsCts;
     } else if (value == "none") {

@@ -1,20 +1,23 @@
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
-// simulated radio, --help and --version. A pure parser: it prints nothing and never exits; the
-// caller writes the text it returns and ends with the status it names.
+// simulated radio, the shared radio port, --help and --version. A pure parser: it prints nothing
+// and never exits; the caller writes the text it returns and ends with the status it names.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "platform/serial_settings.hpp"
+#include "platform/share_endpoint.hpp"
 
 namespace quorvan {
 
 struct Options {
   SerialSettings serial;
-  bool simulator = false;  // COM1 and COM2 both lead to a simulated radio
+  bool simulator = false;              // COM1 and COM2 both lead to a simulated radio
+  std::optional<ShareEndpoint> share;  // serve Hamlib's NET rigctl protocol there
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -218,6 +218,10 @@ constexpr std::uint64_t kReadLevels = (1ull << 30) | (1ull << 26);
 // vfo_op UP and DOWN; PTT by CAT command.
 constexpr unsigned kVfoOperations = (1u << 5) | (1u << 6);
 constexpr int kPttByCommand = 1;
+// Frequency and mode count as reachable on any VFO, so that a client's library reads them with
+// plain commands rather than by switching the radio's VFO back and forth (which would also
+// cancel split). Without VFO arguments the answers are those of the VFO in use.
+constexpr unsigned kTargetable = (1u << 0) | (1u << 1);
 constexpr int kHamlibModelTs450s = 2003;
 constexpr int kProtocolVersion = 1;
 constexpr int kItuRegion = 1;
@@ -361,7 +365,7 @@ std::string dumpStateText() {
 
   line("vfo_ops=" + hex(kVfoOperations));
   line("ptt_type=" + hex(kPttByCommand));
-  line("targetable_vfo=0x0");
+  line("targetable_vfo=" + hex(kTargetable));
   line("has_set_vfo=1");
   line("has_get_vfo=1");
   line("has_set_freq=1");

@@ -14,14 +14,27 @@ struct Case {
   CommandLine expected;
 };
 
-Options with(std::string com1, std::string com2, Handshake handshake, bool simulator = false) {
-  return Options{SerialSettings{std::move(com1), std::move(com2), handshake}, simulator};
+Options with(std::string com1, std::string com2, Handshake handshake, bool simulator = false,
+             std::optional<ShareEndpoint> share = std::nullopt) {
+  return Options{SerialSettings{std::move(com1), std::move(com2), handshake}, simulator,
+                 std::move(share)};
 }
+
+Options sharing(std::string address, std::uint16_t port) {
+  return with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts, false,
+              ShareEndpoint{std::move(address), port});
+}
+
+EarlyExit badShare(const std::string& value);
 
 const Options kDefaults = with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts);
 
 EarlyExit mistake(const std::string& message) {
   return EarlyExit{2, true, "quorvan: " + message + "\n\n" + usageText()};
+}
+
+EarlyExit badShare(const std::string& value) {
+  return mistake("--share needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not '" + value + "'");
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -66,6 +79,20 @@ const std::vector<Case>& cases() {
       {"simulator takes no value",
        {"--simulator=yes"},
        mistake("option '--simulator' takes no value")},
+      {"share a port on this computer only", {"--share", "4532"}, sharing("127.0.0.1", 4532)},
+      {"share on an address given", {"--share=0.0.0.0:4532"}, sharing("0.0.0.0", 4532)},
+      {"share on localhost", {"--share", "localhost:4533"}, sharing("127.0.0.1", 4533)},
+      {"share on an IPv6 address", {"--share", "[::1]:4532"}, sharing("::1", 4532)},
+      {"share with the simulator",
+       {"--simulator", "--share", "4532"},
+       with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts, true, ShareEndpoint{"127.0.0.1", 4532})},
+      {"share without a port", {"--share"}, mistake("option '--share' needs a value")},
+      {"share port zero", {"--share", "0"}, badShare("0")},
+      {"share port too large", {"--share", "65536"}, badShare("65536")},
+      {"share port not a number", {"--share", "rigctl"}, badShare("rigctl")},
+      {"share on a host name", {"--share", "radio.example:4532"}, badShare("radio.example:4532")},
+      {"share on an address without a port", {"--share", "127.0.0.1:"}, badShare("127.0.0.1:")},
+      {"share on an IPv6 address without brackets", {"--share", "::1:4532"}, badShare("::1:4532")},
   };
   return table;
 }
