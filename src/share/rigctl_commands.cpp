@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, 2> kNone = {};
 
 // The commands in the protocol's own names. Those the radio cannot carry out answer that the
 // function is not available; any number of arguments is taken for them.
-constexpr std::array<CommandSpec, 73> kCommands = {{
+constexpr std::array<CommandSpec, 75> kCommands = {{
     {'F', "set_freq", Command::SetFrequency, 1, 1, kNone},
     {'f', "get_freq", Command::GetFrequency, 0, 0, {"Frequency"}},
     {'M', "set_mode", Command::SetMode, 1, 2, kNone},
@@ -39,6 +39,8 @@ constexpr std::array<CommandSpec, 73> kCommands = {{
     {0, "chk_vfo", Command::CheckVfo, 0, 0, {"ChkVFO"}},
     {0, "dump_state", Command::DumpState, 0, 0, kNone},
     {0, "set_vfo_opt", Command::SetVfoOption, 1, 1, kNone},
+    {0, "get_lock_mode", Command::GetLockMode, 0, 0, {"Locked"}},
+    {0, "set_lock_mode", Command::NotOffered, 0, 9, kNone},
     {'q', "quit", Command::Quit, 0, 0, kNone},
     {'Q', "quit", Command::Quit, 0, 0, kNone},
     {'X', "set_split_mode", Command::NotOffered, 0, 9, kNone},

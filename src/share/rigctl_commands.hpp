@@ -40,6 +40,7 @@ enum class Command {
   CheckVfo,
   DumpState,
   SetVfoOption,
+  GetLockMode,
   Quit,
   NotOffered,  // a command of the protocol that this radio cannot carry out
 };

@@ -386,6 +386,12 @@ Outcome setVfoOption(const Seen& s) {
   return *option == 0 ? answer({}) : failure(RigCode::NotAvailable);
 }
 
+// Hamlib's libraries ask before every mode change whether the server holds the mode locked
+// against its clients; it never does.
+Outcome getLockMode(const Seen&) {
+  return answer({"0"});
+}
+
 Outcome quit(const Seen&) {
   Outcome o;
   o.closeAfter = true;
@@ -403,7 +409,7 @@ struct HandlerRow {
   bool usesRadio;
 };
 
-constexpr std::array<HandlerRow, 30> kHandlers = {{
+constexpr std::array<HandlerRow, 31> kHandlers = {{
     {Command::SetFrequency, setFrequency, true},
     {Command::GetFrequency, getFrequency, true},
     {Command::SetMode, setMode, true},
@@ -432,6 +438,7 @@ constexpr std::array<HandlerRow, 30> kHandlers = {{
     {Command::CheckVfo, checkVfo, false},
     {Command::DumpState, dumpState, false},
     {Command::SetVfoOption, setVfoOption, false},
+    {Command::GetLockMode, getLockMode, false},
     {Command::Quit, quit, false},
     {Command::NotOffered, notOffered, false},
 }};
