@@ -10,7 +10,7 @@ constexpr std::array<std::string_view, 2> kNone = {};
 
 // The commands in the protocol's own names. Those the radio cannot carry out answer that the
 // function is not available; any number of arguments is taken for them.
-constexpr std::array<CommandSpec, 75> kCommands = {{
+constexpr std::array<CommandEntry, 75> kCommands = {{
     {'F', "set_freq", Command::SetFrequency, 1, 1, kNone},
     {'f', "get_freq", Command::GetFrequency, 0, 0, {"Frequency"}},
     {'M', "set_mode", Command::SetMode, 1, 2, kNone},
@@ -88,8 +88,8 @@ constexpr std::array<CommandSpec, 75> kCommands = {{
     {0, "send_voice_mem", Command::NotOffered, 0, 9, kNone},
 }};
 
-const CommandSpec* findCommand(std::string_view name, bool longName) {
-  const auto it = std::find_if(kCommands.begin(), kCommands.end(), [&](const CommandSpec& c) {
+const CommandEntry* findCommand(std::string_view name, bool longName) {
+  const auto it = std::find_if(kCommands.begin(), kCommands.end(), [&](const CommandEntry& c) {
     return longName ? c.longName == name : name.size() == 1 && c.shortName == name[0];
   });
   return it == kCommands.end() ? nullptr : &*it;
@@ -151,14 +151,14 @@ bool parseRequest(std::string_view line, Request& request) {
   request.name = word;
   request.args.assign(tokens.begin() + 1, tokens.end());
 
-  request.spec = word.empty() ? nullptr : findCommand(word, longName);
-  if (request.spec == nullptr) {
+  request.entry = word.empty() ? nullptr : findCommand(word, longName);
+  if (request.entry == nullptr) {
     request.fault = LineFault::UnknownCommand;
-  } else if (request.args.size() < request.spec->minArgs ||
-             request.args.size() > request.spec->maxArgs) {
+  } else if (request.args.size() < request.entry->minArgs ||
+             request.args.size() > request.entry->maxArgs) {
     request.fault = LineFault::WrongArguments;
   }
-  if (request.spec != nullptr) request.name = request.spec->longName;
+  if (request.entry != nullptr) request.name = request.entry->longName;
   return true;
 }
 

@@ -45,7 +45,7 @@ enum class Command {
   NotOffered,  // a command of the protocol that this radio cannot carry out
 };
 
-struct CommandSpec {
+struct CommandEntry {
   char shortName;  // 0: the command has only its long name
   std::string_view longName;
   Command command;
@@ -70,8 +70,8 @@ enum class LineFault {
 };
 
 struct Request {
-  const CommandSpec* spec = nullptr;  // none when the line is at fault
-  std::string name;                   // the command as written, without "\" and prefix
+  const CommandEntry* entry = nullptr;  // none when the line is at fault
+  std::string name;                     // the command as written, without "\" and prefix
   std::vector<std::string> args;
   AnswerStyle style;
   LineFault fault = LineFault::None;

@@ -444,9 +444,9 @@ constexpr std::array<HandlerRow, 31> kHandlers = {{
 }};
 
 const HandlerRow* rowFor(const Request& request) {
-  if (request.fault != LineFault::None || request.spec == nullptr) return nullptr;
+  if (request.fault != LineFault::None || request.entry == nullptr) return nullptr;
   for (const HandlerRow& row : kHandlers) {
-    if (row.command == request.spec->command) return &row;
+    if (row.command == request.entry->command) return &row;
   }
   return nullptr;
 }

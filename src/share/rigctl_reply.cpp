@@ -11,7 +11,7 @@ std::string rprt(RigCode code) {
 std::string plainReply(const Request& request, const Reply& reply) {
   if (reply.code != RigCode::Ok) return rprt(reply.code) + "\n";
   if (!reply.block.empty()) return reply.block + "\n";
-  if (reply.values.empty() || request.spec == nullptr) return rprt(RigCode::Ok) + "\n";
+  if (reply.values.empty() || request.entry == nullptr) return rprt(RigCode::Ok) + "\n";
   std::string text;
   for (const std::string& value : reply.values) text += value + "\n";
   return text;
@@ -21,7 +21,7 @@ std::string plainReply(const Request& request, const Reply& reply) {
 
 std::string formatReply(const Request& request, const Reply& reply) {
   // A client that says goodbye gets the plain acknowledgement whatever form it asked for.
-  const bool quits = request.spec != nullptr && request.spec->command == Command::Quit;
+  const bool quits = request.entry != nullptr && request.entry->command == Command::Quit;
   if (!request.style.extended || quits || request.fault == LineFault::NotText ||
       request.fault == LineFault::Overlong) {
     return plainReply(request, reply);
@@ -33,9 +33,10 @@ std::string formatReply(const Request& request, const Reply& reply) {
   if (reply.code == RigCode::Ok) {
     if (!reply.block.empty()) records.push_back(reply.block);
     for (std::size_t i = 0; i < reply.values.size(); ++i) {
-      const std::string_view label = request.spec != nullptr && i < request.spec->valueLabels.size()
-                                         ? request.spec->valueLabels[i]
-                                         : std::string_view();
+      const std::string_view label =
+          request.entry != nullptr && i < request.entry->valueLabels.size()
+              ? request.entry->valueLabels[i]
+              : std::string_view();
       records.push_back(std::string(label) + ": " + reply.values[i]);
     }
   }
