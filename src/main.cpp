@@ -3,6 +3,7 @@
 // the logbook as ADIF instead, without a terminal or a radio.
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,9 +60,10 @@ int exportLogbook(const std::string& path) {
   return 1;
 }
 
-int runOnTerminal(const quorvan::Options& options) {
+int runOnTerminal(const quorvan::Options& options,
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPort) {
   try {
-    quorvan::LinuxPlatform platform(options.serial);
+    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPort));
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
@@ -99,6 +101,17 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   quorvan::Options options = std::get<quorvan::Options>(std::move(loaded));
+  // The shared radio port listens before anything else starts, so that a port already taken
+  // is told at once on the command line.
+  std::unique_ptr<quorvan::TcpClientLinks> sharedPort;
+  if (options.share) {
+    try {
+      sharedPort = std::make_unique<quorvan::TcpClientLinks>(*options.share);
+    } catch (const std::exception& error) {
+      std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';
+      return 1;
+    }
+  }
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.
   std::optional<quorvan::sim::SimulatorProcess> builtInRadio;
@@ -112,5 +125,5 @@ int main(int argc, char** argv) {
     options.serial.com1 = builtInRadio->devicePath();
     options.serial.com2 = builtInRadio->devicePath();
   }
-  return runOnTerminal(options);
+  return runOnTerminal(options, std::move(sharedPort));
 }

@@ -1,5 +1,6 @@
 #include "context/context.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "base/failure.hpp"
@@ -14,6 +15,11 @@ void Context::writeRadio(std::string_view text) {
   } catch (const Failure& f) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
+  if (clientService_ != nullptr) clientService_->radioWritten(text);
+}
+
+void Context::answerCompleted(std::string_view answer) {
+  if (clientService_ != nullptr) clientService_->answerCompleted(answer);
 }
 
 std::size_t Context::radioWaiting() {
@@ -40,12 +46,9 @@ void Context::present() {
   platform_.present(screen_);
 }
 
-std::optional<std::chrono::milliseconds> Context::untilRadioSilent() {
+std::optional<std::chrono::steady_clock::time_point> Context::radioSilenceDeadline() const {
   if (radioDataHandler_ == nullptr) return std::nullopt;
-  const auto now = platform_.now();
-  const auto deadline = state_.linkWatch.deadline(now);
-  if (!deadline) return std::nullopt;
-  return std::chrono::ceil<std::chrono::milliseconds>(*deadline - now);
+  return state_.linkWatch.deadline(platform_.now());
 }
 
 WaitFor Context::radioWait() const {
@@ -59,8 +62,41 @@ void Context::serviceRadio() {
   radioDataHandler_(*this);
 }
 
+void Context::serviceClients() {
+  if (clientService_ == nullptr || inClientService_ || state_.inReceiveHandler) return;
+  inClientService_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inClientService_};
+  clientService_->serve();
+}
+
+void Context::waitForInput(WaitFor what,
+                           std::optional<std::chrono::steady_clock::time_point> until) {
+  // Clients end a wait only where they can be served (not inside the receive handler).
+  if (clientService_ != nullptr && platform_.clients() != nullptr && !inClientService_ &&
+      !state_.inReceiveHandler) {
+    what = what | WaitFor::Clients;
+    if (const auto due = clientService_->nextDeadline())
+      until = until ? std::min(*until, *due) : due;
+  }
+  // A wait ends at the latest when the radio's answer time runs out, so that the no-answer
+  // notice shows without anything polling.
+  if (const auto silent = radioSilenceDeadline())
+    until = until ? std::min(*until, *silent) : silent;
+  std::optional<std::chrono::milliseconds> timeout;
+  if (until) {
+    const auto now = platform_.now();
+    timeout = *until <= now ? std::chrono::milliseconds(0)
+                            : std::chrono::ceil<std::chrono::milliseconds>(*until - now);
+  }
+  platform_.wait(what, timeout);
+}
+
 std::optional<KeyCode> Context::keyIfAny() {
   serviceRadio();
+  serviceClients();
   return platform_.readKey();
 }
 
@@ -73,9 +109,7 @@ KeyCode Context::waitKey() {
   for (;;) {
     if (auto key = keyIfAny()) return *key;
     present();
-    const auto what = static_cast<WaitFor>(static_cast<unsigned>(WaitFor::Keys) |
-                                           static_cast<unsigned>(radioWait()));
-    platform_.wait(what, untilRadioSilent());
+    waitForInput(WaitFor::Keys | radioWait(), std::nullopt);
   }
 }
 
@@ -88,14 +122,10 @@ void Context::pause(std::chrono::milliseconds length) {
   const auto deadline = platform_.now() + length;
   for (;;) {
     serviceRadio();
-    const auto now = platform_.now();
-    if (now >= deadline) return;
+    serviceClients();
+    if (platform_.now() >= deadline) return;
     present();
-    auto timeout = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-    if (const auto silentIn = untilRadioSilent(); silentIn && *silentIn < timeout) {
-      timeout = *silentIn;
-    }
-    platform_.wait(radioWait(), timeout);
+    waitForInput(radioWait(), deadline);
   }
 }
 

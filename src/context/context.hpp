@@ -1,7 +1,7 @@
 // The running program: the platform it runs on, the screen grid, and the state of the run. Every
 // step of the program gets the Context. It also holds the step boundaries: every wait for a key
 // and every pause goes through here, and these are the only places where received radio data
-// is handled.
+// is handled and the clients of the shared radio port are served.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/key_code.hpp"
+#include "context/client_service.hpp"
 #include "context/platform.hpp"
 #include "context/program_state.hpp"
 #include "screen/screen.hpp"
@@ -34,10 +35,18 @@ class Context {
     radioDataHandler_ = nullptr;
     linkNotice_ = nullptr;
   }
+  // Whether the radio link is up (its handler installed).
+  bool radioLinkOpen() const { return radioDataHandler_ != nullptr; }
   // Runs before every showing of the screen while the link is up, so that what it paints about
   // the link (the no-answer notice) is on the screen and goes when it no longer holds.
   using LinkNotice = void (*)(Context&);
   void installLinkNotice(LinkNotice notice) { linkNotice_ = notice; }
+
+  // The service for the station's other programs, served at the step boundaries; none when
+  // the radio is not shared.
+  void installClientService(ClientService* service) { clientService_ = service; }
+  // The receive handler's word that an answer is complete (see ClientService).
+  void answerCompleted(std::string_view answer);
 
   // Writes text to the radio unchanged, with no line end. A failure of the port is rethrown as
   // a Failure marked as the serial port's.
@@ -50,6 +59,11 @@ class Context {
 
   // A step boundary: runs the receive handler when radio data is waiting.
   void serviceRadio();
+  // A step boundary for the clients of the shared radio port.
+  void serviceClients();
+  // Blocks until one of the named sources, or a client, has something waiting, or until the
+  // time given or a client's deadline has come (neither: only input ends the wait).
+  void waitForInput(WaitFor what, std::optional<std::chrono::steady_clock::time_point> until);
 
   // The next key already typed, or none; received data is handled first.
   std::optional<KeyCode> keyIfAny();
@@ -73,13 +87,15 @@ class Context {
 
  private:
   WaitFor radioWait() const;
-  // A key or radio wait ends at the latest when the radio's answer time runs out.
-  std::optional<std::chrono::milliseconds> untilRadioSilent();
+  // When the radio's answer time runs out, if it was asked and the link is up.
+  std::optional<std::chrono::steady_clock::time_point> radioSilenceDeadline() const;
   std::size_t radioWaiting();
 
   Platform& platform_;
   RadioDataHandler radioDataHandler_ = nullptr;
   LinkNotice linkNotice_ = nullptr;
+  ClientService* clientService_ = nullptr;
+  bool inClientService_ = false;
   Screen screen_;
   ProgramState state_;
 };

@@ -9,12 +9,15 @@ namespace quorvan {
 
 namespace {
 
-// Waits for keys only: received data is left in the port.
+// Waits for keys: received radio data is left in the port, but the clients of the shared
+// radio port are served meanwhile.
 KeyCode nextKey(Context& ctx) {
   for (;;) {
     if (std::optional<KeyCode> key = ctx.platform().readKey()) return *key;
+    ctx.serviceClients();
+    if (std::optional<KeyCode> key = ctx.platform().readKey()) return *key;
     ctx.present();
-    ctx.platform().wait(WaitFor::Keys, std::nullopt);
+    ctx.waitForInput(WaitFor::Keys, std::nullopt);
   }
 }
 

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/date_time.hpp"
 #include "base/failure.hpp"
@@ -89,12 +91,45 @@ class NoTextFiles : public TextFiles {
   void remove(const std::string&) noexcept override {}
 };
 
+// The network clients of the shared radio port (--share): the station's other programs. Each
+// connection has a number that the platform never gives to another one.
+using ClientId = std::uint64_t;
+
+struct ClientInput {
+  enum class Kind { Connected, Received, Closed };
+  Kind kind = Kind::Received;
+  ClientId client = 0;
+  std::string bytes;  // what arrived (Received only)
+};
+
+class ClientLinks {
+ public:
+  virtual ~ClientLinks() = default;
+
+  // Accepts waiting connections and takes what the clients have sent, without blocking. A
+  // connection that ended, or that the platform closed, is reported Closed once.
+  virtual std::vector<ClientInput> take() = 0;
+  // Queues text for a client and sends what its socket takes at once; never blocks. A client
+  // whose queue grows past the platform's bound is closed.
+  virtual void send(ClientId client, std::string_view text) = 0;
+  // Ends a connection once what was queued for it has gone out.
+  virtual void close(ClientId client) = 0;
+};
+
 enum class WaitFor : unsigned {
   Nothing = 0,  // only the time-out ends the wait
   Keys = 1,
   Radio = 2,
   KeysAndRadio = 3,
+  Clients = 4,  // a client connected, sent something or went away
 };
+
+constexpr WaitFor operator|(WaitFor a, WaitFor b) {
+  return static_cast<WaitFor>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool waitsFor(WaitFor what, WaitFor part) {
+  return (static_cast<unsigned>(what) & static_cast<unsigned>(part)) != 0;
+}
 
 class Platform {
  public:
@@ -115,6 +150,9 @@ class Platform {
     static NoTextFiles none;
     return none;
   }
+
+  // The clients of the shared radio port; none when the program does not share the radio.
+  virtual ClientLinks* clients() { return nullptr; }
 
   // Blocks until one of the named sources has something waiting, or the time-out passes (no
   // time-out: only input ends the wait). Returns at once when something is already waiting. A

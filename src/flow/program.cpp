@@ -4,6 +4,7 @@
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
+#include "share/share_server.hpp"
 
 namespace quorvan {
 
@@ -12,6 +13,9 @@ int runProgram(Platform& platform) {
   // before.
   for (;;) {
     Context ctx(platform);
+    // The station's other programs are served from the first step of every run.
+    share::ShareServer share(ctx);
+    ctx.installClientService(&share);
     try {
       startProgram(ctx);
     } catch (const RestartRequest&) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/failure.hpp"
 
@@ -63,6 +64,7 @@ bool EventWaiter::serialHasNews() {
 void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
   const bool keys = has(what, WaitFor::Keys);
   const bool radio = has(what, WaitFor::Radio);
+  const bool clients = has(what, WaitFor::Clients) && clients_ != nullptr;
   const auto start = Clock::now();
   const std::optional<Clock::time_point> deadline =
       timeout ? std::optional(start + *timeout) : std::nullopt;
@@ -80,20 +82,22 @@ void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> ti
     if (radio && serialHasNews()) return;
     if (deadline && now >= *deadline) return;
 
-    std::array<pollfd, 3> fds{};
-    std::size_t count = 0;
-    fds[count++] = {signals_.fd(), POLLIN, 0};
-    const std::size_t keyboardSlot = keys ? count++ : fds.size();
-    if (keys) fds[keyboardSlot] = {keyboard_.fd(), POLLIN, 0};
+    std::vector<pollfd> fds;
+    fds.push_back({signals_.fd(), POLLIN, 0});
+    const std::size_t keyboardSlot = fds.size();
+    if (keys) fds.push_back({keyboard_.fd(), POLLIN, 0});
     const bool pollSerial = radio && serial_.isOpen() && serialUsable;
-    const std::size_t serialSlot = pollSerial ? count++ : fds.size();
-    if (pollSerial) fds[serialSlot] = {serial_.fd(), POLLIN, 0};
+    const std::size_t serialSlot = fds.size();
+    if (pollSerial) fds.push_back({serial_.fd(), POLLIN, 0});
+    const std::size_t clientsSlot = fds.size();
+    if (clients) clients_->addPollFds(fds);
 
     const auto wakeAt = earliest(deadline, keys ? keyboard_.releaseDeadline() : std::nullopt);
-    pollOrThrow(fds.data(), count, pollTimeout(wakeAt, now));
+    pollOrThrow(fds.data(), fds.size(), pollTimeout(wakeAt, now));
 
     if (keys && fds[keyboardSlot].revents != 0) keyboard_.readAvailable(Clock::now());
     if (pollSerial && fds[serialSlot].revents != 0 && !serialHasNews()) serialUsable = false;
+    if (clients && clients_->afterPoll(fds, clientsSlot)) return;
   }
 }
 

@@ -1,5 +1,6 @@
-// The program's waits: one poll() on the keyboard, the serial port and the signal pipe, bounded
-// by the caller's time-out and by the keyboard's pending-ESC deadline. Nothing spins: an idle
+// The program's waits: one poll() on the keyboard, the serial port, the clients of the shared
+// radio port and the signal pipe, bounded by the caller's time-out and by the keyboard's
+// pending-ESC deadline. Nothing spins: an idle
 // wait sleeps in the kernel. Termination signals become TerminationRequest; a change of terminal
 // size is passed to the resize action (the console repaints) and the wait goes on.
 #pragma once
@@ -12,18 +13,23 @@
 #include "platform/keyboard.hpp"
 #include "platform/serial_port.hpp"
 #include "platform/signals.hpp"
+#include "platform/tcp_client_links.hpp"
 
 namespace quorvan {
 
 class EventWaiter {
  public:
   EventWaiter(Keyboard& keyboard, PollableSerialPort& serial, SignalEvents& signals,
-              std::function<void()> onResize = {})
-      : keyboard_(keyboard), serial_(serial), signals_(signals), onResize_(std::move(onResize)) {}
+              std::function<void()> onResize = {}, TcpClientLinks* clients = nullptr)
+      : keyboard_(keyboard),
+        serial_(serial),
+        signals_(signals),
+        onResize_(std::move(onResize)),
+        clients_(clients) {}
 
   // Platform::wait: returns when a key is decoded (Keys), serial input is waiting or the link
-  // has failed (Radio), or the time-out passes. The keyboard is read only when keys are asked
-  // for.
+  // has failed (Radio), a client has something to take (Clients), or the time-out passes. The
+  // keyboard is read only when keys are asked for; clients' queued answers go out meanwhile.
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout);
 
   // Blocks until the terminal's size changes, for a terminal too small to show the screen.
@@ -42,6 +48,7 @@ class EventWaiter {
   PollableSerialPort& serial_;
   SignalEvents& signals_;
   std::function<void()> onResize_;
+  TcpClientLinks* clients_;
 };
 
 }  // namespace quorvan

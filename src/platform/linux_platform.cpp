@@ -24,14 +24,16 @@ bool adoptUserLocale() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(SerialSettings serial)
+LinuxPlatform::LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLinks> clients)
     : unicode_(adoptUserLocale()),
       signals_(),
       console_(stdin, stdout, unicode_),
       keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1,
                 console_.hasMetaKey()),
       serial_(std::move(serial)),
-      waiter_(keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }) {}
+      clients_(std::move(clients)),
+      waiter_(
+          keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }, clients_.get()) {}
 
 void LinuxPlatform::present(const Screen& screen) {
   waiter_.handleSignals();

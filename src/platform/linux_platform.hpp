@@ -1,8 +1,11 @@
 // The Platform on Linux: the ncursesw console on the controlling terminal, the keyboard read raw
-// from standard input, the serial port (a device or a port on the network), text files in the
-// current directory, waits in poll(), the system clocks, the shell and the bell. Built from the
-// parts beside it; this class only wires them together.
+// from standard input, the serial port (a device or a port on the network), the shared radio
+// port's TCP clients (when the radio is shared), text files in the current directory, waits in
+// poll(), the system clocks, the shell and the bell. Built from the parts beside it; this class
+// only wires them together.
 #pragma once
+
+#include <memory>
 
 #include "context/platform.hpp"
 #include "platform/event_waiter.hpp"
@@ -10,6 +13,7 @@
 #include "platform/radio_port.hpp"
 #include "platform/serial_settings.hpp"
 #include "platform/signals.hpp"
+#include "platform/tcp_client_links.hpp"
 #include "platform/terminal_console.hpp"
 #include "platform/text_files.hpp"
 
@@ -19,7 +23,9 @@ class LinuxPlatform : public Platform {
  public:
   // Adopts the user's locale, takes over the terminal on standard input and output, and sets
   // up the signal handling. Throws std::runtime_error when standard output is not a terminal.
-  explicit LinuxPlatform(SerialSettings serial);
+  // clients: the shared radio port's listener, made before the terminal is taken over; none
+  // when the radio is not shared.
+  explicit LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLinks> clients = {});
   ~LinuxPlatform() override = default;
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
@@ -29,6 +35,7 @@ class LinuxPlatform : public Platform {
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }
   TextFiles& files() override { return files_; }
+  ClientLinks* clients() override { return clients_.get(); }
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
   std::chrono::steady_clock::time_point now() override;
   LocalDateTime localDateTime() override;
@@ -40,6 +47,7 @@ class LinuxPlatform : public Platform {
   TerminalConsole console_;
   Keyboard keyboard_;
   RadioPort serial_;
+  std::unique_ptr<TcpClientLinks> clients_;
   EventWaiter waiter_;
   PosixTextFiles files_;  // in the current directory
 };

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/share_endpoint.hpp"
 #include "platform/tcp_address.hpp"
 
 namespace quorvan {
@@ -44,6 +45,14 @@ std::optional<std::string> storeSimulator(Options& options, std::string_view) {
   return std::nullopt;
 }
 
+std::optional<std::string> storeShare(Options& options, std::string_view value) {
+  options.share = parseShareEndpoint(value);
+  if (!options.share) {
+    return "needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not '" + std::string(value) + "'";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> storeConfig(Options& options, std::string_view value) {
   options.configFile = std::string(value);
   return std::nullopt;
@@ -77,6 +86,14 @@ constexpr std::array kOptions = {
                storeHandshake},
     OptionSpec{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
                storeSimulator},
+    OptionSpec{"share", 0, "[ADDRESS:]PORT", true,
+               "share the radio with other programs: serve Hamlib's\n"
+               "NET rigctl protocol (rig model 2) on this TCP port,\n"
+               "e.g. 4532; ADDRESS defaults to 127.0.0.1 (this computer\n"
+               "only). Anyone who reaches the port can key the\n"
+               "transmitter: give another address only on a network\n"
+               "you trust",
+               storeShare},
     OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
     OptionSpec{"list-ports", 0, "", false,
                "list the serial ports, and whether you may open them; exit", storeListPorts},

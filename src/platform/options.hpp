@@ -1,8 +1,8 @@
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
-// simulated radio, the settings file, the port listing, the logbook's export as ADIF, help and
-// version. A pure parser: it prints nothing and never exits; the caller writes the text it
-// returns and ends with the status it names. The options themselves are described once, in the
-// option table.
+// simulated radio, the shared radio port, the settings file, the port listing, the logbook's export
+// as ADIF, help and version. A pure parser: it prints nothing and never exits; the caller writes
+// the text it returns and ends with the status it names. The options themselves are described once,
+// in the option table.
 #pragma once
 
 #include <optional>
@@ -13,12 +13,14 @@
 #include <variant>
 
 #include "platform/serial_settings.hpp"
+#include "platform/share_endpoint.hpp"
 
 namespace quorvan {
 
 struct Options {
   SerialSettings serial;
   bool simulator = false;                 // COM1 and COM2 both lead to a simulated radio
+  std::optional<ShareEndpoint> share{};   // serve Hamlib's NET rigctl protocol there
   bool listPorts = false;                 // list the serial ports and exit
   std::optional<std::string> configFile;  // --config: the settings file to read instead
   // --export-adif: the logbook to write as ADIF on standard output instead of running; empty

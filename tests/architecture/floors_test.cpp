@@ -24,8 +24,9 @@ const fs::path kSourceDir = fs::path(QUORVAN_SOURCE_DIR) / "src";
 const fs::path kReadme = fs::path(QUORVAN_SOURCE_DIR) / "README.md";
 
 // The floors from the ground up.
-const std::vector<std::string> kFloors = {"base", "screen",     "protocol", "context", "display",
-                                          "link", "operations", "memdb",    "logbook", "flow"};
+const std::vector<std::string> kFloors = {"base",  "screen",  "protocol", "context",
+                                          "share", "display", "link",     "operations",
+                                          "memdb", "logbook", "flow"};
 
 // The folders beside the stack and the floors each may use.
 const std::map<std::string, std::set<std::string>> kBeside = {

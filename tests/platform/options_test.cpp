@@ -1,5 +1,5 @@
-// The command line: device names, handshake, --simulator, --config, --list-ports, and the early
-// exits.
+// The command line: device names, handshake, --simulator, --share, --config, --list-ports,
+// --export-adif, and the early exits.
 #include "platform/options.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,14 @@ Options with(std::string com1, std::string com2, Handshake handshake,
   return options;
 }
 
+Options sharing(std::string address, std::uint16_t port) {
+  Options options = with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts, {"share"});
+  options.share = ShareEndpoint{std::move(address), port};
+  return options;
+}
+
+EarlyExit badShare(const std::string& value);
+
 const Options kDefaults = with("/dev/ttyS0", "/dev/ttyS1", Handshake::RtsCts);
 
 // The defaults with the logbook to export ("" for the one in the current directory).
@@ -54,6 +62,10 @@ Options configuredBy(std::string file) {
 
 EarlyExit mistake(const std::string& message) {
   return EarlyExit{2, true, "quorvan: " + message + "\n\n" + usageText()};
+}
+
+EarlyExit badShare(const std::string& value) {
+  return mistake("--share needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not '" + value + "'");
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -133,6 +145,24 @@ const std::vector<Case>& cases() {
       {"export with an empty logbook after equals",
        {"--export-adif="},
        mistake("option '--export-adif' needs a value after '='")},
+      {"share a port on this computer only", {"--share", "4532"}, sharing("127.0.0.1", 4532)},
+      {"share on an address given", {"--share=0.0.0.0:4532"}, sharing("0.0.0.0", 4532)},
+      {"share on localhost", {"--share", "localhost:4533"}, sharing("127.0.0.1", 4533)},
+      {"share on an IPv6 address", {"--share", "[::1]:4532"}, sharing("::1", 4532)},
+      {"share with the simulator",
+       {"--simulator", "--share", "4532"},
+       [] {
+         Options o = sharing("127.0.0.1", 4532);
+         o.simulator = true;
+         return o;
+       }()},
+      {"share without a port", {"--share"}, mistake("option '--share' needs a value")},
+      {"share port zero", {"--share", "0"}, badShare("0")},
+      {"share port too large", {"--share", "65536"}, badShare("65536")},
+      {"share port not a number", {"--share", "rigctl"}, badShare("rigctl")},
+      {"share on a host name", {"--share", "radio.example:4532"}, badShare("radio.example:4532")},
+      {"share on an address without a port", {"--share", "127.0.0.1:"}, badShare("127.0.0.1:")},
+      {"share on an IPv6 address without brackets", {"--share", "::1:4532"}, badShare("::1:4532")},
   };
   return table;
 }
@@ -160,7 +190,7 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "--list-ports",
                              "tcp:HOST:PORT",
                              "~/.config/quorvan/quorvan.conf",
-                             "with the keys com1, com2\nand handshake",
+                             "with the keys com1, com2,\nhandshake and share",
                              "/dev/ttyUSB0",
                              "/dev/serial/by-id/",
                              "Q quits",

@@ -70,15 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/ttyUSB0\nhandshake = none\n",
                      {"--com1", "/dev/pts/7"},
                      SerialSettings{"/dev/pts/7", "/dev/ttyS1", Handshake::None}},
-        SettingsCase{"UnknownKey",
-                     "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
-                     {},
-                     "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2 and handshake)"},
+        SettingsCase{
+            "UnknownKey",
+            "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
+            {},
+            "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake and share)"},
         SettingsCase{"AnOptionWithoutAKeyIsUnknown",
                      "simulator = yes",
                      {},
-                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2 and "
-                     "handshake)"},
+                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake "
+                     "and share)"},
         SettingsCase{"BadHandshake",
                      "# comment\nhandshake = xonxoff\n",
                      {},
@@ -154,8 +155,9 @@ TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
   const EarlyExit& exit = std::get<EarlyExit>(loaded);
   EXPECT_EQ(exit.status, 2);
   EXPECT_TRUE(exit.toStandardError);
-  EXPECT_EQ(exit.text, "quorvan: " + defaultFile().string() +
-                           ":2: unknown key 'baud' (the keys are com1, com2 and handshake)\n");
+  EXPECT_EQ(exit.text,
+            "quorvan: " + defaultFile().string() +
+                ":2: unknown key 'baud' (the keys are com1, com2, handshake and share)\n");
 }
 
 TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {
@@ -174,6 +176,24 @@ TEST_F(SettingsLoader, AConfigFileReplacesTheDefaultOne) {
   ASSERT_TRUE(std::holds_alternative<Options>(loaded));
   EXPECT_EQ(std::get<Options>(loaded).serial,
             (SerialSettings{"/dev/ttyS0", "/dev/ttyACM1", Handshake::RtsCts}));
+}
+
+// The shared radio port is kept in the file like the ports, and checked the same way.
+TEST(SettingsFileShare, TheSharedPortIsASettingAndTheCommandLineWins) {
+  auto applied = applySettings(fromCommandLine({}), "share = 4532\n", "quorvan.conf");
+  ASSERT_TRUE(std::holds_alternative<Options>(applied));
+  EXPECT_EQ(std::get<Options>(applied).share, (ShareEndpoint{"127.0.0.1", 4532}));
+
+  applied =
+      applySettings(fromCommandLine({"--share", "0.0.0.0:4600"}), "share = 4532\n", "quorvan.conf");
+  ASSERT_TRUE(std::holds_alternative<Options>(applied));
+  EXPECT_EQ(std::get<Options>(applied).share, (ShareEndpoint{"0.0.0.0", 4600}));
+
+  applied = applySettings(fromCommandLine({}), "\nshare = rigctl\n", "quorvan.conf");
+  ASSERT_TRUE(std::holds_alternative<std::string>(applied));
+  EXPECT_EQ(std::get<std::string>(applied),
+            "quorvan.conf:2: share needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not "
+            "'rigctl'");
 }
 
 }  // namespace

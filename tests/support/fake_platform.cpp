@@ -182,7 +182,29 @@ void FakeTextFiles::remove(const std::string& name) noexcept {
   files_.erase(name);
 }
 
-FakePlatform::FakePlatform() : serial_(*this) {}
+std::vector<ClientInput> FakeClientLinks::take() {
+  Lock lock(owner_.mutex_);
+  std::vector<ClientInput> out;
+  out.swap(arrivals_);
+  return out;
+}
+
+void FakeClientLinks::send(ClientId client, std::string_view text) {
+  Lock lock(owner_.mutex_);
+  auto it = clients_.find(client);
+  if (it == clients_.end() || it->second.gone || it->second.closedByProgram) return;
+  it->second.sent += text;
+}
+
+void FakeClientLinks::close(ClientId client) {
+  Lock lock(owner_.mutex_);
+  auto it = clients_.find(client);
+  if (it == clients_.end() || it->second.closedByProgram) return;
+  it->second.closedByProgram = true;
+  if (!it->second.gone) arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+}
+
+FakePlatform::FakePlatform() : serial_(*this), clients_(*this) {}
 
 FakePlatform::~FakePlatform() {
   {
@@ -259,6 +281,52 @@ void FakePlatform::radioSends(std::string_view text) {
   Lock lock(mutex_);
   radioToProgram_ += text;
   notifyInputLocked();
+}
+
+void FakePlatform::enableSharing() {
+  Lock lock(mutex_);
+  sharing_ = true;
+}
+
+ClientId FakePlatform::connectClient() {
+  Lock lock(mutex_);
+  const ClientId id = clients_.nextId_++;
+  clients_.clients_[id];
+  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}});
+  notifyInputLocked();
+  return id;
+}
+
+void FakePlatform::clientSends(ClientId client, std::string_view text) {
+  Lock lock(mutex_);
+  clients_.arrivals_.push_back({ClientInput::Kind::Received, client, std::string(text)});
+  notifyInputLocked();
+}
+
+void FakePlatform::disconnectClient(ClientId client) {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end() || it->second.gone) return;
+  it->second.gone = true;
+  if (!it->second.closedByProgram) {
+    clients_.arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+  }
+  notifyInputLocked();
+}
+
+std::string FakePlatform::takeClientAnswer(ClientId client) {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end()) return {};
+  std::string out;
+  out.swap(it->second.sent);
+  return out;
+}
+
+bool FakePlatform::clientClosed(ClientId client) const {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  return it != clients_.clients_.end() && it->second.closedByProgram;
 }
 
 std::vector<std::string> FakePlatform::radioReceived() const {
@@ -385,6 +453,9 @@ bool FakePlatform::inputReadyLocked(WaitFor what) const {
   if ((bits & static_cast<unsigned>(WaitFor::Keys)) && !keys_.empty()) return true;
   if ((bits & static_cast<unsigned>(WaitFor::Radio)) && serial_.openPort_ != 0 &&
       (!radioToProgram_.empty() || !hangUpReason_.empty())) {
+    return true;
+  }
+  if ((bits & static_cast<unsigned>(WaitFor::Clients)) && sharing_ && !clients_.arrivals_.empty()) {
     return true;
   }
   return false;

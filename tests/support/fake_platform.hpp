@@ -71,6 +71,30 @@ class FakeTextFiles : public TextFiles {
   std::map<FileStep, FailureCode> armed_;
 };
 
+// The clients of the shared radio port, in memory. The test connects clients, makes them send
+// text and reads what the program answered them.
+class FakeClientLinks : public ClientLinks {
+ public:
+  explicit FakeClientLinks(FakePlatform& owner) : owner_(owner) {}
+
+  // --- the program's side ---
+  std::vector<ClientInput> take() override;
+  void send(ClientId client, std::string_view text) override;
+  void close(ClientId client) override;
+
+ private:
+  friend class FakePlatform;
+  struct Client {
+    std::string sent;  // by the program, not yet taken by the test
+    bool closedByProgram = false;
+    bool gone = false;  // the client went away
+  };
+  FakePlatform& owner_;
+  std::vector<ClientInput> arrivals_;
+  std::map<ClientId, Client> clients_;
+  ClientId nextId_ = 1;
+};
+
 class FakePlatform : public Platform {
  public:
   FakePlatform();
@@ -125,6 +149,19 @@ class FakePlatform : public Platform {
   // Characters the radio sent that the program has not read yet.
   std::size_t unreadRadioCharacters() const;
 
+  // The shared radio port: once enabled, clients() offers the fake links.
+  void enableSharing();
+  // A client connects; its number.
+  ClientId connectClient();
+  // The client sends text (it arrives as one read).
+  void clientSends(ClientId client, std::string_view text);
+  // The client goes away.
+  void disconnectClient(ClientId client);
+  // What the program sent the client since the last call.
+  std::string takeClientAnswer(ClientId client);
+  // Whether the program has closed the client's connection.
+  bool clientClosed(ClientId client) const;
+
   // --- the program's side ---
   void present(const Screen& screen) override;
   void beep() override;
@@ -135,9 +172,11 @@ class FakePlatform : public Platform {
   std::chrono::steady_clock::time_point now() override;
   LocalDateTime localDateTime() override;
   void runShell() override;
+  ClientLinks* clients() override { return sharing_ ? &clients_ : nullptr; }
 
  private:
   friend class FakeSerialPort;
+  friend class FakeClientLinks;
   struct Stop {};
 
   void runProgramThread();
@@ -171,6 +210,8 @@ class FakePlatform : public Platform {
   std::string hangUpReason_;  // empty while the link is up
   FakeSerialPort serial_;
   FakeTextFiles files_;
+  bool sharing_ = false;
+  FakeClientLinks clients_;
 
   Screen shown_;
   int beeps_ = 0;

@@ -1,0 +1,25 @@
+// Where the shared radio port listens: --share [ADDRESS:]PORT. The address is a numeric IPv4
+// address, an IPv6 address in brackets, or "localhost"; without one the port is reached from
+// this computer only (127.0.0.1). A pure parser.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvan {
+
+struct ShareEndpoint {
+  std::string address = "127.0.0.1";  // numeric, without brackets
+  std::uint16_t port = 0;
+  friend bool operator==(const ShareEndpoint&, const ShareEndpoint&) = default;
+};
+
+// The endpoint, or none when the text is not [ADDRESS:]PORT.
+std::optional<ShareEndpoint> parseShareEndpoint(std::string_view text);
+
+// "127.0.0.1:4532", "[::1]:4532".
+std::string endpointText(const ShareEndpoint& endpoint);
+
+}  // namespace quorvan

@@ -1,0 +1,185 @@
+#include "platform/tcp_client_links.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace quorvan {
+
+namespace {
+
+[[noreturn]] void cannotListen(const ShareEndpoint& endpoint, int error) {
+  throw std::runtime_error("cannot listen on " + endpointText(endpoint) + ": " +
+                           std::strerror(error));
+}
+
+}  // namespace
+
+TcpClientLinks::TcpClientLinks(const ShareEndpoint& endpoint) {
+  const bool v6 = endpoint.address.find(':') != std::string::npos;
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (v6) {
+    auto* a = reinterpret_cast<sockaddr_in6*>(&address);
+    a->sin6_family = AF_INET6;
+    a->sin6_port = htons(endpoint.port);
+    if (::inet_pton(AF_INET6, endpoint.address.c_str(), &a->sin6_addr) != 1) {
+      cannotListen(endpoint, EINVAL);
+    }
+    length = sizeof *a;
+  } else {
+    auto* a = reinterpret_cast<sockaddr_in*>(&address);
+    a->sin_family = AF_INET;
+    a->sin_port = htons(endpoint.port);
+    if (::inet_pton(AF_INET, endpoint.address.c_str(), &a->sin_addr) != 1) {
+      cannotListen(endpoint, EINVAL);
+    }
+    length = sizeof *a;
+  }
+  listenFd_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (listenFd_ < 0) cannotListen(endpoint, errno);
+  const int on = 1;
+  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(listenFd_, kListenBacklog) != 0) {
+    const int error = errno;
+    ::close(listenFd_);
+    cannotListen(endpoint, error);
+  }
+  sockaddr_storage bound{};
+  socklen_t boundLength = sizeof bound;
+  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &boundLength);
+  port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                   : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+}
+
+TcpClientLinks::~TcpClientLinks() {
+  for (auto& [id, client] : clients_) ::close(client.fd);
+  if (listenFd_ >= 0) ::close(listenFd_);
+}
+
+void TcpClientLinks::acceptWaiting(std::vector<ClientInput>& out) {
+  for (;;) {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) return;  // none waiting (or a connection that went before it was taken)
+    const int on = 1;
+    // Answers are short and each is awaited by its client: send them at once.
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    const ClientId id = nextId_++;
+    clients_[id].fd = fd;
+    out.push_back({ClientInput::Kind::Connected, id, {}});
+  }
+}
+
+void TcpClientLinks::drop(ClientId id, Client& client) {
+  ::close(client.fd);
+  client.fd = -1;
+  closedByUs_.push_back({ClientInput::Kind::Closed, id, {}});
+}
+
+std::vector<ClientInput> TcpClientLinks::take() {
+  std::vector<ClientInput> out;
+  out.swap(closedByUs_);
+  std::erase_if(clients_, [](const auto& entry) { return entry.second.fd < 0; });
+
+  // One look at every socket, then only the ready ones are read.
+  std::vector<pollfd> fds;
+  fds.push_back({listenFd_, POLLIN, 0});
+  std::vector<ClientId> ids;
+  for (const auto& [id, client] : clients_) {
+    fds.push_back({client.fd, POLLIN, 0});
+    ids.push_back(id);
+  }
+  if (::poll(fds.data(), fds.size(), 0) <= 0) return out;
+  if (fds[0].revents != 0) acceptWaiting(out);
+
+  char buffer[kReadChunk];
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (fds[i + 1].revents == 0) continue;
+    const ClientId id = ids[i];
+    Client& client = clients_[id];
+    const ssize_t n = ::recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) {
+      if (!client.closing) {
+        out.push_back(
+            {ClientInput::Kind::Received, id, std::string(buffer, static_cast<std::size_t>(n))});
+      }
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    // The client went away (or its connection failed).
+    ::close(client.fd);
+    client.fd = -1;
+    out.push_back({ClientInput::Kind::Closed, id, {}});
+  }
+  std::erase_if(clients_, [](const auto& entry) { return entry.second.fd < 0; });
+  return out;
+}
+
+bool TcpClientLinks::flush(Client& client) {
+  while (!client.queued.empty()) {
+    const ssize_t n =
+        ::send(client.fd, client.queued.data(), client.queued.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) {
+      client.queued.erase(0, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+    return false;
+  }
+  return true;
+}
+
+void TcpClientLinks::send(ClientId id, std::string_view text) {
+  auto it = clients_.find(id);
+  if (it == clients_.end() || it->second.fd < 0 || it->second.closing) return;
+  Client& client = it->second;
+  client.queued += text;
+  if (!flush(client) || client.queued.size() > kMaxQueued) drop(id, client);
+}
+
+void TcpClientLinks::close(ClientId id) {
+  auto it = clients_.find(id);
+  if (it == clients_.end() || it->second.fd < 0) return;
+  Client& client = it->second;
+  client.closing = true;
+  if (!flush(client) || client.queued.empty()) drop(id, client);
+}
+
+void TcpClientLinks::addPollFds(std::vector<pollfd>& fds) const {
+  fds.push_back({listenFd_, POLLIN, 0});
+  for (const auto& [id, client] : clients_) {
+    if (client.fd < 0) continue;
+    const short events =
+        static_cast<short>((client.closing ? 0 : POLLIN) | (client.queued.empty() ? 0 : POLLOUT));
+    fds.push_back({client.fd, events, 0});
+  }
+}
+
+bool TcpClientLinks::afterPoll(const std::vector<pollfd>& fds, std::size_t first) {
+  bool input = !closedByUs_.empty() || (first < fds.size() && fds[first].revents != 0);
+  std::size_t i = first + 1;
+  for (auto& [id, client] : clients_) {
+    if (client.fd < 0) continue;
+    if (i >= fds.size()) break;
+    const short revents = fds[i++].revents;
+    const bool failed = (revents & (POLLHUP | POLLERR)) != 0;
+    if ((revents & POLLOUT) != 0 || (client.closing && failed)) {
+      if (!flush(client) || (client.closing && (client.queued.empty() || failed))) {
+        drop(id, client);
+        input = true;
+        continue;
+      }
+    }
+    if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !client.closing) input = true;
+  }
+  return input;
+}
+
+}  // namespace quorvan

@@ -1,0 +1,64 @@
+// The shared radio port on TCP: a listening socket and the non-blocking sockets of its
+// clients. Reads take at most a chunk per client at a time; what is sent waits in a bounded
+// queue per client and goes out as the socket takes it, so a slow or stuck client never blocks
+// the program: one whose queue passes the bound is disconnected. The listening socket is made
+// once for the whole process (with SO_REUSEADDR, so that a new process can take the port at
+// once) and lives across the program's restarts; it closes when the program ends.
+#pragma once
+
+#include <poll.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "context/platform.hpp"
+#include "platform/share_endpoint.hpp"
+
+namespace quorvan {
+
+class TcpClientLinks : public ClientLinks {
+ public:
+  static constexpr std::size_t kReadChunk = 4096;
+  static constexpr std::size_t kMaxQueued = 256 * 1024;
+  static constexpr int kListenBacklog = 32;
+
+  // Listens on the endpoint. Throws std::runtime_error with the system's reason when it
+  // cannot (the port is taken, the address is not this computer's).
+  explicit TcpClientLinks(const ShareEndpoint& endpoint);
+  ~TcpClientLinks() override;
+  TcpClientLinks(const TcpClientLinks&) = delete;
+  TcpClientLinks& operator=(const TcpClientLinks&) = delete;
+
+  std::vector<ClientInput> take() override;
+  void send(ClientId client, std::string_view text) override;
+  void close(ClientId client) override;
+
+  // For the waits: the descriptors to poll (appended to fds), and after the poll whether a
+  // client has something to take. Sockets that can take more of their queue are written to.
+  void addPollFds(std::vector<pollfd>& fds) const;
+  bool afterPoll(const std::vector<pollfd>& fds, std::size_t first);
+
+  // The port actually listened on (useful when the endpoint asked for port 0).
+  std::uint16_t port() const { return port_; }
+
+ private:
+  struct Client {
+    int fd = -1;
+    std::string queued;
+    bool closing = false;  // close once the queue has gone out
+  };
+  void acceptWaiting(std::vector<ClientInput>& out);
+  void drop(ClientId id, Client& client);
+  // Sends what the socket takes; false when the connection failed.
+  bool flush(Client& client);
+
+  int listenFd_ = -1;
+  std::uint16_t port_ = 0;
+  ClientId nextId_ = 1;
+  std::map<ClientId, Client> clients_;
+  std::vector<ClientInput> closedByUs_;  // disconnections to report at the next take()
+};
+
+}  // namespace quorvan

@@ -1,0 +1,383 @@
+#include "share/radio_capabilities.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+namespace quorvan::share {
+
+namespace {
+
+// Hamlib's mode bits.
+constexpr std::uint64_t kAm = 1u << 0;
+constexpr std::uint64_t kCw = 1u << 1;
+constexpr std::uint64_t kUsb = 1u << 2;
+constexpr std::uint64_t kLsb = 1u << 3;
+constexpr std::uint64_t kRtty = 1u << 4;
+constexpr std::uint64_t kFm = 1u << 5;
+constexpr std::uint64_t kCwr = 1u << 7;
+constexpr std::uint64_t kRttyr = 1u << 8;
+constexpr std::uint64_t kAllModes = kAm | kCw | kUsb | kLsb | kRtty | kFm | kCwr | kRttyr;
+constexpr std::uint64_t kNotAm = kAllModes & ~kAm;
+
+// Hamlib's VFO bits: A, B and memory.
+constexpr std::uint64_t kVfos = (1u << 0) | (1u << 1) | (1u << 28);
+
+// In the order of the radio's MD digits; FSK is Hamlib's RTTY. Digit 8 (the radio's TUNE) has
+// no Hamlib mode.
+constexpr std::array<ModeRow, 8> kModes = {{
+    {"LSB", '1', kLsb},
+    {"USB", '2', kUsb},
+    {"CW", '3', kCw},
+    {"FM", '4', kFm},
+    {"AM", '5', kAm},
+    {"RTTY", '6', kRtty},
+    {"CWR", '7', kCwr},
+    {"RTTYR", '9', kRttyr},
+}};
+
+constexpr std::array<std::string_view, 22> kHamlibModes = {
+    "USB", "LSB", "CW",     "CWR",    "RTTY",  "RTTYR",   "AM",      "FM",
+    "WFM", "AMS", "PKTLSB", "PKTUSB", "PKTFM", "ECSSUSB", "ECSSLSB", "FA",
+    "SAM", "SAL", "SAH",    "DSB",    "PKTAM", "FMN"};
+
+constexpr std::array<std::string_view, 12> kOtherVfos = {"VFOC",  "Main",  "Sub",   "TX",
+                                                         "MainA", "MainB", "MainC", "SubA",
+                                                         "SubB",  "SubC",  "Other", "None"};
+
+constexpr std::array<std::string_view, 44> kHamlibFunctions = {"FAGC",
+                                                               "NB",
+                                                               "COMP",
+                                                               "VOX",
+                                                               "TONE",
+                                                               "TSQL",
+                                                               "SBKIN",
+                                                               "FBKIN",
+                                                               "ANF",
+                                                               "NR",
+                                                               "APF",
+                                                               "MON",
+                                                               "MN",
+                                                               "RF",
+                                                               "ARO",
+                                                               "MUTE",
+                                                               "VSC",
+                                                               "REV",
+                                                               "SQL",
+                                                               "ABM",
+                                                               "BC",
+                                                               "MBC",
+                                                               "AFC",
+                                                               "SATMODE",
+                                                               "SCOPE",
+                                                               "RESUME",
+                                                               "TBURST",
+                                                               "TUNER",
+                                                               "NB2",
+                                                               "CSQL",
+                                                               "AFLT",
+                                                               "ANL",
+                                                               "BC2",
+                                                               "DUAL_WATCH",
+                                                               "DIVERSITY",
+                                                               "DSQL",
+                                                               "SCEN",
+                                                               "SLICE",
+                                                               "TRANSCEIVE",
+                                                               "SPECTRUM",
+                                                               "SPECTRUM_HOLD",
+                                                               "SEND_MORSE",
+                                                               "SEND_VOICE_MEM",
+                                                               "OVF_STATUS"};
+
+constexpr std::array<std::string_view, 48> kHamlibLevels = {"PREAMP",
+                                                            "ATT",
+                                                            "VOXDELAY",
+                                                            "AF",
+                                                            "RF",
+                                                            "SQL",
+                                                            "IF",
+                                                            "APF",
+                                                            "NR",
+                                                            "PBT_IN",
+                                                            "PBT_OUT",
+                                                            "CWPITCH",
+                                                            "RFPOWER",
+                                                            "MICGAIN",
+                                                            "KEYSPD",
+                                                            "NOTCHF",
+                                                            "COMP",
+                                                            "AGC",
+                                                            "BKINDL",
+                                                            "BAL",
+                                                            "METER",
+                                                            "VOXGAIN",
+                                                            "ANTIVOX",
+                                                            "SLOPE_LOW",
+                                                            "SLOPE_HIGH",
+                                                            "BKIN_DLYMS",
+                                                            "SWR",
+                                                            "ALC",
+                                                            "RFPOWER_METER",
+                                                            "COMP_METER",
+                                                            "VD_METER",
+                                                            "ID_METER",
+                                                            "NOTCHF_RAW",
+                                                            "MONITOR_GAIN",
+                                                            "NB",
+                                                            "RFPOWER_METER_WATTS",
+                                                            "SPECTRUM_MODE",
+                                                            "SPECTRUM_SPAN",
+                                                            "SPECTRUM_EDGE_LOW",
+                                                            "SPECTRUM_EDGE_HIGH",
+                                                            "SPECTRUM_SPEED",
+                                                            "SPECTRUM_REF",
+                                                            "SPECTRUM_AVG",
+                                                            "SPECTRUM_ATT",
+                                                            "TEMP_METER",
+                                                            "BAND_SELECT",
+                                                            "USB_AF",
+                                                            "AGC_TIME"};
+
+constexpr std::array<std::string_view, 11> kHamlibVfoOperations = {
+    "CPY",       "XCHG", "FROM_VFO", "TO_VFO", "MCL",   "BAND_UP",
+    "BAND_DOWN", "LEFT", "RIGHT",    "TUNE",   "TOGGLE"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The widths in hertz of the filters an FL report names. The 8.83 MHz IF's "002" is its
+// through position (no filter), the 455 kHz IF's "002" its 12 kHz filter.
+struct FilterWidth {
+  std::string_view code;
+  std::optional<int> if883;
+  std::optional<int> if455;
+};
+constexpr std::array<FilterWidth, 6> kFilterWidths = {{
+    {"002", std::nullopt, 12000},
+    {"003", 6000, 6000},
+    {"005", 6000, 6000},
+    {"007", 2700, 2700},
+    {"009", 500, 500},
+    {"010", 270, 270},
+}};
+
+// The S-meter: S0 at reading 0, S9 at 15 (6 dB an S unit), S9+60 dB at 30.
+struct MeterPoint {
+  int reading;
+  int db;
+};
+constexpr std::array<MeterPoint, 3> kMeterScale = {{{0, -54}, {15, 0}, {30, 60}}};
+
+struct FrequencyRange {
+  long long low;
+  long long high;
+  std::uint64_t modes;
+  int lowPowerMw;
+  int highPowerMw;
+};
+
+// The amateur bands the radio transmits on; AM at reduced power.
+constexpr std::array<std::pair<long long, long long>, 9> kTransmitBands = {{
+    {1'810'000, 2'000'000},
+    {3'500'000, 3'800'000},
+    {7'000'000, 7'200'000},
+    {10'100'000, 10'150'000},
+    {14'000'000, 14'350'000},
+    {18'068'000, 18'168'000},
+    {21'000'000, 21'450'000},
+    {24'890'000, 24'990'000},
+    {28'000'000, 29'700'000},
+}};
+
+struct TuningStep {
+  std::uint64_t modes;
+  int hertz;
+};
+constexpr std::array<TuningStep, 2> kTuningSteps = {{{kAllModes, 1}, {kAllModes, 10}}};
+
+// The filters by mode, the usual one of each mode first.
+struct FilterRow {
+  std::uint64_t modes;
+  int hertz;
+};
+constexpr std::array<FilterRow, 5> kFilters = {{
+    {kFm, 12000},
+    {kFm | kAm, 6000},
+    {kUsb | kLsb | kCw | kCwr | kRtty | kRttyr | kAm, 2700},
+    {kUsb | kLsb | kCw | kCwr | kRtty | kRttyr, 500},
+    {kCw | kCwr | kRtty | kRttyr, 270},
+}};
+
+// Hamlib's bits of the functions and levels offered: LOCK, AIP, RIT and XIT; STRENGTH and
+// RAWSTR to read.
+constexpr std::uint64_t kFunctions = (1ull << 16) | (1ull << 10) | (1ull << 24) | (1ull << 31);
+constexpr std::uint64_t kReadLevels = (1ull << 30) | (1ull << 26);
+// vfo_op UP and DOWN; PTT by CAT command.
+constexpr unsigned kVfoOperations = (1u << 5) | (1u << 6);
+constexpr int kPttByCommand = 1;
+// Frequency and mode count as reachable on any VFO, so that a client's library reads them with
+// plain commands rather than by switching the radio's VFO back and forth (which would also
+// cancel split). Without VFO arguments the answers are those of the VFO in use.
+constexpr unsigned kTargetable = (1u << 0) | (1u << 1);
+constexpr int kHamlibModelTs450s = 2003;
+constexpr int kProtocolVersion = 1;
+constexpr int kItuRegion = 1;
+
+std::string hex(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string rangeLine(const FrequencyRange& r) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%lld.000000 %lld.000000 %s %d %d %s 0x0", r.low, r.high,
+                hex(r.modes).c_str(), r.lowPowerMw, r.highPowerMw, hex(kVfos).c_str());
+  return text;
+}
+
+}  // namespace
+
+const ModeRow* modeByName(std::string_view name) {
+  for (const ModeRow& row : kModes) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+const ModeRow* modeByDigit(char digit) {
+  for (const ModeRow& row : kModes) {
+    if (row.digit == digit) return &row;
+  }
+  return nullptr;
+}
+
+bool isHamlibMode(std::string_view name) {
+  return listed(kHamlibModes, name);
+}
+
+VfoToken vfoByName(std::string_view name) {
+  if (name == "VFOA") return VfoToken::A;
+  if (name == "VFOB") return VfoToken::B;
+  if (name == "MEM") return VfoToken::Memory;
+  if (name == "currVFO" || name == "VFO" || name == "RX") return VfoToken::Current;
+  if (listed(kOtherVfos, name)) return VfoToken::Unsupported;
+  return VfoToken::Unknown;
+}
+
+std::string_view vfoName(char functionDigit) {
+  switch (functionDigit) {
+    case '0':
+      return "VFOA";
+    case '1':
+      return "VFOB";
+    case '2':
+      return "MEM";
+    default:
+      return {};
+  }
+}
+
+Function functionByName(std::string_view name) {
+  if (name == "LOCK") return Function::Lock;
+  if (name == "AIP") return Function::Aip;
+  if (name == "RIT") return Function::Rit;
+  if (name == "XIT") return Function::Xit;
+  if (listed(kHamlibFunctions, name)) return Function::Unsupported;
+  return Function::Unknown;
+}
+
+Level levelByName(std::string_view name) {
+  if (name == "STRENGTH") return Level::Strength;
+  if (name == "RAWSTR") return Level::RawStrength;
+  if (listed(kHamlibLevels, name)) return Level::Unsupported;
+  return Level::Unknown;
+}
+
+VfoOperation vfoOperationByName(std::string_view name) {
+  if (name == "UP") return VfoOperation::Up;
+  if (name == "DOWN") return VfoOperation::Down;
+  if (listed(kHamlibVfoOperations, name)) return VfoOperation::Unsupported;
+  return VfoOperation::Unknown;
+}
+
+std::optional<int> passbandOf(std::string_view flAnswer) {
+  if (flAnswer.size() < 8 || flAnswer.substr(0, 2) != "FL") return std::nullopt;
+  std::optional<int> narrowest;
+  const auto take = [&](std::optional<int> width) {
+    if (width && (!narrowest || *width < *narrowest)) narrowest = width;
+  };
+  for (const FilterWidth& row : kFilterWidths) {
+    if (row.code == flAnswer.substr(2, 3)) take(row.if883);
+    if (row.code == flAnswer.substr(5, 3)) take(row.if455);
+  }
+  return narrowest;
+}
+
+int strengthOf(int meterReading) {
+  const int reading =
+      std::clamp(meterReading, kMeterScale.front().reading, kMeterScale.back().reading);
+  for (std::size_t i = 1; i < kMeterScale.size(); ++i) {
+    const MeterPoint& low = kMeterScale[i - 1];
+    const MeterPoint& high = kMeterScale[i];
+    if (reading <= high.reading) {
+      return low.db + (reading - low.reading) * (high.db - low.db) / (high.reading - low.reading);
+    }
+  }
+  return kMeterScale.back().db;
+}
+
+std::string dumpStateText() {
+  std::string text;
+  const auto line = [&](const std::string& s) { text += s + "\n"; };
+  line(std::to_string(kProtocolVersion));
+  line(std::to_string(kHamlibModelTs450s));
+  line(std::to_string(kItuRegion));
+
+  line(rangeLine({kLowestFrequency, kHighestFrequency, kAllModes, -1, -1}));
+  line("0 0 0 0 0 0 0");
+  for (const auto& [low, high] : kTransmitBands) line(rangeLine({low, high, kNotAm, 5000, 100000}));
+  for (const auto& [low, high] : kTransmitBands) line(rangeLine({low, high, kAm, 2000, 40000}));
+  line("0 0 0 0 0 0 0");
+
+  for (const TuningStep& step : kTuningSteps)
+    line(hex(step.modes) + " " + std::to_string(step.hertz));
+  line("0 0");
+  for (const FilterRow& filter : kFilters)
+    line(hex(filter.modes) + " " + std::to_string(filter.hertz));
+  line("0 0");
+
+  line(std::to_string(kMaxOffset));  // RIT
+  line(std::to_string(kMaxOffset));  // XIT
+  line("0");                         // IF shift
+  line("0");                         // announcements
+  line("");                          // preamplifier steps: none
+  line("");                          // attenuator steps: none
+  line(hex(kFunctions));             // functions read
+  line(hex(kFunctions));             // functions set
+  line(hex(kReadLevels));            // levels read
+  line(hex(0));                      // levels set
+  line(hex(0));                      // parameters read
+  line(hex(0));                      // parameters set
+
+  line("vfo_ops=" + hex(kVfoOperations));
+  line("ptt_type=" + hex(kPttByCommand));
+  line("targetable_vfo=" + hex(kTargetable));
+  line("has_set_vfo=1");
+  line("has_get_vfo=1");
+  line("has_set_freq=1");
+  line("has_get_freq=1");
+  line("has_set_conf=0");
+  line("has_get_conf=0");
+  line("has_power2mW=0");
+  line("has_mW2power=0");
+  line("timeout=" + std::to_string(kAnswerTimeoutMs));
+  line("rig_model=" + std::to_string(kHamlibModelTs450s));
+  text += "done";
+  return text;
+}
+
+}  // namespace quorvan::share

@@ -1,0 +1,59 @@
+// What this radio can do, in the terms of Hamlib's rigctl protocol: the modes with their CAT
+// digits, the VFOs, functions, levels and operations the server offers, the names Hamlib knows
+// that this radio lacks, and the capability block that a NET rigctl client reads when it opens
+// the connection (\dump_state). Data only; the server decides what to do with a request.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvan::share {
+
+// One operating mode: its Hamlib name, the digit of the radio's MD command and IF answer, and
+// its Hamlib mode bit.
+struct ModeRow {
+  std::string_view name;
+  char digit;
+  std::uint64_t bit;
+};
+const ModeRow* modeByName(std::string_view name);
+const ModeRow* modeByDigit(char digit);
+// A mode Hamlib knows, whether or not this radio has it.
+bool isHamlibMode(std::string_view name);
+
+// The receive and transmit source, as the radio's function digit ("0" VFO A, "1" VFO B, "2"
+// memory).
+enum class VfoToken { A, B, Memory, Current, Unsupported, Unknown };
+VfoToken vfoByName(std::string_view name);
+std::string_view vfoName(char functionDigit);  // "VFOA", "VFOB", "MEM", or empty
+
+enum class Function { Lock, Aip, Rit, Xit, Unsupported, Unknown };
+Function functionByName(std::string_view name);
+
+enum class Level { Strength, RawStrength, Unsupported, Unknown };
+Level levelByName(std::string_view name);
+
+enum class VfoOperation { Up, Down, Unsupported, Unknown };
+VfoOperation vfoOperationByName(std::string_view name);
+
+// The frequencies the radio receives, in hertz.
+inline constexpr long long kLowestFrequency = 500'000;
+inline constexpr long long kHighestFrequency = 30'000'000;
+// The RIT/XIT offset the radio can show, in hertz either way.
+inline constexpr long kMaxOffset = 9990;
+// How long a NET rigctl client is told to wait for an answer (it adds its own margin).
+inline constexpr int kAnswerTimeoutMs = 2000;
+
+// The passband in hertz that the two IF filters of an FL report let through; none when the
+// report is missing or names no filter this table knows.
+std::optional<int> passbandOf(std::string_view flAnswer);
+
+// The signal strength in dB relative to S9 for the S-meter reading 0..30 of an SM answer.
+int strengthOf(int meterReading);
+
+// The \dump_state block, from its protocol version line to "done" (no final line end).
+std::string dumpStateText();
+
+}  // namespace quorvan::share

@@ -1,0 +1,81 @@
+// The rigctl server: serves the station's other programs on the shared radio port, inside the
+// program's own step boundaries. Each client's lines become requests, answered in order; a read
+// the radio view cannot answer waits for the radio's answer to a query (one query on the line
+// for all the clients that need it) and fails as a time-out after two seconds; a set becomes
+// its CAT command, written whole in a write of its own. While the memory screens hold the
+// receive side, reads are answered from the view as it stood, and whatever needs the radio is
+// refused as busy. Nothing here blocks: a slow or stuck client only delays itself.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "context/client_service.hpp"
+#include "context/platform.hpp"
+#include "share/radio_view.hpp"
+#include "share/rigctl_commands.hpp"
+#include "share/rigctl_handlers.hpp"
+#include "share/rigctl_lines.hpp"
+
+namespace quorvan {
+class Context;
+}
+
+namespace quorvan::share {
+
+class ShareServer : public ClientService {
+ public:
+  // Clients served at once; the next ones are turned away.
+  static constexpr std::size_t kMaxClients = 64;
+  // How long a read waits for the radio's answer.
+  static constexpr std::chrono::milliseconds kAnswerWait{2000};
+  // After a client's set, how long the radio's own report is waited for before it is asked.
+  static constexpr std::chrono::milliseconds kReportWait{1000};
+  // Input a client may have sent ahead of its answers; past it the client is disconnected.
+  static constexpr std::size_t kMaxBacklog = 16 * 1024;
+  // Lines of one client handled at one step boundary; the rest at the next.
+  static constexpr std::size_t kLinesPerTurn = 4096;
+
+  explicit ShareServer(Context& ctx) : ctx_(ctx) {}
+  // Requests still waiting when the run ends are answered as timed out.
+  ~ShareServer() override;
+  ShareServer(const ShareServer&) = delete;
+  ShareServer& operator=(const ShareServer&) = delete;
+
+  void serve() override;
+  std::optional<Clock::time_point> nextDeadline() const override;
+  void radioWritten(std::string_view text) override;
+  void answerCompleted(std::string_view answer) override;
+
+ private:
+  struct Waiting {
+    Request request;
+    Clock::time_point deadline;
+  };
+  struct Session {
+    LineFramer lines;
+    std::optional<Waiting> waiting;
+    bool closing = false;
+  };
+
+  void takeInput(ClientLinks& links);
+  void serveSession(ClientId id, Session& session, ClientLinks& links, Clock::time_point now);
+  // Handles a request; false when it must wait for the radio.
+  bool carryOut(ClientId id, Session& session, const Request& request, ClientLinks& links,
+                Clock::time_point now);
+  void reply(ClientId id, Session& session, const Request& request, const Reply& reply,
+             ClientLinks& links);
+  // Writes to the radio; the failure's code, if the write failed.
+  std::optional<RigCode> writeRadio(std::string_view text);
+  void followUpOnSet(Clock::time_point now);
+
+  Context& ctx_;
+  RadioView view_;
+  std::map<ClientId, Session> sessions_;
+  bool workLeft_ = false;  // lines left over, or an answer arrived: serve again at once
+  std::optional<Clock::time_point> followUpAt_;
+};
+
+}  // namespace quorvan::share

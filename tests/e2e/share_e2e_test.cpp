@@ -1,0 +1,238 @@
+// The shared radio port end to end: the real program with its built-in radio in a real
+// terminal, and Hamlib's own NET rigctl client (rigctl -m 2) as the station's other programs.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "terminal_harness.hpp"
+
+namespace quorvan::e2e {
+namespace {
+
+std::string output(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  ::pclose(pipe);
+  return out;
+}
+
+bool haveRigctl() {
+  return output("command -v rigctl 2>/dev/null").find("rigctl") != std::string::npos;
+}
+
+// A port nobody listens on now.
+int freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t length = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+// A raw client for what rigctl would never send.
+class RawClient {
+ public:
+  explicit RawClient(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool connected() const { return connected_; }
+  void send(const std::string& text) { ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+  // Reads until the text ends with `until` or the time is up.
+  std::string receive(const std::string& until, std::chrono::milliseconds within = 5s) {
+    std::string out;
+    const auto end = std::chrono::steady_clock::now() + within;
+    while (std::chrono::steady_clock::now() < end &&
+           (out.size() < until.size() ||
+            out.compare(out.size() - until.size(), until.size(), until) != 0)) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+class SharedRadioEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveRigctl()) {
+      GTEST_SKIP() << "rigctl (Debian's libhamlib-utils) is not installed; .ci/run installs it";
+    }
+    port = freePort();
+    term = std::make_unique<TmuxTerminal>(
+        std::vector<std::string>{QUORVAN_BINARY, "--simulator", "--share", std::to_string(port)});
+    term->waitFor(
+        [](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+    term->sendText("1");
+    const TermScreen s =
+        term->waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == " 14.195.00"; });
+    ASSERT_EQ(s.text(4, 48, 10), " 14.195.00") << s.dump();
+  }
+  void TearDown() override {
+    if (!term) return;
+    term->sendText("q");
+    term->waitFor([&](const TermScreen&) { return term->paneDead(); });
+    EXPECT_TRUE(term->paneDead());
+  }
+  // rigctl with the given commands; its standard output.
+  std::string rigctl(const std::string& commands) {
+    return output("rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + commands +
+                  " 2>/dev/null");
+  }
+  TermScreen waitForCells(int row, int col, const std::string& text) {
+    return term->waitFor([&](const TermScreen& t) { return t.text(row, col, 10) == text; });
+  }
+
+  int port = 0;
+  std::unique_ptr<TmuxTerminal> term;
+};
+
+TEST_F(SharedRadioEndToEnd, ReadsComeFromThePanelsViewOfTheRadio) {
+  EXPECT_EQ(rigctl("f m v t s"), "14195000\nUSB\n500\nVFOA\n0\n0\nVFOA\n");
+  EXPECT_EQ(rigctl("e j z u RIT u LOCK"), "0\n0\n0\n0\n0\n");
+  EXPECT_EQ(rigctl("i"), "7050000\n") << "VFO B, asked of the radio";
+  RawClient raw(port);
+  raw.send("\\get_powerstat\n+\\get_info\n");
+  EXPECT_EQ(raw.receive("RPRT 0\n"),
+            "1\nget_info:\nInfo: Kenwood TS-450S shared by QUORVAN " QUORVAN_VERSION "\nRPRT 0\n");
+}
+
+TEST_F(SharedRadioEndToEnd, SetsAreFollowedOnThePanel) {
+  EXPECT_EQ(rigctl("F 7074000"), "");
+  TermScreen s = waitForCells(4, 48, "  7.074.00");
+  EXPECT_EQ(s.text(4, 37, 40), "► VFO A  -   7.074.00              USB  ") << s.dump();
+
+  EXPECT_EQ(rigctl("M CW 500"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "CW   "; });
+  EXPECT_EQ(s.colours(4, 72, 5, 13, 0), "ok") << s.dump();
+
+  EXPECT_EQ(rigctl("T 1"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
+  EXPECT_EQ(s.colours(8, 5, 4, 12, 0), "ok") << s.dump();
+  EXPECT_EQ(rigctl("t T 0"), "1\n");
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
+  EXPECT_EQ(s.colours(8, 5, 4, 10, 0), "ok");
+
+  EXPECT_EQ(rigctl("V VFOB"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(5, 37, 1) == "►"; });
+  EXPECT_EQ(s.text(5, 39, 9), "VFO B  - ") << s.dump();
+  EXPECT_EQ(rigctl("S 1 VFOA s"), "1\nVFOA\n");
+  s = term->waitFor([](const TermScreen& t) { return t.text(3, 44, 5) == "SPLIT"; });
+  EXPECT_EQ(s.colours(3, 44, 5, 12, 0), "ok");
+
+  EXPECT_EQ(rigctl("U LOCK 1 u LOCK"), "1\n");
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 44, 6) == "F.LOCK"; });
+  EXPECT_EQ(s.colours(8, 44, 6, 12, 0), "ok");
+  EXPECT_EQ(rigctl("U LOCK 0"), "");
+  term->waitFor([](const TermScreen& t) { return t.text(8, 44, 6) == "      "; });
+
+  // The panel's own keys still act on the same radio: the last command wins.
+  term->sendKey("F10");
+  term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
+  EXPECT_EQ(rigctl("t"), "1\n");
+  EXPECT_EQ(rigctl("T 0"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
+  EXPECT_EQ(s.text(8, 5, 4), "RCVE");
+}
+
+TEST_F(SharedRadioEndToEnd, SeveralClientsAtOnce) {
+  std::vector<std::future<std::string>> clients;
+  for (int i = 0; i < 12; ++i) {
+    clients.push_back(std::async(std::launch::async, [this] { return rigctl("f m v t"); }));
+  }
+  for (auto& client : clients) EXPECT_EQ(client.get(), "14195000\nUSB\n500\nVFOA\n0\n");
+  // The panel kept working meanwhile.
+  term->sendKey("Right");
+  const TermScreen s =
+      term->waitFor([](const TermScreen& t) { return t.text(6, 26, 9) == "[100  HZ]"; });
+  EXPECT_EQ(s.text(6, 26, 9), "[100  HZ]");
+}
+
+TEST_F(SharedRadioEndToEnd, BadInputGetsErrorsAndEverythingGoesOn) {
+  {
+    RawClient bad(port);
+    ASSERT_TRUE(bad.connected());
+    bad.send(std::string("\x00\x01\x02\xff\n", 5));
+    EXPECT_EQ(bad.receive("\n"), "RPRT -8\n");
+    bad.send("\x1b[A\x1b[2J\n");
+    EXPECT_EQ(bad.receive("\n"), "RPRT -8\n");
+    bad.send(std::string(5000, 'f') + "\n");
+    EXPECT_EQ(bad.receive("\n"), "RPRT -8\n");
+    bad.send("@\n+\\warp_drive\nF\n");
+    EXPECT_EQ(bad.receive("RPRT -1\n"), "RPRT -4\nwarp_drive:\nRPRT -4\nRPRT -1\n");
+    std::string flood;
+    for (int i = 0; i < 5000; ++i) flood += "f\n";
+    bad.send(flood);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) expected += "14195000\n";
+    EXPECT_EQ(bad.receive(expected), expected);
+    bad.send("F 70");  // and goes away mid-command
+  }
+  for (int i = 0; i < 200; ++i) {
+    RawClient passing(port);
+    if (i % 2 == 0) passing.send("f\n");
+  }
+  EXPECT_EQ(rigctl("f v"), "14195000\nVFOA\n");
+  term->sendKey("Right");
+  const TermScreen s =
+      term->waitFor([](const TermScreen& t) { return t.text(6, 26, 9) == "[100  HZ]"; });
+  EXPECT_EQ(s.text(6, 26, 9), "[100  HZ]") << s.dump();
+  EXPECT_EQ(s.text(4, 48, 10), " 14.195.00") << "no half command reached the radio";
+}
+
+TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {
+  const int port = freePort();
+  TmuxTerminal term({QUORVAN_BINARY, "--simulator"});
+  term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+  RawClient client(port);
+  EXPECT_FALSE(client.connected());
+}
+
+TEST(SharedRadioEndToEndWithout, APortAlreadyTakenIsToldOnTheCommandLine) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(fd, 1);
+  socklen_t length = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  const std::string text = output(std::string(QUORVAN_BINARY) + " --share " +
+                                  std::to_string(ntohs(a.sin_port)) + " 2>&1; echo status $?");
+  ::close(fd);
+  EXPECT_NE(text.find("quorvan: cannot share the radio: cannot listen on 127.0.0.1:"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("status 1"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace quorvan::e2e

@@ -1,0 +1,598 @@
+// The rigctl protocol without sockets: lines, requests, the forms of the answers, the
+// capability block a NET rigctl client reads, and what each request does with the radio view.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "share/radio_capabilities.hpp"
+#include "share/radio_view.hpp"
+#include "share/rigctl_commands.hpp"
+#include "share/rigctl_handlers.hpp"
+#include "share/rigctl_lines.hpp"
+#include "share/rigctl_reply.hpp"
+#include "support/radio_texts.hpp"
+
+namespace quorvan::share {
+namespace {
+
+std::vector<std::string> linesOf(LineFramer& framer) {
+  std::vector<std::string> lines;
+  while (auto line = framer.next()) lines.push_back(line->overlong ? "<overlong>" : line->text);
+  return lines;
+}
+
+TEST(RigctlLines, LinesEndAtLineFeedsWithOrWithoutCarriageReturnsAndMayArriveInPieces) {
+  LineFramer framer;
+  framer.add("f\r\nm\n\\get_");
+  EXPECT_EQ(linesOf(framer), (std::vector<std::string>{"f", "m"}));
+  framer.add("powerstat");
+  EXPECT_EQ(linesOf(framer), std::vector<std::string>{});
+  framer.add("\n");
+  EXPECT_EQ(linesOf(framer), std::vector<std::string>{"\\get_powerstat"});
+  EXPECT_EQ(framer.backlog(), 0u);
+}
+
+TEST(RigctlLines, AnOverlongLineIsReportedOnceAndTheRestOfItIsDropped) {
+  LineFramer framer;
+  const std::string longLine(LineFramer::kMaxLine + 1, 'F');
+  framer.add(longLine + "\nf\n" + longLine + longLine + "\nv\n");
+  EXPECT_EQ(linesOf(framer), (std::vector<std::string>{"<overlong>", "f", "<overlong>", "v"}));
+}
+
+TEST(RigctlLines, AClientThatNeverEndsItsLineHoldsNoMoreThanOneLine) {
+  LineFramer framer;
+  for (int i = 0; i < 1000; ++i) framer.add(std::string(1000, 'x'));
+  EXPECT_LE(framer.backlog(), LineFramer::kMaxLine + 1);
+  framer.add("\nf\n");
+  EXPECT_EQ(linesOf(framer), (std::vector<std::string>{"<overlong>", "f"}));
+}
+
+TEST(RigctlLines, ALineOfExactlyTheBoundIsKept) {
+  LineFramer framer;
+  framer.add(std::string(LineFramer::kMaxLine, 'x') + "\n");
+  const auto lines = linesOf(framer);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), LineFramer::kMaxLine);
+}
+
+struct ParseCase {
+  std::string caseName;
+  std::string line;
+  LineFault fault;
+  std::string name;
+  std::vector<std::string> args;
+  bool extended;
+  char separator;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class RigctlParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(RigctlParse, ReadsTheStyleTheCommandAndItsArguments) {
+  const ParseCase& c = GetParam();
+  Request request;
+  ASSERT_TRUE(parseRequest(c.line, request));
+  EXPECT_EQ(request.fault, c.fault);
+  EXPECT_EQ(request.name, c.name);
+  EXPECT_EQ(request.args, c.args);
+  EXPECT_EQ(request.style.extended, c.extended);
+  EXPECT_EQ(request.style.separator, c.separator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RigctlParse,
+    ::testing::Values(
+        ParseCase{"ShortRead", "f", LineFault::None, "get_freq", {}, false, '\n'},
+        ParseCase{"ShortSet", "F 14250000", LineFault::None, "set_freq", {"14250000"}, false, '\n'},
+        ParseCase{"LongName",
+                  "\\set_mode USB 2400",
+                  LineFault::None,
+                  "set_mode",
+                  {"USB", "2400"},
+                  false,
+                  '\n'},
+        ParseCase{"ExtendedPlus", "+f", LineFault::None, "get_freq", {}, true, '\n'},
+        ParseCase{"ExtendedSemicolon", ";\\get_mode", LineFault::None, "get_mode", {}, true, ';'},
+        ParseCase{"ExtendedBar", "|M USB 0", LineFault::None, "set_mode", {"USB", "0"}, true, '|'},
+        ParseCase{"ExtendedComma", ",v", LineFault::None, "get_vfo", {}, true, ','},
+        ParseCase{"PrefixStandingApart", "+ v", LineFault::None, "get_vfo", {}, true, '\n'},
+        ParseCase{"TabsAndSpaces",
+                  "  \tl\t STRENGTH ",
+                  LineFault::None,
+                  "get_level",
+                  {"STRENGTH"},
+                  false,
+                  '\n'},
+        ParseCase{"ModeWithoutPassband", "M CW", LineFault::None, "set_mode", {"CW"}, false, '\n'},
+        ParseCase{"Quit", "q", LineFault::None, "quit", {}, false, '\n'},
+        ParseCase{"Handshake", "\\chk_vfo", LineFault::None, "chk_vfo", {}, false, '\n'},
+        ParseCase{"UnknownLetter", "X1", LineFault::UnknownCommand, "X1", {}, false, '\n'},
+        ParseCase{"UnknownLongName",
+                  "+\\warp_drive 9",
+                  LineFault::UnknownCommand,
+                  "warp_drive",
+                  {"9"},
+                  true,
+                  '\n'},
+        ParseCase{"ShortNameWrittenLong", "\\f", LineFault::UnknownCommand, "f", {}, false, '\n'},
+        ParseCase{"MissingArgument", "F", LineFault::WrongArguments, "set_freq", {}, false, '\n'},
+        ParseCase{"ExtraArgument",
+                  "f VFOA",
+                  LineFault::WrongArguments,
+                  "get_freq",
+                  {"VFOA"},
+                  false,
+                  '\n'},
+        ParseCase{
+            "BinaryBytes", std::string("f\x01\x02", 3), LineFault::NotText, "", {}, false, '\n'},
+        ParseCase{"EscapeSequence", "\x1b[A", LineFault::NotText, "", {}, false, '\n'},
+        ParseCase{"HighBytes", "F \xc3\xa9", LineFault::NotText, "", {}, false, '\n'}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.caseName; });
+
+TEST(RigctlParse, ABlankLineIsNoRequest) {
+  Request request;
+  EXPECT_FALSE(parseRequest("", request));
+  EXPECT_FALSE(parseRequest("  \t ", request));
+}
+
+struct ReplyCase {
+  std::string caseName;
+  std::string line;
+  Reply reply;
+  std::string expected;
+};
+
+Reply values(std::vector<std::string> v) {
+  Reply r;
+  r.values = std::move(v);
+  return r;
+}
+Reply code(RigCode c) {
+  Reply r;
+  r.code = c;
+  return r;
+}
+
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class RigctlReplyForms : public ::testing::TestWithParam<ReplyCase> {};
+
+TEST_P(RigctlReplyForms, AnswersInTheFormTheRequestAskedFor) {
+  const ReplyCase& c = GetParam();
+  Request request;
+  ASSERT_TRUE(parseRequest(c.line, request));
+  EXPECT_EQ(formatReply(request, c.reply), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, RigctlReplyForms,
+    ::testing::Values(
+        ReplyCase{"PlainRead", "f", values({"14250000"}), "14250000\n"},
+        ReplyCase{"PlainReadOfTwoValues", "m", values({"USB", "2700"}), "USB\n2700\n"},
+        ReplyCase{"PlainSet", "F 7050000", Reply{}, "RPRT 0\n"},
+        ReplyCase{"PlainFailure", "t", code(RigCode::TimedOut), "RPRT -5\n"},
+        ReplyCase{"ExtendedRead", "+f", values({"14250000"}),
+                  "get_freq:\nFrequency: 14250000\nRPRT 0\n"},
+        ReplyCase{"ExtendedReadOfTwoValues", "+\\get_mode", values({"USB", "2700"}),
+                  "get_mode:\nMode: USB\nPassband: 2700\nRPRT 0\n"},
+        ReplyCase{"ExtendedSetEchoesItsArguments", "+M USB 2400", Reply{},
+                  "set_mode: USB 2400\nRPRT 0\n"},
+        ReplyCase{"ExtendedFailure", "+t", code(RigCode::NotAvailable), "get_ptt:\nRPRT -11\n"},
+        ReplyCase{"SemicolonSeparated", ";f", values({"14250000"}),
+                  "get_freq:;Frequency: 14250000;RPRT 0\n"},
+        ReplyCase{"BarSeparatedSet", "|M USB 2400", Reply{}, "set_mode: USB 2400|RPRT 0\n"},
+        ReplyCase{"CommaSeparatedSplit", ",s", values({"1", "VFOB"}),
+                  "get_split_vfo:,Split: 1,TX VFO: VFOB,RPRT 0\n"},
+        ReplyCase{"ExtendedLevelNamesItsArgument", "+l STRENGTH", values({"-6"}),
+                  "get_level: STRENGTH\nLevel Value: -6\nRPRT 0\n"},
+        ReplyCase{"ExtendedUnknownCommand", "+\\warp_drive", code(RigCode::NotImplemented),
+                  "warp_drive:\nRPRT -4\n"},
+        ReplyCase{"QuitIsAcknowledgedPlainly", "+q", Reply{}, "RPRT 0\n"}),
+    [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.caseName; });
+
+// Reads the capability block the way Hamlib's NET rigctl client does: fixed lines, lists that
+// end with a line of zeros, then setting=value lines up to "done".
+TEST(RigctlCapabilities, TheDumpStateBlockReadsAsANetRigctlClientReadsIt) {
+  std::istringstream in(dumpStateText() + "\n");
+  std::string line;
+  std::vector<std::string> fixed;
+  for (int i = 0; i < 3 && std::getline(in, line); ++i) fixed.push_back(line);
+  EXPECT_EQ(fixed, (std::vector<std::string>{"1", "2003", "1"}));
+
+  const auto readList = [&](int fields, const std::string& end) {
+    std::vector<std::string> rows;
+    while (std::getline(in, line) && line != end) {
+      std::istringstream row(line);
+      std::vector<std::string> parts;
+      for (std::string p; row >> p;) parts.push_back(p);
+      EXPECT_EQ(static_cast<int>(parts.size()), fields) << line;
+      rows.push_back(line);
+    }
+    EXPECT_EQ(line, end);
+    return rows;
+  };
+  const auto receive = readList(7, "0 0 0 0 0 0 0");
+  ASSERT_EQ(receive.size(), 1u);
+  EXPECT_EQ(receive[0], "500000.000000 30000000.000000 0x1bf -1 -1 0x10000003 0x0");
+  const auto transmit = readList(7, "0 0 0 0 0 0 0");
+  EXPECT_EQ(transmit.size(), 18u);
+  EXPECT_EQ(transmit[4], "14000000.000000 14350000.000000 0x1be 5000 100000 0x10000003 0x0");
+  EXPECT_EQ(readList(2, "0 0"), (std::vector<std::string>{"0x1bf 1", "0x1bf 10"}));
+  EXPECT_EQ(readList(2, "0 0").front(), "0x20 12000");
+
+  std::vector<std::string> scalars;
+  for (int i = 0; i < 12 && std::getline(in, line); ++i) scalars.push_back(line);
+  EXPECT_EQ(scalars, (std::vector<std::string>{"9990", "9990", "0", "0", "", "", "0x81010400",
+                                               "0x81010400", "0x44000000", "0x0", "0x0", "0x0"}));
+  std::vector<std::string> settings;
+  while (std::getline(in, line) && line != "done") settings.push_back(line);
+  EXPECT_EQ(line, "done");
+  for (const std::string& s : settings) EXPECT_NE(s.find('='), std::string::npos) << s;
+  EXPECT_NE(std::find(settings.begin(), settings.end(), "ptt_type=0x1"), settings.end());
+  EXPECT_NE(std::find(settings.begin(), settings.end(), "timeout=2000"), settings.end());
+  EXPECT_NE(std::find(settings.begin(), settings.end(), "vfo_ops=0x60"), settings.end());
+  EXPECT_FALSE(std::getline(in, line));
+}
+
+TEST(RigctlCapabilities, ThePassbandIsTheNarrowerOfTheTwoFilters) {
+  EXPECT_EQ(passbandOf("FL007009"), 500);
+  EXPECT_EQ(passbandOf("FL002007"), 2700);  // the 8.83 MHz IF set to through
+  EXPECT_EQ(passbandOf("FL002002"), 12000);
+  EXPECT_EQ(passbandOf("FL010005"), 270);
+  EXPECT_EQ(passbandOf("FL000000"), std::nullopt);
+  EXPECT_EQ(passbandOf("FL00"), std::nullopt);
+  EXPECT_EQ(passbandOf(""), std::nullopt);
+}
+
+TEST(RigctlCapabilities, TheSMeterIsCalibratedFromS0ToS9Plus60) {
+  EXPECT_EQ(strengthOf(0), -54);
+  EXPECT_EQ(strengthOf(5), -36);
+  EXPECT_EQ(strengthOf(15), 0);
+  EXPECT_EQ(strengthOf(20), 20);
+  EXPECT_EQ(strengthOf(30), 60);
+  EXPECT_EQ(strengthOf(99), 60);
+}
+
+// --- what requests do with the radio view -------------------------------------------------
+
+const Clock::time_point kNow{std::chrono::seconds(100)};
+
+std::string stored(const testing::IfFields& fields) {
+  return testing::storedForm(testing::ifAnswer(fields));
+}
+
+struct ViewCase {
+  std::string caseName;
+  testing::IfFields radio;
+  std::vector<std::string> otherAnswers;  // heard after the IF report
+  std::string line;
+  std::string expectedReply;        // when answered now
+  std::string expectedCommand;      // a set's CAT text
+  std::optional<Fact> expectedAsk;  // when the radio must be asked
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class RigctlRequests : public ::testing::TestWithParam<ViewCase> {};
+
+TEST_P(RigctlRequests, AreAnsweredFromTheViewOrBecomeTheRadiosCommands) {
+  const ViewCase& c = GetParam();
+  RadioView view;
+  view.hear(stored(c.radio), kNow);
+  for (const std::string& a : c.otherAnswers) view.hear(a, kNow);
+  Request request;
+  ASSERT_TRUE(parseRequest(c.line, request));
+  const Outcome outcome = handleRequest(request, view, kNow);
+  EXPECT_EQ(outcome.waitFor, c.expectedAsk);
+  EXPECT_EQ(outcome.radioCommand, c.expectedCommand);
+  if (!c.expectedAsk) {
+    EXPECT_EQ(formatReply(request, outcome.reply), c.expectedReply);
+  }
+}
+
+testing::IfFields radioWith(void (*change)(testing::IfFields&)) {
+  testing::IfFields f;
+  change(f);
+  return f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, RigctlRequests,
+    ::testing::Values(
+        ViewCase{"FrequencyOfTheVfoInUse", {}, {}, "f", "14195000\n", "", std::nullopt},
+        ViewCase{"ModeWithThePassbandOfTheFilters",
+                 {},
+                 {"FL007009"},
+                 "m",
+                 "USB\n500\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"ModeBeforeAnyFilterReport",
+                 radioWith([](testing::IfFields& f) { f.mode = '3'; }),
+                 {},
+                 "m",
+                 "CW\n0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"FskIsRtty",
+                 radioWith([](testing::IfFields& f) { f.mode = '6'; }),
+                 {},
+                 "+m",
+                 "get_mode:\nMode: RTTY\nPassband: 0\nRPRT 0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"TuneHasNoHamlibMode",
+                 radioWith([](testing::IfFields& f) { f.mode = '8'; }),
+                 {},
+                 "m",
+                 "None\n0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"VfoB",
+                 radioWith([](testing::IfFields& f) { f.function = '1'; }),
+                 {},
+                 "v",
+                 "VFOB\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"MemoryChannelAndItsNumber",
+                 radioWith([](testing::IfFields& f) {
+                   f.function = '2';
+                   f.channel = "42";
+                 }),
+                 {},
+                 "e",
+                 "42\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"Transmitting",
+                 radioWith([](testing::IfFields& f) { f.txRx = '1'; }),
+                 {},
+                 "t",
+                 "1\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"SplitTransmitsOnTheOtherVfo",
+                 radioWith([](testing::IfFields& f) { f.split = '1'; }),
+                 {},
+                 "s",
+                 "1\nVFOB\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"NoSplitTransmitsWhereItReceives",
+                 radioWith([](testing::IfFields& f) { f.function = '1'; }),
+                 {},
+                 "s",
+                 "0\nVFOB\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"SplitOnAMemoryChannelAsksWhereItTransmits",
+                 radioWith([](testing::IfFields& f) {
+                   f.function = '2';
+                   f.split = '1';
+                 }),
+                 {},
+                 "s",
+                 "",
+                 "",
+                 Fact::TxFunction},
+        ViewCase{"RitOffsetAndSwitch",
+                 radioWith([](testing::IfFields& f) {
+                   f.offset = "-0120";
+                   f.rit = '1';
+                 }),
+                 {},
+                 "j",
+                 "-120\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"RitSwitch",
+                 radioWith([](testing::IfFields& f) { f.rit = '1'; }),
+                 {},
+                 "u RIT",
+                 "1\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"XitSwitch", {}, {}, "u XIT", "0\n", "", std::nullopt},
+        ViewCase{"TheOtherVfoMustBeAsked", {}, {}, "i", "", "", Fact::VfoB},
+        ViewCase{
+            "TheOtherVfoAsReported", {}, {"FB00007025000"}, "i", "7025000\n", "", std::nullopt},
+        ViewCase{"OnVfoBTheOtherIsA",
+                 radioWith([](testing::IfFields& f) { f.function = '1'; }),
+                 {},
+                 "i",
+                 "",
+                 "",
+                 Fact::VfoA},
+        ViewCase{"TheOtherVfoOnAMemoryChannel",
+                 radioWith([](testing::IfFields& f) { f.function = '2'; }),
+                 {},
+                 "i",
+                 "RPRT -16\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"TheSMeterIsAlwaysAsked", {}, {}, "l STRENGTH", "", "", Fact::SMeter},
+        ViewCase{
+            "StrengthFromAFreshReading", {}, {"SM0020"}, "l STRENGTH", "20\n", "", std::nullopt},
+        ViewCase{"RawStrength", {}, {"SM0020"}, "l RAWSTR", "20\n", "", std::nullopt},
+        ViewCase{"LockIsAsked", {}, {}, "u LOCK", "", "", Fact::Lock},
+        ViewCase{"LockAsReported", {}, {"LK1"}, "u LOCK", "1\n", "", std::nullopt},
+        ViewCase{
+            "PowerIsOnOnceTheRadioReported", {}, {}, "\\get_powerstat", "1\n", "", std::nullopt},
+        ViewCase{
+            "SetFrequencyOfVfoA", {}, {}, "F 7050000", "RPRT 0\n", "FA00007050000;", std::nullopt},
+        ViewCase{"SetFrequencyWithAFraction",
+                 {},
+                 {},
+                 "F 14250000.000000",
+                 "RPRT 0\n",
+                 "FA00014250000;",
+                 std::nullopt},
+        ViewCase{"SetFrequencyOfVfoB",
+                 radioWith([](testing::IfFields& f) { f.function = '1'; }),
+                 {},
+                 "F 21074000",
+                 "RPRT 0\n",
+                 "FB00021074000;",
+                 std::nullopt},
+        ViewCase{"NoFrequencyOnAMemoryChannel",
+                 radioWith([](testing::IfFields& f) { f.function = '2'; }),
+                 {},
+                 "F 7050000",
+                 "RPRT -16\n",
+                 "",
+                 std::nullopt},
+        ViewCase{
+            "FrequencyOutsideTheReceiver", {}, {}, "F 144300000", "RPRT -1\n", "", std::nullopt},
+        ViewCase{"FrequencyNotANumber", {}, {}, "F 7.05MHz", "RPRT -1\n", "", std::nullopt},
+        ViewCase{"SetMode", {}, {}, "M LSB 2400", "RPRT 0\n", "MD1;", std::nullopt},
+        ViewCase{"SetRttyIsFsk", {}, {}, "M RTTY 0", "RPRT 0\n", "MD6;", std::nullopt},
+        ViewCase{"ModeTheRadioLacks", {}, {}, "M PKTUSB 0", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"NoSuchMode", {}, {}, "M SSTV 0", "RPRT -1\n", "", std::nullopt},
+        ViewCase{"SetVfoB", {}, {}, "V VFOB", "RPRT 0\n", "FR1;", std::nullopt},
+        ViewCase{"SetMemory", {}, {}, "V MEM", "RPRT 0\n", "FR2;", std::nullopt},
+        ViewCase{"CurrentVfoChangesNothing", {}, {}, "V currVFO", "RPRT 0\n", "", std::nullopt},
+        ViewCase{"VfoTheRadioLacks", {}, {}, "V VFOC", "RPRT -16\n", "", std::nullopt},
+        ViewCase{"Transmit", {}, {}, "T 1", "RPRT 0\n", "TX;", std::nullopt},
+        ViewCase{"TransmitData", {}, {}, "T 3", "RPRT 0\n", "TX;", std::nullopt},
+        ViewCase{"Receive", {}, {}, "T 0", "RPRT 0\n", "RX;", std::nullopt},
+        ViewCase{"NoSuchPtt", {}, {}, "T on", "RPRT -1\n", "", std::nullopt},
+        ViewCase{"SplitWithVfoB", {}, {}, "S 1 VFOB", "RPRT 0\n", "FT1;", std::nullopt},
+        ViewCase{"SplitOff",
+                 radioWith([](testing::IfFields& f) { f.function = '1'; }),
+                 {},
+                 "S 0 VFOA",
+                 "RPRT 0\n",
+                 "FT1;",
+                 std::nullopt},
+        ViewCase{"SplitOntoTheReceivingVfo", {}, {}, "S 1 VFOA", "RPRT -9\n", "", std::nullopt},
+        ViewCase{"SplitFrequencyGoesToTheOtherVfo",
+                 {},
+                 {},
+                 "I 14200000",
+                 "RPRT 0\n",
+                 "FB00014200000;",
+                 std::nullopt},
+        ViewCase{"RitCleared",
+                 radioWith([](testing::IfFields& f) { f.offset = "+0500"; }),
+                 {},
+                 "J 0",
+                 "RPRT 0\n",
+                 "RC;",
+                 std::nullopt},
+        ViewCase{"RitAsItIsChangesNothing",
+                 radioWith([](testing::IfFields& f) { f.offset = "+0500"; }),
+                 {},
+                 "Z 500",
+                 "RPRT 0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"RitTheRadioCannotSetDirectly", {}, {}, "J 250", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"RitBeyondItsRange", {}, {}, "J 20000", "RPRT -1\n", "", std::nullopt},
+        ViewCase{"SelectMemoryChannel", {}, {}, "E 7", "RPRT 0\n", "MC 07;", std::nullopt},
+        ViewCase{"NoSuchMemoryChannel", {}, {}, "E 100", "RPRT -1\n", "", std::nullopt},
+        ViewCase{
+            "LockOnIsFollowedByItsQuery", {}, {}, "U LOCK 1", "RPRT 0\n", "LK1;LK;", std::nullopt},
+        ViewCase{"AipOff", {}, {}, "U AIP 0", "RPRT 0\n", "MX0;MX;", std::nullopt},
+        ViewCase{"RitOn", {}, {}, "U RIT 1", "RPRT 0\n", "RT1;", std::nullopt},
+        ViewCase{"FunctionTheRadioLacks", {}, {}, "U NB 1", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"NoSuchFunction", {}, {}, "u WARP", "RPRT -1\n", "", std::nullopt},
+        ViewCase{"StepUp", {}, {}, "G UP", "RPRT 0\n", "UP;", std::nullopt},
+        ViewCase{"StepDown", {}, {}, "G DOWN", "RPRT 0\n", "DN;", std::nullopt},
+        ViewCase{"OperationTheRadioLacks", {}, {}, "G XCHG", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"NoLevelIsSet", {}, {}, "L AF 0.5", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"LevelTheRadioLacks", {}, {}, "l SWR", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"VfoCheck", {}, {}, "\\chk_vfo", "0\n", "", std::nullopt},
+        ViewCase{"VfoModeRefused", {}, {}, "\\set_vfo_opt 1", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"TheModeIsNeverLockedAgainstClients",
+                 {},
+                 {},
+                 "\\get_lock_mode",
+                 "0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"Information",
+                 {},
+                 {},
+                 "_",
+                 std::string("Kenwood TS-450S shared by QUORVAN ") + QUORVAN_VERSION + "\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"RawCatIsNotPassedOn", {}, {}, "w FA00007000000;", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"UnknownCommand", {}, {}, "X1", "RPRT -4\n", "", std::nullopt},
+        ViewCase{"WrongArguments", {}, {}, "F 1 2", "RPRT -1\n", "", std::nullopt}),
+    [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.caseName; });
+
+TEST(RigctlView, AReportStaysCurrentUntilACommandThatMayChangeTheRadioIsWritten) {
+  RadioView view;
+  view.hear(stored({}), kNow);
+  EXPECT_TRUE(view.current(Fact::Status, kNow + std::chrono::hours(1)));
+  view.written("FL;PT;FS;IF;", kNow);  // the poll batch only asks
+  EXPECT_TRUE(view.current(Fact::Status, kNow));
+  EXPECT_TRUE(view.asked(Fact::Status, kNow));
+  view.written("md2;FL;PT;FS;IF;", kNow);
+  EXPECT_FALSE(view.current(Fact::Status, kNow));
+  EXPECT_TRUE(view.asked(Fact::Status, kNow));  // the batch's own query brings the answer
+  view.hear(stored({}), kNow);
+  EXPECT_TRUE(view.current(Fact::Status, kNow));
+  EXPECT_FALSE(view.asked(Fact::Status, kNow));
+}
+
+TEST(RigctlView, TheIfReportTellsTheFrequencyOfTheVfoInUseOnly) {
+  RadioView view;
+  view.hear(stored({}), kNow);
+  EXPECT_TRUE(view.current(Fact::VfoA, kNow));
+  EXPECT_EQ(view.text(Fact::VfoA), "00014195000");
+  EXPECT_FALSE(view.heard(Fact::VfoB));
+  view.written("FR1;", kNow);
+  testing::IfFields onB;
+  onB.function = '1';
+  onB.hz = 7000000;
+  view.hear(stored(onB), kNow);
+  EXPECT_TRUE(view.current(Fact::VfoB, kNow));
+  EXPECT_FALSE(view.current(Fact::VfoA, kNow));  // the write might have changed it
+}
+
+TEST(RigctlView, AGarbledOrShortIfReportIsNotTaken) {
+  RadioView view;
+  view.hear("IF0001419", kNow);
+  EXPECT_FALSE(view.heard(Fact::Status));
+}
+
+TEST(RigctlView, TheSMeterIsCurrentOnlyForAMoment) {
+  RadioView view;
+  view.hear("SM0012", kNow);
+  EXPECT_TRUE(view.current(Fact::SMeter, kNow + RadioView::kSMeterCurrentFor));
+  EXPECT_FALSE(view.current(Fact::SMeter,
+                            kNow + RadioView::kSMeterCurrentFor + std::chrono::milliseconds(1)));
+}
+
+TEST(RigctlView, AQueryNotAnsweredInTimeIsTakenAsLost) {
+  RadioView view;
+  view.written("FB;", kNow);
+  EXPECT_TRUE(view.asked(Fact::VfoB, kNow + std::chrono::milliseconds(1999)));
+  EXPECT_FALSE(view.asked(Fact::VfoB, kNow + RadioView::kQueryLostAfter));
+}
+
+TEST(RigctlView, AStaleReportIsAskedForAgainBeforeASetThatDependsOnIt) {
+  RadioView view;
+  view.hear(stored({}), kNow);
+  view.written("FR1;", kNow);
+  Request request;
+  ASSERT_TRUE(parseRequest("F 7050000", request));
+  const Outcome outcome = handleRequest(request, view, kNow);
+  EXPECT_EQ(outcome.waitFor, Fact::Status);
+  EXPECT_EQ(outcome.radioCommand, "");
+}
+
+}  // namespace
+}  // namespace quorvan::share

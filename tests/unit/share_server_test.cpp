@@ -1,0 +1,336 @@
+// The shared radio port driven as the station's other programs drive it: clients' lines in,
+// their answers and the radio's bytes out, the radio's reports in, the panel read back.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/key_code.hpp"
+#include "support/program_fixture.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+using Writes = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+class SharedRadio : public ProgramTest {
+ protected:
+  void SetUp() override {
+    radio.enableSharing();
+    startOnCom1();
+    radioReports({});
+    send("FL007009;");
+  }
+  ClientId connect() {
+    const ClientId id = radio.connectClient();
+    radio.settle();
+    return id;
+  }
+  // The client sends the text; what it has been answered so far.
+  std::string ask(ClientId client, std::string_view text) {
+    radio.clientSends(client, text);
+    radio.settle();
+    return radio.takeClientAnswer(client);
+  }
+  std::string answerOf(ClientId client) { return radio.takeClientAnswer(client); }
+  void later(std::chrono::milliseconds by) {
+    radio.advanceClock(by);
+    radio.settle();
+  }
+};
+
+TEST_F(SharedRadio, WithNobodyConnectedThePanelSendsItsOwnBytesOnly) {
+  type("k");
+  EXPECT_EQ(writes(), Writes{kPoll});
+}
+
+TEST_F(SharedRadio, ReadsFromTheCurrentViewSendNothingToTheRadio) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "f\n"), "14195000\n");
+  EXPECT_EQ(ask(client, "m\nv\nt\n"), "USB\n500\nVFOA\n0\n");
+  EXPECT_EQ(ask(client, "+f\n"), "get_freq:\nFrequency: 14195000\nRPRT 0\n");
+  EXPECT_EQ(ask(client, ";\\get_mode\n"), "get_mode:;Mode: USB;Passband: 500;RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, TheOpeningHandshakeOfANetRigctlClient) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "\\chk_vfo\n"), "0\n");
+  const std::string state = ask(client, "\\dump_state\n");
+  EXPECT_EQ(state.substr(0, 7), "1\n2003\n");
+  EXPECT_EQ(state.substr(state.size() - 5), "done\n");
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, ASetIsOneWholeCommandInAWriteOfItsOwnAndThePanelFollowsTheReport) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "F 7050000\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
+  radioReports({.hz = 7050000});
+  EXPECT_EQ(row(4, 48, 10), "  7.050.00");
+  EXPECT_EQ(ask(client, "f\n"), "7050000\n");
+  EXPECT_EQ(writes(), Writes{});
+
+  EXPECT_EQ(ask(client, "M CW 500\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MD3;"});
+  radioReports({.hz = 7050000, .mode = '3'});
+  EXPECT_EQ(textAndColours(screen(), 4, 72, "CW   ", 13, 0), "ok");
+
+  EXPECT_EQ(ask(client, "T 1\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"TX;"});
+  radioReports({.hz = 7050000, .txRx = '1', .mode = '3'});
+  EXPECT_EQ(textAndColours(screen(), 8, 5, "XMIT", 12, 0), "ok");
+}
+
+TEST_F(SharedRadio, AReadAfterASetWaitsForTheRadiosReport) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "V VFOB\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"FR1;"});
+  EXPECT_EQ(ask(client, "v\n"), "") << "the view is not current until the radio reports";
+  radioReports({.hz = 3573000, .function = '1'});
+  EXPECT_EQ(answerOf(client), "VFOB\n");
+  EXPECT_EQ(writes(), Writes{}) << "the radio's own report answered it";
+}
+
+TEST_F(SharedRadio, ARadioThatDoesNotReportASetIsAskedSoThePanelFollows) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MC 05;"});
+  later(999ms);
+  EXPECT_EQ(writes(), Writes{});
+  later(1ms);
+  EXPECT_EQ(writes(), Writes{"IF;"});
+  radioReports({.channel = "05", .function = '2'});
+  EXPECT_EQ(row(6, 39, 7), "M.CH 05");
+}
+
+TEST_F(SharedRadio, TheOtherVfoIsAskedOnceForAllTheClientsThatWantIt) {
+  const ClientId first = connect();
+  const ClientId second = connect();
+  EXPECT_EQ(ask(first, "i\n"), "");
+  EXPECT_EQ(ask(second, "+i\n"), "");
+  EXPECT_EQ(writes(), Writes{"FB;"});
+  send("FB00014250000;");
+  EXPECT_EQ(answerOf(first), "14250000\n");
+  EXPECT_EQ(answerOf(second), "get_split_freq:\nTX Frequency: 14250000\nRPRT 0\n");
+  // Now known, it is answered without asking until something is set.
+  EXPECT_EQ(ask(first, "i\n"), "14250000\n");
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
+  EXPECT_EQ(writes(), Writes{"SM;"});
+  later(1999ms);
+  EXPECT_EQ(answerOf(client), "");
+  later(1ms);
+  EXPECT_EQ(answerOf(client), "RPRT -5\n");
+  // The client's next line is served as usual.
+  EXPECT_EQ(ask(client, "f\n"), "14195000\n");
+}
+
+TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAndShownOnThePanel) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
+  EXPECT_EQ(writes(), Writes{"SM;"});
+  send("SM0020;");
+  EXPECT_EQ(answerOf(client), "20\n");
+}
+
+TEST_F(SharedRadio, ClientsAreNotHeldUpByAClientThatWaitsForTheRadio) {
+  const ClientId waiting = connect();
+  const ClientId other = connect();
+  EXPECT_EQ(ask(waiting, "i\nf\n"), "");
+  EXPECT_EQ(ask(other, "f\n"), "14195000\n");
+  send("FB00014250000;");
+  EXPECT_EQ(answerOf(waiting), "14250000\n14195000\n") << "its lines are answered in order";
+}
+
+TEST_F(SharedRadio, ThePanelKeepsWorkingWhileAClientWaits) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\n"), "");
+  EXPECT_EQ(writes(), Writes{"FB;"});
+  pressScan(scan::kF6);
+  EXPECT_EQ(writes(), Writes{"rd;" + kPoll});
+  send("FB00014250000;");
+  EXPECT_EQ(answerOf(client), "") << "the key's command may have changed the radio";
+  radioReports({});
+  EXPECT_EQ(answerOf(client), "14250000\n");
+}
+
+TEST_F(SharedRadio, ClientsAreServedWhileADialogueWaitsForAKey) {
+  const ClientId client = connect();
+  pressScan(scan::kF4);  // the mode prompt waits for a digit
+  EXPECT_EQ(ask(client, "f\n"), "14195000\n");
+  EXPECT_EQ(ask(client, "F 7000000\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"FA00007000000;"});
+  type("3");
+  EXPECT_EQ(writes(), Writes{"md3;" + kPoll});
+}
+
+TEST_F(SharedRadio, ClientsAreServedWhileALineIsTyped) {
+  const ClientId client = connect();
+  pressScan(scan::kAltE);
+  type("DL1AB");  // the callsign, not yet ended by Enter
+  EXPECT_EQ(ask(client, "v\n"), "VFOA\n");
+}
+
+TEST_F(SharedRadio, WhileTheMemoryScreensHoldTheRadioReadsComeFromTheViewAndSetsAreRefused) {
+  const ClientId client = connect();
+  type("u");
+  EXPECT_EQ(ask(client, "f\n"), "14195000\n");
+  EXPECT_EQ(ask(client, "F 7000000\n"), "RPRT -14\n");
+  EXPECT_EQ(ask(client, "+i\n"), "get_split_freq:\nRPRT -14\n");
+  EXPECT_EQ(writes(), Writes{});
+  type("4");
+  EXPECT_EQ(writes(), Writes{kPoll});
+  EXPECT_EQ(ask(client, "F 7000000\n"), "RPRT 0\n");
+}
+
+struct BadInput {
+  std::string caseName;
+  std::string text;
+  std::string answer;
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class SharedRadioBadInput : public SharedRadio, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(SharedRadioBadInput, GetsAnErrorAndTheClientTheRadioAndThePanelGoOn) {
+  const ClientId client = connect();
+  const ClientId bystander = connect();
+  EXPECT_EQ(ask(client, GetParam().text), GetParam().answer);
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_FALSE(radio.clientClosed(client));
+  EXPECT_EQ(ask(client, "f\n"), "14195000\n");
+  EXPECT_EQ(ask(bystander, "v\n"), "VFOA\n");
+  type("k");
+  EXPECT_EQ(writes(), Writes{kPoll});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SharedRadioBadInput,
+    ::testing::Values(BadInput{"UnknownCommand", "@\n", "RPRT -4\n"},
+                      BadInput{"UnknownLongCommand", "+\\warp_drive 9\n",
+                               "warp_drive: 9\nRPRT -4\n"},
+                      BadInput{"BinaryBytes", std::string("\x00\x01\xff\xfe\n", 5), "RPRT -8\n"},
+                      BadInput{"EscapeSequence", "\x1b[A\x1b[2J\n", "RPRT -8\n"},
+                      BadInput{"LongerThanALine", std::string(1500, 'F') + "\n", "RPRT -8\n"},
+                      BadInput{"MissingArgument", "F\n", "RPRT -1\n"},
+                      BadInput{"NotAFrequency", "F fourteen\n", "RPRT -1\n"},
+                      BadInput{"NotOnThisRadio", "\\set_powerstat 0\n", "RPRT -11\n"},
+                      BadInput{"BlankLinesAskNothing", "\n\r\n  \n", ""}),
+    [](const ::testing::TestParamInfo<BadInput>& info) { return info.param.caseName; });
+
+TEST_F(SharedRadio, AClientThatGoesAwayMidCommandLeavesNothingBehind) {
+  const ClientId client = connect();
+  const ClientId other = connect();
+  EXPECT_EQ(ask(client, "F 70"), "");
+  radio.disconnectClient(client);
+  radio.settle();
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_EQ(ask(other, "f\n"), "14195000\n");
+}
+
+TEST_F(SharedRadio, AClientThatGoesAwayWhileItWaitsForTheRadioLeavesNothingBehind) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\n"), "");
+  radio.disconnectClient(client);
+  radio.settle();
+  send("FB00014250000;");
+  later(3s);
+  const ClientId next = connect();
+  EXPECT_EQ(ask(next, "i\n"), "14250000\n");
+}
+
+TEST_F(SharedRadio, SixteenClientsAtOnceAreEachAnsweredWithoutRadioTraffic) {
+  std::vector<ClientId> clients;
+  for (int i = 0; i < 16; ++i) clients.push_back(connect());
+  for (ClientId c : clients) radio.clientSends(c, "f\nm\nt\nv\n");
+  radio.settle();
+  for (ClientId c : clients) EXPECT_EQ(answerOf(c), "14195000\nUSB\n500\n0\nVFOA\n");
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, ClientsBeyondTheLimitAreTurnedAway) {
+  std::vector<ClientId> clients;
+  for (int i = 0; i < 65; ++i) clients.push_back(radio.connectClient());
+  radio.settle();
+  for (int i = 0; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
+  EXPECT_TRUE(radio.clientClosed(clients[64]));
+  radio.disconnectClient(clients[0]);
+  radio.settle();
+  const ClientId late = connect();
+  EXPECT_FALSE(radio.clientClosed(late));
+  EXPECT_EQ(ask(late, "v\n"), "VFOA\n");
+}
+
+TEST_F(SharedRadio, HundredsOfConnectsAndDisconnectsLeaveTheServerAsItWas) {
+  for (int i = 0; i < 500; ++i) {
+    const ClientId c = radio.connectClient();
+    radio.clientSends(c, i % 2 == 0 ? "f\n" : "i\n");
+    radio.disconnectClient(c);
+  }
+  radio.settle();
+  std::vector<ClientId> clients;
+  for (int i = 0; i < 64; ++i) clients.push_back(connect());
+  for (ClientId c : clients) EXPECT_FALSE(radio.clientClosed(c));
+  EXPECT_EQ(ask(clients.back(), "f\n"), "14195000\n");
+}
+
+TEST_F(SharedRadio, AFloodOfCommandsIsAnsweredInOrder) {
+  const ClientId client = connect();
+  std::string flood;
+  for (int i = 0; i < 2000; ++i) flood += "f\n";
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) expected += "14195000\n";
+  EXPECT_EQ(ask(client, flood), expected);
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, AClientThatSendsFarAheadOfItsAnswersIsDisconnected) {
+  const ClientId client = connect();
+  std::string flood = "i\n";  // waits for the radio; what follows piles up
+  while (flood.size() < 20 * 1024) flood += "f\n";
+  EXPECT_EQ(ask(client, flood), "");
+  EXPECT_TRUE(radio.clientClosed(client));
+  const ClientId other = connect();
+  EXPECT_EQ(ask(other, "f\n"), "14195000\n");
+}
+
+TEST_F(SharedRadio, QuitIsAcknowledgedAndTheConnectionClosed) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "q\nf\n"), "RPRT 0\n");
+  EXPECT_TRUE(radio.clientClosed(client));
+}
+
+TEST_F(SharedRadio, AfterARestartClientsAreServedByTheNewRun) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\n"), "");
+  type("!");
+  EXPECT_EQ(answerOf(client), "RPRT -5\n") << "the waiting read ends with the run";
+  // The new run has no radio link until the port is chosen.
+  EXPECT_EQ(ask(client, "f\n"), "RPRT -6\n");
+  EXPECT_EQ(ask(client, "\\chk_vfo\n"), "0\n");
+  type("1");
+  writes();
+  radioReports({.hz = 3573000});
+  EXPECT_EQ(ask(client, "f\n"), "3573000\n");
+}
+
+TEST_F(SharedRadio, WhenThePortFailsClientsAreToldTheLinkIsDown) {
+  const ClientId client = connect();
+  radio.setClearToSend(false);
+  EXPECT_EQ(ask(client, "F 7000000\n"), "RPRT -5\n") << "the write timed out";
+  type("k");  // the panel's own write fails too and shows the port error screen
+  EXPECT_EQ(row(16, 23, 35), " Press C to continue or Q to quit. ");
+  EXPECT_EQ(ask(client, "f\n"), "RPRT -6\n");
+}
+
+}  // namespace
+}  // namespace quorvan::testing
