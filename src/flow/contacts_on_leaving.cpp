@@ -66,16 +66,20 @@ bool mayEndTheRun(Context& ctx) {
   return false;
 }
 
-void appendContactsBeforeTheEnd(Context& ctx, TerminationRequest& request) {
+std::optional<std::string> appendWaitingContacts(Context& ctx) {
   const int contacts = contactsNotYetAppended(ctx.state().sessionTable);
-  if (contacts == 0) return;
+  if (contacts == 0) return std::nullopt;
   try {
     appendSessionToLogbook(ctx);
   } catch (const std::exception& error) {
-    request.note = std::to_string(contacts) + " contact" + (contacts == 1 ? "" : "s") +
-                   " could not be appended to " + std::string(kLogbookFileName) + ": " +
-                   error.what();
+    return std::to_string(contacts) + " contact" + (contacts == 1 ? "" : "s") +
+           " could not be appended to " + std::string(kLogbookFileName) + ": " + error.what();
   }
+  return std::nullopt;
+}
+
+void appendContactsBeforeTheEnd(Context& ctx, TerminationRequest& request) {
+  if (auto wrong = appendWaitingContacts(ctx)) request.note = std::move(*wrong);
 }
 
 }  // namespace quorvan

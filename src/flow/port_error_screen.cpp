@@ -5,6 +5,7 @@
 #include "base/basic_text.hpp"
 #include "base/failure.hpp"
 #include "context/context.hpp"
+#include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
 
 namespace quorvan {
@@ -19,7 +20,11 @@ constexpr std::size_t kReasonWidth = 76;
 
 // The system's reason below the standing texts, broken at spaces onto as many rows as it needs
 // (a hint such as which group to join is long); what would not fit on the screen ends in "...".
+// Whatever stood there before is cleared first.
 void writeReason(Screen& s, const std::string& reason) {
+  for (int row = kFirstReasonRow; row <= kLastReasonRow; ++row) {
+    s.writeAt(row, 1, 15, 0, std::string(80, ' '));
+  }
   std::vector<std::string> lines = wrapWords(reason, kReasonWidth);
   const auto rows = static_cast<std::size_t>(kLastReasonRow - kFirstReasonRow + 1);
   if (lines.size() > rows) {
@@ -50,15 +55,29 @@ void portErrorScreen(Context& ctx, const Failure& failure) {
   if (!failure.detail().empty()) writeReason(s, failure.detail());
   s.setColours(15, 0);
 
+  // Both ways out end the run, so contacts not yet in the logbook are appended first. When that
+  // fails the screen says why, and the next Q or C goes on without them.
+  bool appendFailed = false;
   for (;;) {
     const KeyCode key = ctx.discardThenWaitKey();
-    if (key.text == "q" || key.text == "Q") {
+    const bool quit = key.text == "q" || key.text == "Q";
+    const bool restart = key.text == "c" || key.text == "C";
+    if (!quit && !restart) continue;
+    if (!appendFailed) {
+      if (const auto wrong = appendWaitingContacts(ctx)) {
+        appendFailed = true;
+        writeReason(s, *wrong + ". Press C or Q again to go on without them.");
+        s.setColours(15, 0);
+        continue;
+      }
+    }
+    if (quit) {
       s.setColours(7, 0);
       s.clear();
       ctx.present();
       throw QuitRequest{};
     }
-    if (key.text == "c" || key.text == "C") throw RestartRequest{};
+    throw RestartRequest{};
   }
 }
 

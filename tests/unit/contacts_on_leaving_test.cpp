@@ -238,5 +238,59 @@ TEST_F(ContactsOnLeaving, ASignalWhoseAppendFailsSaysSoForAfterTheTerminalIsBack
   EXPECT_FALSE(hasLogbook());
 }
 
+// The port error screen ends the run on both its keys, and its texts leave no room for a
+// question: the contacts waiting are appended first.
+class ContactsOnThePortErrorScreen : public ContactsOnLeaving {
+ protected:
+  void unplug() {
+    radio.hangUp("/dev/ttyUSB0: the device hung up (it was unplugged)");
+    radio.settle();
+    ASSERT_EQ(row(16, 23, 35), " Press C to continue or Q to quit. ");
+  }
+};
+
+TEST_F(ContactsOnThePortErrorScreen, QAppendsTheContactsNotYetAppendedAndQuits) {
+  startWithTwoContacts();
+  unplug();
+  type("q");
+  EXPECT_TRUE(radio.ended());
+  EXPECT_EQ(logbook(), (Lines{kK1abc, kDl1xyz}));
+}
+
+TEST_F(ContactsOnThePortErrorScreen, CAppendsTheContactsNotYetAppendedAndStartsAgain) {
+  startWithTwoContacts();
+  pressScan(scan::kAltA);
+  logContact("G4ABC", "55", "late");
+  unplug();
+  type("C");
+  EXPECT_TRUE(showsPortQuestion());
+  EXPECT_EQ(logbook(), (Lines{kK1abc, kDl1xyz, "G4ABC,  7.050.00,CW,03-15-2025,14:05:09,55,late"}));
+}
+
+TEST_F(ContactsOnThePortErrorScreen, AFailedAppendIsToldAndTheNextKeyGoesOnWithoutThem) {
+  startWithTwoContacts();
+  unplug();
+  files().failNext(FileStep::Write, FailureCode::DiskFull);
+  type("Q");
+  EXPECT_FALSE(radio.ended());
+  EXPECT_EQ(row(19, 2, 50), " 2 contacts could not be appended to logbook.lgb: ");
+  EXPECT_NE((row(19) + row(20) + row(21)).find("again to go on without them."), std::string::npos);
+  EXPECT_EQ(row(16, 23, 35), " Press C to continue or Q to quit. ");
+  type("x");
+  EXPECT_FALSE(radio.ended()) << "other keys still do nothing";
+  type("Q");
+  EXPECT_TRUE(radio.ended());
+  EXPECT_EQ(logbook(), Lines{});
+}
+
+TEST_F(ContactsOnThePortErrorScreen, WithNothingWaitingNoFileIsTouched) {
+  startOnCom1();
+  radioReports({});
+  unplug();
+  type("q");
+  EXPECT_TRUE(radio.ended());
+  EXPECT_FALSE(hasLogbook());
+}
+
 }  // namespace
 }  // namespace quorvan::testing
