@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/key_code.hpp"
 #include "protocol/cat_commands.hpp"
 #include "support/fake_platform.hpp"
 #include "support/radio_texts.hpp"
@@ -49,6 +50,13 @@ class ProgramTestOn : public ::testing::Test {
   void pressScan(std::uint8_t scanCode) {
     radio.pressScan(scanCode);
     radio.settle();
+  }
+  // Alt-E: a contact logged with its callsign, report and notes, each ended with Enter.
+  void logContact(const std::string& call, const std::string& report, const std::string& notes) {
+    pressScan(scan::kAltE);
+    type(call + "\r");
+    type(report + "\r");
+    type(notes + "\r");
   }
   Screen screen() const { return radio.shownScreen(); }
   std::string row(int r, int col = 1, int width = 80) const {

@@ -29,12 +29,6 @@ class ContactsOnLeaving : public ProgramTest {
     logContact("DL1XYZ", "57", "");
     writes();
   }
-  void logContact(const std::string& call, const std::string& report, const std::string& notes) {
-    pressScan(scan::kAltE);
-    type(call + "\r");
-    type(report + "\r");
-    type(notes + "\r");
-  }
   FakeTextFiles& files() { return radio.files(); }
   Lines logbook() {
     const auto text = radio.files().text("logbook.lgb");

@@ -129,13 +129,6 @@ TEST(LogbookFileText, ReadingStopsAtTheTablesEnd) {
 
 class LogbookFile : public ProgramTest {
  protected:
-  // Alt-E with the radio on the given frequency and mode.
-  void logContact(const std::string& call, const std::string& report, const std::string& notes) {
-    pressScan(scan::kAltE);
-    type(call + "\r");
-    type(report + "\r");
-    type(notes + "\r");
-  }
   FakeTextFiles& files() { return radio.files(); }
   void startWithTheRadioOn7050Cw() {
     startOnCom1();
