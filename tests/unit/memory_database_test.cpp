@@ -199,10 +199,11 @@ TEST_F(MemoryDatabaseTest, ChannelMapShowsEachRecordAtItsChannel) {
   EXPECT_EQ(row(4, 3, 13), std::string(13, ' ')) << "channel 00 was never read";
   EXPECT_EQ(row(3), std::string(80, ' '));
   EXPECT_EQ(row(24), std::string(80, ' '));
-  // Every record, damaged or not, went to the radio.
+  // Every record, damaged or not, gave one command; channel "100" has no place in the command,
+  // so its record goes out as an empty one.
   EXPECT_EQ(writes(), (Writes{"MW0 450000705000030001 ;", "MW0 070000050000010001 ;",
-                              "MW1 990002999999061138 ;", "MW0 200001419500090001 ;",
-                              "MW0 1000001419500020001 ;", "MW0 0001419500020001 ;"}));
+                              "MW1 990002999999061138 ;", "MW0 200001419500090001 ;", "MW  ;",
+                              "MW0 0001419500020001 ;"}));
 }
 
 TEST_F(MemoryDatabaseTest, ShortAndOverlongFilesAreReadUpToTheTablesEnd) {

@@ -62,6 +62,30 @@ TEST(MemoryFileRecord, ASemicolonInAFieldCannotAddACommandForTheRadio) {
   EXPECT_EQ(memoryWriteCommand(damaged), "MW0 050001tx500020001 ;");
 }
 
+TEST(MemoryFileRecord, AFieldLongerThanItsPlaceSendsTheEmptyRecordsCommand) {
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"three-digit channel", "0, ,104,00014195000,2,0,0,01, ,notes"},
+      {"channel with a trailing blank", "0, ,45 ,00014195000,2,0,0,01, ,notes"},
+      {"twelve-digit frequency", "0, ,05,000141950000,2,0,0,01, ,notes"},
+      {"two-character split flag", "01, ,05,00014195000,2,0,0,01, ,notes"},
+      {"two-character mode", "0, ,05,00014195000,22,0,0,01, ,notes"},
+      {"two-character lockout flag", "0, ,05,00014195000,2,00,0,01, ,notes"},
+      {"two-character tone flag", "0, ,05,00014195000,2,0,10,01, ,notes"},
+      {"three-digit tone number", "0, ,05,00014195000,2,0,0,010, ,notes"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(memoryWriteCommand(readRecordLine(c.line)), "MW  ;") << c.name;
+  }
+  // Fields at their width, or shorter, still go out as they stand.
+  EXPECT_EQ(memoryWriteCommand(readRecordLine("0, ,5,7050000,3,,,1, ,")), "MW0 5705000031 ;");
+  EXPECT_EQ(memoryWriteCommand(readRecordLine("0, ,0;5,00014195000,2,0,0,01, ,")),
+            "MW0 050001419500020001 ;");
+}
+
 TEST(MemoryFileRecord, ReadingSplitsAtCommasAndDropsLeadingBlanks) {
   struct Case {
     const char* line;
