@@ -174,6 +174,14 @@ std::string simInput(const std::vector<std::string>& pieces) {
   return out;
 }
 
+// Front-panel lines (kind 2) and time passing (kind 3, in 100 ms) between commands.
+std::string simPanelLine(std::string_view line) {
+  return static_cast<char>(0x80 | (line.size() - 1)) + std::string(line);
+}
+std::string simTimePasses(int tenthsOfASecond) {
+  return std::string(1, static_cast<char>(0xC0 | (tenthsOfASecond - 1)));
+}
+
 // Reads of terminal bytes for the key decoder's target: UTF-8, one read per text, close together.
 std::string keyInput(const std::vector<std::string>& reads, bool latin1 = false) {
   std::string out(1, latin1 ? '\x01' : '\x00');
@@ -237,6 +245,13 @@ void writeRadioSeeds(const fs::path& corpus) {
                       "MD;MD3;md2;", "MR0 05;MR1 05;", "MW0 050001419500020001 ;MW  ;",
                       "MX;MX1;PT;PT06;RC;RD;RU;RM;RM1;RT;RT1;RX;", "SC;SC1;SH;SH05;SL;SL05;SM;",
                       "TN;TN08;TO;TO1;TX;VR;XT;XT1;UP;DN;?;;x;"}));
+  writeSeed(corpus / "sim_commands", "seed-front-panel-and-scan",
+            simInput({"AI1;"}) + simPanelLine("a 7.050") + simPanelLine("b 14.2") +
+                simPanelLine("mode cw") + simPanelLine("vfo b") + simPanelLine("vfo mem") +
+                simPanelLine("ch 05") + simPanelLine("tx") + simPanelLine("rx") +
+                simPanelLine("mode fskr") + simPanelLine("a") + simPanelLine("c 12") +
+                simInput({"SC1;"}) + simTimePasses(10) + simTimePasses(64) +
+                simInput({"IF;SC0;FR0;SC1;"}) + simTimePasses(30) + simInput({"TX;RM;SM;RX;"}));
   writeSeed(corpus / "radio_answers", "seed-garbled",
             RadioScript::encode(std::vector<Step>{
                 Step::fromRadio("FL007009;PT05;"), Step::fromRadio("?;;;"),
