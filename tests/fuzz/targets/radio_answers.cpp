@@ -4,7 +4,8 @@
 // sends, it
 //   - never ends and never lets anything but a routed failure out of a step,
 //   - never shows the port error screen (nothing went wrong with the port),
-//   - sends only whole commands, each ended by ";" (the poll batch, "if;" before a first IF),
+//   - sends only whole commands, each ended by ";": the poll batch, and "if;" while no IF answer
+//     has come,
 //   - paints only the panel's fields: nothing outside the panel window, the model name and the
 //     PromptLine changes, and the frame stands whenever the main loop waits.
 #include <cstddef>
@@ -40,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool pollSent = false;
   platform.onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
-    pollSent = text.ends_with(cat::kPollBatch);
+    check(text == cat::kPollBatch || text == cat::kIfQuery,
+          "with no key pressed the program sends only the poll batch and \"if;\"",
+          [&] { return printable(text); });
+    check(text != cat::kIfQuery || ctx.state().reception.answers.ifText().empty(),
+          "\"if;\" is sent only while no IF answer has come");
+    pollSent = text == cat::kPollBatch;
   };
   platform.onPresent = [&](const Screen& screen) {
     checkOnlyPanelFieldsChanged(shown, screen);

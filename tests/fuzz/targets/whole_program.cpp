@@ -3,7 +3,9 @@
 // the directory to begin with. Whatever the script does:
 //   - nothing but the script's end comes out of the program, and it ends by itself only when
 //     the user has pressed Q (in the main loop or on the port error screen), with status 0;
-//   - every write to the radio is whole commands, each ended by ";";
+//   - every write to the radio is whole commands, each ended by ";", and comes from one of the
+//     program's writers: the start batch, the main loop (its pending command and the poll
+//     batch), the failure routing ("if;") or the memory-file loader (one memory write, "fr0;");
 //   - whenever the main loop waits for a key, the MainDisplay's frame is on the screen: no way
 //     back from a sub-screen leaves one standing.
 #include <cstddef>
@@ -31,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
     pollSent = text.ends_with(cat::kPollBatch);
+    const bool memoryWrite = text.starts_with("MW") && text.find(';') == text.size() - 1;
+    check(text == cat::kStartBatch || pollSent || text == cat::kIfQuery || text == "fr0;" ||
+              memoryWrite,
+          "only the start-up, the main loop, the failure routing and the loader write to the radio",
+          [&] { return printable(text); });
   };
   platform.onPresent = [&](const Screen& screen) { shown = screen; };
   // Right after the poll the main loop waits for its key, unless the port failed on the way
