@@ -1,10 +1,15 @@
 // Runs a fuzz target over kept inputs without libFuzzer, so that any compiler builds it and the
 // test run replays every corpus: each argument is an input file or a folder of them. Fails when
-// no input is found; a broken promise aborts inside the target.
+// no input is found; a broken promise aborts inside the target, and the input it broke on is
+// named then.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,10 +17,25 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// Given by the sanitizers' runtime, when there is one.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string current;  // the input being replayed
+
+void nameTheInput() {
+  const std::string line = "\nwhile replaying " + current + "\n";
+  [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+void nameTheInputAndAbort(int) {
+  nameTheInput();
+  ::signal(SIGABRT, SIG_DFL);
+  ::raise(SIGABRT);
+}
 
 std::vector<fs::path> inputsIn(const fs::path& place) {
   std::vector<fs::path> inputs;
@@ -33,18 +53,19 @@ std::vector<fs::path> inputsIn(const fs::path& place) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ::signal(SIGABRT, nameTheInputAndAbort);
+  if (__sanitizer_set_death_callback != nullptr) __sanitizer_set_death_callback(nameTheInput);
   std::size_t replayed = 0;
   for (int i = 1; i < argc; ++i) {
     for (const fs::path& input : inputsIn(argv[i])) {
       std::ifstream file(input, std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(file)),
                               std::istreambuf_iterator<char>());
-      // An input the target breaks on names itself before the target's own message.
-      std::fprintf(stderr, "%s\r", input.filename().c_str());
+      current = input.string();
       LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       ++replayed;
     }
   }
-  std::fprintf(stderr, "\n%zu inputs replayed\n", replayed);
+  std::fprintf(stderr, "%zu inputs replayed\n", replayed);
   return replayed > 0 ? 0 : 1;
 }

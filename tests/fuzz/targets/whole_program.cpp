@@ -7,9 +7,16 @@
 //     program's writers: the start batch, the main loop (its pending command and the poll
 //     batch), the failure routing ("if;") or the memory-file loader (one memory write, "fr0;");
 //   - whenever the main loop waits for a key, the MainDisplay's frame is on the screen: no way
-//     back from a sub-screen leaves one standing.
+//     back from a sub-screen leaves one standing;
+//   - the files left behind are whole: every memory file the program wrote has its 100 lines of
+//     ten fields ended by CR LF (a failed write leaves the file before it, and no temporary
+//     file), and the logbook only grows, by whole lines of seven fields.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "flow/program.hpp"
 #include "harness/fuzz_check.hpp"
@@ -21,6 +28,51 @@
 
 using namespace quorvan;
 using namespace quorvan::fuzz;
+
+namespace {
+
+// The lines of a text that ends in CR LF, without their line ends; none when it does not.
+std::optional<std::vector<std::string_view>> crLfLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) return std::nullopt;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+bool hasCommas(std::string_view line, std::size_t commas) {
+  return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) == commas;
+}
+
+void checkFiles(const testing::FakeTextFiles& files) {
+  const std::string sampleMemory = sampleMemoryFile();
+  const std::string startLogbook = sampleLogbook();
+  for (const std::string& name : files.names()) {
+    const std::string text = *files.text(name);
+    const auto lines = crLfLines(text);
+    if (name == kLogbookFileName) {
+      check(text.starts_with(startLogbook), "the logbook only grows");
+      const auto added = crLfLines(std::string_view(text).substr(startLogbook.size()));
+      check(added && std::all_of(added->begin(), added->end(),
+                                 [](std::string_view line) { return hasCommas(line, 6); }),
+            "the logbook grows by whole lines of seven fields", [&] { return printable(text); });
+      continue;
+    }
+    check(name.ends_with(".str"), "the program leaves no file but memory files and the logbook",
+          [&] { return printable(name); });
+    if (name == kSampleMemoryFileName && text == sampleMemory) continue;
+    check(lines && lines->size() == 100 &&
+              std::all_of(lines->begin(), lines->end(),
+                          [](std::string_view line) { return hasCommas(line, 9); }),
+          "a memory file the program wrote has 100 lines of ten fields ended by CR LF",
+          [&] { return printable(name) + ": " + printable(text.substr(0, 300)); });
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ProgramScript script({data, size});
@@ -50,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = -1;
   const bool ended = playUntilScriptEnds([&] { status = runProgram(platform); },
                                          "only the script's end comes out of the program");
+  checkFiles(platform.files());
   if (ended) {
     const KeyCode* last = platform.lastKeyTaken();
     check(last != nullptr && (last->text == "Q" || last->text == "q"),
