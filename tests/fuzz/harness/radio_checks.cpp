@@ -1,3 +1,4 @@
+// The promises about the radio link and the MainDisplay, checked cell by cell.
 #include "harness/radio_checks.hpp"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The sample memory file and logbook the targets start with.
 #include "harness/sample_files.hpp"
 
 #include <cstdio>

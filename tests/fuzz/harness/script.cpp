@@ -1,3 +1,4 @@
+// Reading and writing the scripts of the fuzz targets.
 #include "harness/script.hpp"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The scripted platform: a step from the script at each wait, and what the steps drive.
 #include "harness/scripted_platform.hpp"
 
 #include "harness/fuzz_check.hpp"
