@@ -38,6 +38,44 @@ void BM_PollAnswersToDisplay(benchmark::State& state) {
 }
 BENCHMARK(BM_PollAnswersToDisplay);
 
+// How much of the panel one answer repaints, against how much of it the answer changes: every
+// completed answer repaints every radio field. Steady: the radio's state does not change
+// between polls; tuning: each IF answer reports the next 10 Hz.
+void BM_CellsPerAnswer(benchmark::State& state) {
+  const bool tuning = state.range(0) != 0;
+  IdlePlatform platform;
+  Context ctx(platform);
+  drawMainDisplay(ctx.screen(), "10   HZ");
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  double written = 0;
+  double changed = 0;
+  double answers = 0;
+  long hz = 14195000;
+  for (auto _ : state) {
+    std::string text = kPollAnswers;
+    if (tuning) {
+      hz += 10;
+      text.replace(text.find("IF") + 2, 11, std::to_string(100000000000L + hz).substr(1));
+    }
+    for (char c : text) {
+      if (!takeCharacter(ctx.state().reception, c)) continue;
+      const Screen before = ctx.screen();
+      const std::uint64_t revision = ctx.screen().revision();
+      processAnswer(ctx);
+      written += static_cast<double>(ctx.screen().revision() - revision);
+      for (int row = 1; row <= Screen::kRows; ++row) {
+        for (int col = 1; col <= Screen::kCols; ++col) {
+          changed += before.at(row, col) == ctx.screen().at(row, col) ? 0 : 1;
+        }
+      }
+      ++answers;
+    }
+  }
+  state.counters["cells_written_per_answer"] = written / answers;
+  state.counters["cells_changed_per_answer"] = changed / answers;
+}
+BENCHMARK(BM_CellsPerAnswer)->ArgName("tuning")->Arg(0)->Arg(1);
+
 void BM_RedrawMainDisplay(benchmark::State& state) {
   Screen screen;
   for (auto _ : state) {

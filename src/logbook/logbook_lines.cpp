@@ -51,10 +51,13 @@ std::string logbookLine(const LogEntry& entry) {
 std::vector<LogbookLine> readLogbookLines(std::string_view text) {
   std::vector<LogbookLine> lines;
   for (int number = 1; !text.empty(); ++number) {
-    const auto lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    const auto end = text.find_first_of("\r\n");
+    const std::string_view line = text.substr(0, end);
+    std::size_t taken = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && text.substr(end + 1, 1) == "\n") {
+      ++taken;  // CR LF is one line end
+    }
+    text.remove_prefix(taken);
     if (!holdsOnlyBlanks(line)) lines.push_back(readLine(number, line));
   }
   return lines;

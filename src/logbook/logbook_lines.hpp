@@ -24,9 +24,9 @@ struct LogbookLine {
   std::size_t fields = 0;  // how many the line holds: seven when Alt-A wrote it
 };
 
-// Every line that holds more than blanks, in file order. A line ends at LF (a CR before it is
-// part of the line end); a line is one contact, so a damaged line spoils only itself: missing
-// fields are empty, and text after a seventh field belongs to none.
+// Every line that holds more than blanks, in file order. A line ends at CR LF, LF or a CR on its
+// own (so no field ever holds a line end); a line is one contact, so a damaged line spoils only
+// itself: missing fields are empty, and text after a seventh field belongs to none.
 std::vector<LogbookLine> readLogbookLines(std::string_view text);
 
 // The contacts of a logbook text, one per line that holds something, at most maxEntries.

@@ -66,7 +66,8 @@ class FakeTextFile : public TextFile {
     const auto end = lf == std::string::npos ? text_.size() : lf;
     std::string line = text_.substr(pos_, end - pos_);
     pos_ = lf == std::string::npos ? text_.size() : lf + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // As on Linux, a CR is part of a line end only before its LF.
+    if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
 

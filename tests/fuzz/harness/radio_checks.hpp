@@ -1,0 +1,28 @@
+// The promises about what the program sends the radio and about the MainDisplay, shared by the
+// targets that run the program.
+#pragma once
+
+#include <string_view>
+
+#include "screen/screen.hpp"
+
+namespace quorvan::fuzz {
+
+// Every write is one or more whole commands: two letters, parameters without ";", then ";".
+// Nothing is sent without its ";". The one command without letters is the bare ";" that ends
+// a memory-channel selection.
+void checkRadioWrite(std::string_view text);
+
+// The frame of the MainDisplay stands: the grey border of the panel (rows 1, 9 and 11 across,
+// columns 1-3 and 78-80 of the rows between) and the blue title bar on row 12. Checked whenever
+// the main loop waits for a key, so that no way back from a sub-screen leaves one standing.
+void checkMainDisplayFrame(const Screen& screen);
+
+// Cells the radio's answers may change on the MainDisplay: the panel's black window (rows 2-8,
+// columns 4-77), the model name in the label (row 10, columns 49-56) and the PromptLine (row 13).
+bool answersMayPaint(int row, int col);
+
+// Every cell that differs between the two screens is one that answers may paint.
+void checkOnlyPanelFieldsChanged(const Screen& before, const Screen& after);
+
+}  // namespace quorvan::fuzz

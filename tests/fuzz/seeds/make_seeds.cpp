@@ -1,0 +1,282 @@
+// Writes the seed corpora of the fuzz targets from real sessions: the whole program is run on
+// the scripted platform through a list of user stories, with the simulated radio answering
+// whatever it is sent. Each story gives a whole-program script (keys and the radio's answers as
+// they came), the radio's side of it alone, the commands the program sent, and the memory and
+// logbook files the program wrote. Run by "scripts/fuzz seeds"; the output is kept in the tree.
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "flow/program.hpp"
+#include "harness/sample_files.hpp"
+#include "harness/script.hpp"
+#include "harness/scripted_platform.hpp"
+#include "logbook/logbook_file.hpp"
+#include "sim/simulated_radio.hpp"
+
+namespace fs = std::filesystem;
+using namespace quorvan;
+using namespace quorvan::fuzz;
+
+namespace {
+
+// Keys of a story, and the other things that happen in it.
+Step keys(std::string_view text) {
+  return Step::typed(text);
+}
+Step pressed(std::uint8_t scanCode) {
+  return Step::key(KeyCode::extended(scanCode));
+}
+Step trouble(PortTrouble t) {
+  Step step;
+  step.kind = Step::Kind::Trouble;
+  step.trouble = t;
+  return step;
+}
+Step fileFails(FileStep fileStep, FailureCode code) {
+  Step step;
+  step.kind = Step::Kind::FileFailure;
+  step.fileStep = fileStep;
+  step.fileCode = code;
+  return step;
+}
+
+struct Story {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+std::vector<Story> stories() {
+  using namespace quorvan::scan;
+  return {
+      {"tuning",
+       {keys("1"), pressed(kUp), pressed(kUp), pressed(kDown), pressed(kRight), pressed(kRight),
+        pressed(kUp), pressed(kLeft), keys("="), pressed(kDown), keys("Q")}},
+      {"selections", {keys("1"),    pressed(kF1), keys("1"),    pressed(kF2),  keys("0"),
+                      pressed(kF3), keys("05"),   pressed(kF4), keys("3"),     pressed(kF1),
+                      keys("2"),    pressed(kF5), keys("X"),    pressed(kF6),  pressed(kF7),
+                      pressed(kF8), pressed(kF9), pressed(kF9), pressed(kF10), pressed(kF10)}},
+      {"frequencies",
+       {keys("1"), keys("A"), keys("7.050\r"), keys("B"), keys("14.195\r"), keys("a"), keys(".5\r"),
+        keys("b"), keys("29.6999\r"), pressed(kF1), keys("1")}},
+      {"toggles_and_meters",
+       {keys("1"), keys("I"), keys("L"), keys("L"), keys("W"), keys("M"), keys("S"), keys("S"),
+        keys("R"), keys("V"), keys("Z"), keys("T"), keys("t"), pressed(kPageDown), pressed(kPageUp),
+        pressed(kAltT), keys("q")}},
+      {"filters_and_pitch",
+       {keys("1"), keys("F"), keys("1"), keys("2"), keys("f"), keys("4"), keys("4"), keys("P"),
+        keys("3"), pressed(kF4), keys("3"), keys("p"), keys("5")}},
+      {"memory_write",
+       {keys("1"), pressed(kF3), keys("12"), keys("C"), keys("D"), keys("N"), keys("c"), keys("K"),
+        keys("7.1\r"), keys("3"), pressed(kF1), keys("2"), keys("C"), keys("d"), keys("y"),
+        keys("n")}},
+      {"load_memory_file",
+       {keys("1"), keys("U"), keys("1"), keys("sample\r"), keys("y"), keys(" "), pressed(kF1),
+        keys("2"), pressed(kF3), keys("01"), pressed(kF3), keys("04"), pressed(kF3), keys("07")}},
+      {"create_memory_file",
+       {keys("1"),  keys("U"),      keys("2"), keys("mine\r"), keys("y"),
+        keys("05"), keys("7.05\r"), keys("3"), keys("0"),      keys("home net\r"),
+        keys("12"), keys("14.2\r"), keys("2"), keys("1"),      keys("\r"),
+        keys("99"), keys(".5\r"),   keys("5"), keys("0"),      keys("broadcast band\r"),
+        keys("S")}},
+      {"modify_memory_file",
+       {keys("1"), keys("u"), keys("3"), keys("sample\r"), keys("N"), keys("sample\r"), keys("Y"),
+        keys(" "), keys("07"), keys("21.3\r"), keys("1"), keys("1"), keys("dx\r"), keys("s"),
+        keys("D"), keys("4")}},
+      {"logbook",
+       {keys("1"), pressed(kAltE), keys("DL1ABC\r"), keys("599\r"), keys("first one\r"),
+        pressed(kAltE), keys("G4XYZ\r"), keys("59\r"), keys("\r"), pressed(kAltV), keys(" "),
+        pressed(kAltA), pressed(kAltD), keys(" "), pressed(kAltA)}},
+      {"shell_and_restart",
+       {keys("1"), pressed(kAltS), keys("!"), keys("2"), keys("M"), keys("Q")}},
+      {"port_refused",
+       {trouble(PortTrouble::RefuseNextOpen), keys("1"), keys("C"), keys("1"), keys("I")}},
+      {"clear_to_send_off",
+       {keys("1"), keys("M"), trouble(PortTrouble::ClearToSendOff), keys("V"),
+        trouble(PortTrouble::ClearToSendOn), keys("C"), keys("1"), keys("Q")}},
+      {"files_failing",
+       {keys("1"), fileFails(FileStep::Open, FailureCode::FileNotFound), pressed(kAltD),
+        keys("\x1b"), pressed(kAltE), keys("K1ABC\r"), keys("59\r"), keys("\r"),
+        fileFails(FileStep::Write, FailureCode::DiskFull), pressed(kAltA), keys("\x1b"), keys("U"),
+        keys("1"), keys("nothere\r"), keys("y"), keys("\x1b"), keys("sample\r"), keys("y"),
+        keys(" ")}},
+  };
+}
+
+// A story played against the simulated radio: the radio answers each write as it comes; its
+// answers arrive in turns inside pauses and at key waits, some in two pieces.
+class LiveSession : public StepSource {
+ public:
+  explicit LiveSession(std::vector<Step> story) : story_(std::move(story)) {}
+
+  void heard(std::string_view written) {
+    sent.emplace_back(written);
+    queue(radio_.receive(written, now_));
+  }
+
+  std::optional<Step> next() override {
+    if (pending_.empty() && at_ < story_.size()) {
+      now_ += std::chrono::seconds(1);
+      queue(radio_.advance(now_));
+      return story_[at_++];
+    }
+    if (pending_.empty()) return std::nullopt;
+    Step step = std::move(pending_.front());
+    pending_.pop_front();
+    return step;
+  }
+
+  std::vector<std::string> sent;
+
+ private:
+  void queue(const sim::SimulatedRadio::Answers& answers) {
+    for (const std::string& answer : answers) {
+      ++answers_;
+      const bool early = answers_ % 2 == 0;
+      if (answers_ % 3 == 0 && answer.size() > 2) {
+        const std::size_t half = answer.size() / 2;
+        pending_.push_back(Step::fromRadio(answer.substr(0, half), early));
+        pending_.push_back(Step::fromRadio(answer.substr(half), early));
+      } else {
+        pending_.push_back(Step::fromRadio(answer, early));
+      }
+    }
+  }
+
+  std::vector<Step> story_;
+  std::size_t at_ = 0;
+  std::deque<Step> pending_;
+  sim::SimulatedRadio radio_{3};
+  sim::SimulatedRadio::TimePoint now_{};
+  int answers_ = 0;
+};
+
+void writeSeed(const fs::path& folder, const std::string& name, const std::string& bytes) {
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+// Commands for the simulator's target: per piece a control byte (kind 0, the length less one).
+std::string simInput(const std::vector<std::string>& pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) {
+    while (!piece.empty()) {
+      const std::size_t n = std::min<std::size_t>(piece.size(), 64);
+      out += static_cast<char>(n - 1);
+      out += piece.substr(0, n);
+      piece.remove_prefix(n);
+    }
+  }
+  return out;
+}
+
+// Front-panel lines (kind 2) and time passing (kind 3, in 100 ms) between commands.
+std::string simPanelLine(std::string_view line) {
+  return static_cast<char>(0x80 | (line.size() - 1)) + std::string(line);
+}
+std::string simTimePasses(int tenthsOfASecond) {
+  return std::string(1, static_cast<char>(0xC0 | (tenthsOfASecond - 1)));
+}
+
+// Reads of terminal bytes for the key decoder's target: UTF-8, one read per text, close together.
+std::string keyInput(const std::vector<std::string>& reads, bool latin1 = false) {
+  std::string out(1, latin1 ? '\x01' : '\x00');
+  for (const std::string& read : reads) {
+    out += static_cast<char>(0x40 | (read.size() - 1));  // 10 ms after the read before
+    out += read;
+  }
+  return out;
+}
+
+void writeSessionSeeds(const fs::path& corpus) {
+  for (const Story& story : stories()) {
+    LiveSession session(story.steps);
+    ScriptedPlatform platform(session);
+    platform.files().put(kSampleMemoryFileName, sampleMemoryFile());
+    std::vector<Step> taken;
+    platform.onStep = [&](const Step& step) { taken.push_back(step); };
+    platform.onWrite = [&](std::string_view text) { session.heard(text); };
+    playUntilScriptEnds([&] { runProgram(platform); }, "the stories run through");
+
+    const std::string name = std::string("seed-") + story.name;
+    writeSeed(corpus / "whole_program", name, ProgramScript::encode(taken));
+    if (const std::string radio = RadioScript::encode(taken); !radio.empty()) {
+      writeSeed(corpus / "radio_answers", name, radio);
+    }
+    writeSeed(corpus / "sim_commands", name, simInput(session.sent));
+    for (const std::string& file : platform.files().names()) {
+      const std::string text = *platform.files().text(file);
+      if (file.ends_with(".str") && text != sampleMemoryFile()) {
+        writeSeed(corpus / "memory_file", name + "-" + file, text);
+      }
+      if (file == kLogbookFileName && !text.empty()) {
+        writeSeed(corpus / "logbook_file", name, text);
+      }
+    }
+  }
+}
+
+void writeFileSeeds(const fs::path& corpus) {
+  writeSeed(corpus / "memory_file", "seed-sample", sampleMemoryFile());
+  writeSeed(corpus / "memory_file", "seed-three-records",
+            "0, ,05,00014195000,2,0,0,01, ,Net frequency\r\n"
+            "1, ,06,00007050000,3,1,1,12, ,\r\n"
+            ", ,,,,,,, ,\r\n");
+  writeSeed(corpus / "memory_file", "seed-empty", "");
+  writeSeed(corpus / "logbook_file", "seed-sample", sampleLogbook());
+  writeSeed(corpus / "logbook_file", "seed-empty", "");
+  std::string full;
+  for (int i = 0; i < 205; ++i) {
+    full += "K" + std::to_string(i) + "AB, 14.195.00,USB,03-15-2025,14:05:09,59,note " +
+            std::to_string(i) + "\r\n";
+  }
+  writeSeed(corpus / "logbook_file", "seed-over-full", full);
+}
+
+void writeRadioSeeds(const fs::path& corpus) {
+  // What the simulator knows, asked and set, in both letter cases.
+  writeSeed(corpus / "sim_commands", "seed-every-command",
+            simInput({"AI1;AI;AI0;", "FA;FA00007050000;FB;FB00014195000;", "FL;FL007009;fl;",
+                      "FR;FR1;FR2;FT;FT0;", "FS;FS1;ID;IF;LK;LK1;LK0;", "MC;MC 05;MC005;MC05;",
+                      "MD;MD3;md2;", "MR0 05;MR1 05;", "MW0 050001419500020001 ;MW  ;",
+                      "MX;MX1;PT;PT06;RC;RD;RU;RM;RM1;RT;RT1;RX;", "SC;SC1;SH;SH05;SL;SL05;SM;",
+                      "TN;TN08;TO;TO1;TX;VR;XT;XT1;UP;DN;?;;x;"}));
+  writeSeed(corpus / "sim_commands", "seed-front-panel-and-scan",
+            simInput({"AI1;"}) + simPanelLine("a 7.050") + simPanelLine("b 14.2") +
+                simPanelLine("mode cw") + simPanelLine("vfo b") + simPanelLine("vfo mem") +
+                simPanelLine("ch 05") + simPanelLine("tx") + simPanelLine("rx") +
+                simPanelLine("mode fskr") + simPanelLine("a") + simPanelLine("c 12") +
+                simInput({"SC1;"}) + simTimePasses(10) + simTimePasses(64) +
+                simInput({"IF;SC0;FR0;SC1;"}) + simTimePasses(30) + simInput({"TX;RM;SM;RX;"}));
+  writeSeed(corpus / "radio_answers", "seed-garbled",
+            RadioScript::encode(std::vector<Step>{
+                Step::fromRadio("FL007009;PT05;"), Step::fromRadio("?;;;"),
+                Step::fromRadio("IF00007050000     -01501100520308000;"),
+                Step::fromRadio("SM0030;RM10025;RM2;ID009;ID004;MR0 0500014195000200108 ;", true),
+                Step::fromRadio("IF0001419500000000+99999111992222999999;MX1;LK1;FS1;")}));
+  writeSeed(corpus / "key_decoder", "seed-function-keys",
+            keyInput({"\x1bOP", "\x1bOQ", "\x1b[15~", "\x1b[21~", "\x1b[[A", "\x1b[A", "\x1bOB",
+                      "\x1b[5~", "\x1b[6~", "\x1b[1;5C", "\x1b[Z", "\x1b[2$", "\x1bOp"}));
+  writeSeed(corpus / "key_decoder", "seed-typing",
+            keyInput({"7.050\r\n", "\x7f", "\x08", "\x1b", "\x1bt", "\x1bO",
+                      "abc\xc3\xa9\xe2\x96\xa0", "\xf0\x9f\x98\x80", "\x1b[200~pasted\x1b[201~"}));
+  writeSeed(corpus / "key_decoder", "seed-latin1", keyInput({"\xe9\xa0\x80", "\x1b\xe9"}, true));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
+    return 2;
+  }
+  const fs::path corpus = argv[1];
+  writeSessionSeeds(corpus);
+  writeFileSeeds(corpus);
+  writeRadioSeeds(corpus);
+  return 0;
+}

@@ -1,0 +1,117 @@
+// The whole program from its port question on, driven by a script of keys, radio bytes (inside
+// every dialogue and pause), failing files and port trouble. A memory file and a logbook are in
+// the directory to begin with. Whatever the script does:
+//   - nothing but the script's end comes out of the program, and it ends by itself only when
+//     the user has pressed Q (in the main loop or on the port error screen), with status 0;
+//   - every write to the radio is whole commands, each ended by ";", and comes from one of the
+//     program's writers: the start batch, the main loop (its pending command and the poll
+//     batch), the failure routing ("if;") or the memory-file loader (one memory write, "fr0;");
+//   - whenever the main loop waits for a key, the MainDisplay's frame is on the screen: no way
+//     back from a sub-screen leaves one standing;
+//   - the files left behind are whole: every memory file the program wrote has its 100 lines of
+//     ten fields ended by CR LF (a failed write leaves the file before it, and no temporary
+//     file), and the logbook only grows, by whole lines of seven fields.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "flow/program.hpp"
+#include "harness/fuzz_check.hpp"
+#include "harness/radio_checks.hpp"
+#include "harness/sample_files.hpp"
+#include "harness/scripted_platform.hpp"
+#include "logbook/logbook_file.hpp"
+#include "protocol/cat_commands.hpp"
+
+using namespace quorvan;
+using namespace quorvan::fuzz;
+
+namespace {
+
+// The lines of a text that ends in CR LF, without their line ends; none when it does not.
+std::optional<std::vector<std::string_view>> crLfLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) return std::nullopt;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return lines;
+}
+
+bool hasCommas(std::string_view line, std::size_t commas) {
+  return static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) == commas;
+}
+
+void checkFiles(const testing::FakeTextFiles& files) {
+  const std::string sampleMemory = sampleMemoryFile();
+  const std::string startLogbook = sampleLogbook();
+  for (const std::string& name : files.names()) {
+    const std::string text = *files.text(name);
+    const auto lines = crLfLines(text);
+    if (name == kLogbookFileName) {
+      check(text.starts_with(startLogbook), "the logbook only grows");
+      const auto added = crLfLines(std::string_view(text).substr(startLogbook.size()));
+      check(added && std::all_of(added->begin(), added->end(),
+                                 [](std::string_view line) { return hasCommas(line, 6); }),
+            "the logbook grows by whole lines of seven fields", [&] { return printable(text); });
+      continue;
+    }
+    check(name.ends_with(".str"), "the program leaves no file but memory files and the logbook",
+          [&] { return printable(name); });
+    if (name == kSampleMemoryFileName && text == sampleMemory) continue;
+    check(lines && lines->size() == 100 &&
+              std::all_of(lines->begin(), lines->end(),
+                          [](std::string_view line) { return hasCommas(line, 9); }),
+          "a memory file the program wrote has 100 lines of ten fields ended by CR LF",
+          [&] { return printable(name) + ": " + printable(text.substr(0, 300)); });
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  ProgramScript script({data, size});
+  ScriptedPlatform platform(script);
+  platform.files().put(kSampleMemoryFileName, sampleMemoryFile());
+  platform.files().put(std::string(kLogbookFileName), sampleLogbook());
+
+  Screen shown;
+  bool pollSent = false;
+  platform.onWrite = [&](std::string_view text) {
+    checkRadioWrite(text);
+    pollSent = text.ends_with(cat::kPollBatch);
+    const bool memoryWrite = text.starts_with("MW") && text.find(';') == text.size() - 1;
+    check(text == cat::kStartBatch || pollSent || text == cat::kIfQuery || text == "fr0;" ||
+              memoryWrite,
+          "only the start-up, the main loop, the failure routing and the loader write to the radio",
+          [&] { return printable(text); });
+  };
+  platform.onPresent = [&](const Screen& screen) { shown = screen; };
+  // Right after the poll the main loop waits for its key, unless the port failed on the way
+  // there and the port error screen (with the port closed) waits instead.
+  platform.onKeyWait = [&] {
+    if (pollSent && platform.portOpen()) checkMainDisplayFrame(shown);
+    pollSent = false;
+  };
+
+  int status = -1;
+  const bool ended = playUntilScriptEnds([&] { status = runProgram(platform); },
+                                         "only the script's end comes out of the program");
+  checkFiles(platform.files());
+  if (ended) {
+    const KeyCode* last = platform.lastKeyTaken();
+    check(last != nullptr && (last->text == "Q" || last->text == "q"),
+          "the program ends by itself only when Q is pressed", [&] {
+            return std::string(last == nullptr ? "no key at all"
+                                               : "last key " + printable(last->text));
+          });
+    check(status == 0, "a quit ends with status 0",
+          [&] { return std::string(std::to_string(status)); });
+  }
+  return 0;
+}
