@@ -193,13 +193,16 @@ TEST(PlatformSerialPortRefusals, DeviceWithoutPermissionNamesTheGroupFix) {
 
 TEST(PlatformSerialPortRefusals, DeviceOfAGroupNamesThatGroupAndHowToJoinIt) {
   PtyPair pty;
-  // Root hands the device to the group serial ports usually have; others keep its group.
-  if (::geteuid() == 0) {
+  // Root hands the device to the group serial ports usually have and opens it as nobody;
+  // another user keeps the device's group and takes the owner's rights away from itself, so
+  // that only the group may open it.
+  const bool root = ::geteuid() == 0;
+  if (root) {
     const group* dialout = ::getgrnam("dialout");
     ASSERT_NE(dialout, nullptr);
     ASSERT_EQ(::chown(pty.slavePath().c_str(), static_cast<uid_t>(-1), dialout->gr_gid), 0);
   }
-  ASSERT_EQ(::chmod(pty.slavePath().c_str(), 0660), 0);
+  ASSERT_EQ(::chmod(pty.slavePath().c_str(), root ? 0660 : 0060), 0);
   struct stat info {};
   ASSERT_EQ(::stat(pty.slavePath().c_str(), &info), 0);
   const group* owner = ::getgrgid(info.st_gid);
