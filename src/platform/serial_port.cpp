@@ -149,16 +149,22 @@ void PosixSerialPort::writeAll(std::string_view text) {
   }
 }
 
-void PosixSerialPort::waitUntilSent() {
+std::optional<int> PosixSerialPort::unsentCharacters() const {
   int queued = 0;
-  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return;  // not supported: nothing to wait for
+  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return std::nullopt;
+  return queued;
+}
+
+void PosixSerialPort::waitUntilSent() {
+  std::optional<int> queued = unsentCharacters();
+  if (!queued) return;  // not supported: nothing to wait for
   auto deadline = Clock::now() + kStallLimit;
-  while (queued > 0) {
+  while (*queued > 0) {
     if (Clock::now() >= deadline) giveUp("the output did not move for 1000 ms");
     pause(kModemLineCheck);
-    int now = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &now) != 0) return;
-    if (now < queued) deadline = Clock::now() + kStallLimit;
+    const std::optional<int> now = unsentCharacters();
+    if (!now) return;
+    if (*now < *queued) deadline = Clock::now() + kStallLimit;
     queued = now;
   }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "context/platform.hpp"
@@ -41,6 +42,11 @@ class PosixSerialPort : public PollableSerialPort {
   int fd() const override { return fd_; }
   // The device path of port 1 or 2 (empty for any other number).
   std::string devicePath(int port) const;
+
+ protected:
+  // The characters written that the device has not sent on the line yet (the kernel's output
+  // queue); none when the device cannot tell. A pseudo-terminal passes them on at once.
+  virtual std::optional<int> unsentCharacters() const;
 
  private:
   void configure(const std::string& path);
