@@ -62,6 +62,8 @@ int fromEnvironment(const char* name, int otherwise) {
 const int kShortestCase = fromEnvironment("SHARE_BENCH_SECONDS", 8);  // seconds
 const int kSamplesPerCase = fromEnvironment("SHARE_BENCH_SAMPLES", 2000);
 constexpr auto kPollEvery = 200ms;
+// The simulated radio answers after 300 ms, and then at 4800 baud.
+constexpr auto kAnswersAfterTheWindow = 1s;
 constexpr int kAsksPerPoll = 4;
 
 // How long a case runs: long enough for its round trips, and never shorter than the shortest.
@@ -528,6 +530,10 @@ Figures measure(const Load& load) {
   std::this_thread::sleep_until(until);
   for (auto& t : threads) t.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // The radio's answers to the last key and requests come after the window: they are counted
+  // with it, over the window's length.
+  std::this_thread::sleep_for(kAnswersAfterTheWindow);
+  const long long serialBytes = load.relay != nullptr ? load.relay->bytes() - before : 0;
 
   Figures f;
   std::vector<double> roundTrips, inProgram;
@@ -555,7 +561,7 @@ Figures measure(const Load& load) {
   if (load.programLinks != nullptr) f.inProgramP99 = percentile(inProgram, 0.99);
   f.requestsPerSecond = static_cast<double>(roundTrips.size()) / seconds;
   if (load.relay != nullptr) {
-    f.serialBytesPerSecond = static_cast<double>(load.relay->bytes() - before) / seconds;
+    f.serialBytesPerSecond = static_cast<double>(serialBytes) / seconds;
   }
   return f;
 }
