@@ -86,6 +86,10 @@ class LineTimedPort : public PosixSerialPort {
     enqueue(text.size());
     PosixSerialPort::write(text);
   }
+  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
+    enqueue(text.size());
+    PosixSerialPort::writeSpendingWaits(text, meanwhile);
+  }
 
  protected:
   std::optional<int> unsentCharacters() const override {
