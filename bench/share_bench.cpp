@@ -1,9 +1,9 @@
 // The shared radio port under load: 1, 8 and 16 clients each polling f, m, t and v five times a
 // second, against the program (the panel running headless on the simulated radio, its operator
-// pressing a key each second), against a minimal server that answers the same lines with fixed
-// texts at once (the floor: what the kernel and the clients themselves cost), and against
-// Hamlib's rigctld for the TS-450S (model 2003) on the same simulated radio. Prints, side by
-// side, the clients' round trips (p50, p99, and for the program the part from a request's
+// pressing a key at a random moment of each second), against a minimal server that answers the same
+// lines with fixed texts at once (the floor: what the kernel and the clients themselves cost), and
+// against Hamlib's rigctld for the TS-450S (model 2003) on the same simulated radio. Prints, side
+// by side, the clients' round trips (p50, p99, and for the program the part from a request's
 // sending to its answer being handed to the socket), the number of round trips measured, and
 // the bytes per second on the serial line next to the panel's own traffic without clients. Two
 // more cases load the program the same way while its operator reads the S-meter each second,
