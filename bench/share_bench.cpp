@@ -1,11 +1,18 @@
 // The shared radio port under load: 1, 8 and 16 clients each polling f, m, t and v five times a
 // second, against the program (the panel running headless on the simulated radio, its operator
-// pressing a key each second) and against Hamlib's rigctld for the TS-450S (model 2003) on the
-// same simulated radio. Prints, side by side, the clients' round trips (p50, p99) and the bytes
-// per second on the serial line next to the panel's own traffic without clients. The serial
-// line runs through a relay that counts its bytes; the simulated radio answers after 300 ms and
-// paces its answers at 4800 baud, as the real one does. Run:
-// build/<preset>/bench/quorvan_share_bench
+// pressing a key at a random moment of each second), against a minimal server that answers the same
+// lines with fixed texts at once (the floor: what the kernel and the clients themselves cost), and
+// against Hamlib's rigctld for the TS-450S (model 2003) on the same simulated radio. Prints, side
+// by side, the clients' round trips (p50, p99, and for the program the part from a request's
+// sending to its answer being handed to the socket), the number of round trips measured, and
+// the bytes per second on the serial line next to the panel's own traffic without clients. Two
+// more cases load the program the same way while its operator reads the S-meter each second,
+// and while the line takes as long to send as a real port's does. The serial line runs through
+// a relay that counts its bytes; the simulated radio answers after 300 ms and paces its answers
+// at 4800 baud, as the real one does. Run: build/<preset>/bench/quorvan_share_bench
+// (SHARE_BENCH_SAMPLES: round trips per case, default 2000; SHARE_BENCH_SECONDS: the shortest
+// case, default 8; SHARE_BENCH_CLIENTS: one client count only; SHARE_BENCH_ONLY_QUORVAN: no
+// rigctld).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -21,9 +28,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,24 +54,113 @@ using namespace quorvan;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const auto kWindow = std::chrono::seconds(std::getenv("SHARE_BENCH_SECONDS") != nullptr
-                                              ? std::atoi(std::getenv("SHARE_BENCH_SECONDS"))
-                                              : 8);  // how long each case is measured
+int fromEnvironment(const char* name, int otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : otherwise;
+}
+
+const int kShortestCase = fromEnvironment("SHARE_BENCH_SECONDS", 8);  // seconds
+const int kSamplesPerCase = fromEnvironment("SHARE_BENCH_SAMPLES", 2000);
 constexpr auto kPollEvery = 200ms;
+// The simulated radio answers after 300 ms, and then at 4800 baud.
+constexpr auto kAnswersAfterTheWindow = 1s;
+constexpr int kAsksPerPoll = 4;
+
+// How long a case runs: long enough for its round trips, and never shorter than the shortest.
+std::chrono::seconds caseLength(int clients) {
+  if (clients == 0) return std::chrono::seconds(kShortestCase);
+  const double perSecond = kAsksPerPoll * (1s / kPollEvery) * clients;
+  const auto needed = static_cast<int>(std::ceil(kSamplesPerCase / perSecond));
+  return std::chrono::seconds(std::max(kShortestCase, needed));
+}
+
+// The radio's line as a real serial port has it: every character takes 11 bits at 4800 baud to
+// leave, and the kernel's output queue holds what has not left yet. A pseudo-terminal passes
+// everything on at once, which hides how long the program's writes wait on a real port.
+class LineTimedPort : public PosixSerialPort {
+ public:
+  static constexpr auto kCharacterTime = std::chrono::microseconds(2292);
+  using PosixSerialPort::PosixSerialPort;
+
+  void write(std::string_view text) override {
+    enqueue(text.size());
+    PosixSerialPort::write(text);
+  }
+  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
+    enqueue(text.size());
+    PosixSerialPort::writeSpendingWaits(text, meanwhile);
+  }
+
+ protected:
+  std::optional<int> unsentCharacters() const override {
+    const auto left = lineFreeAt_ - Clock::now();
+    if (left <= Clock::duration::zero()) return 0;
+    return static_cast<int>(std::ceil(std::chrono::duration<double>(left) / kCharacterTime));
+  }
+
+ private:
+  void enqueue(std::size_t characters) {
+    lineFreeAt_ = std::max(lineFreeAt_, Clock::now()) +
+                  kCharacterTime * static_cast<std::int64_t>(characters);
+  }
+  Clock::time_point lineFreeAt_{};
+};
+
+// The program's clients as the program sees them, noting when each answer is handed to its
+// socket: the part of a round trip spent in the program.
+class TimedClientLinks : public ClientLinks {
+ public:
+  explicit TimedClientLinks(TcpClientLinks& links) : links_(links) {}
+
+  std::vector<ClientInput> take() override {
+    std::vector<ClientInput> inputs = links_.take();
+    std::lock_guard lock(mutex_);
+    for (const ClientInput& input : inputs) {
+      if (input.kind == ClientInput::Kind::Connected) lastConnected_ = input.client;
+    }
+    return inputs;
+  }
+  void send(ClientId client, std::string_view text) override {
+    {
+      std::lock_guard lock(mutex_);
+      handedOver_[client].push_back(Clock::now());
+    }
+    links_.send(client, text);
+  }
+  void close(ClientId client) override { links_.close(client); }
+
+  std::optional<ClientId> lastConnected() const {
+    std::lock_guard lock(mutex_);
+    return lastConnected_;
+  }
+  std::vector<Clock::time_point> handedOver(ClientId client) const {
+    std::lock_guard lock(mutex_);
+    const auto it = handedOver_.find(client);
+    return it == handedOver_.end() ? std::vector<Clock::time_point>{} : it->second;
+  }
+
+ private:
+  TcpClientLinks& links_;
+  mutable std::mutex mutex_;
+  std::optional<ClientId> lastConnected_;
+  std::map<ClientId, std::vector<Clock::time_point>> handedOver_;
+};
 
 // The program with no terminal: keys from a pipe, the real serial port, sockets and waits.
 class HeadlessPlatform : public Platform {
  public:
-  HeadlessPlatform(const std::string& device, std::uint16_t port)
-      : serial_(SerialSettings{device, device, Handshake::None}),
+  HeadlessPlatform(const std::string& device, std::uint16_t port, bool lineTimed)
+      : serial_(makePort(device, lineTimed)),
         clients_(ShareEndpoint{"127.0.0.1", port}),
+        timedClients_(clients_),
         keyboard_(keysIn(), KeyDecoder::Encoding::Latin1),
-        waiter_(keyboard_, serial_, signals_, {}, &clients_) {}
+        waiter_(keyboard_, *serial_, signals_, {}, &clients_) {}
   ~HeadlessPlatform() override {
     ::close(keyPipe_[0]);
     ::close(keyPipe_[1]);
   }
   void type(char key) { [[maybe_unused]] auto n = ::write(keyPipe_[1], &key, 1); }
+  const TimedClientLinks& timedClients() const { return timedClients_; }
 
   void present(const Screen& screen) override { shown_ = screen; }
   const Screen& shown() const { return shown_; }
@@ -68,8 +169,8 @@ class HeadlessPlatform : public Platform {
     keyboard_.readAvailable(Clock::now());
     return keyboard_.takeKey();
   }
-  SerialPort& serial() override { return serial_; }
-  ClientLinks* clients() override { return &clients_; }
+  SerialPort& serial() override { return *serial_; }
+  ClientLinks* clients() override { return &timedClients_; }
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override {
     waiter_.wait(what, timeout);
   }
@@ -78,14 +179,20 @@ class HeadlessPlatform : public Platform {
   void runShell() override {}
 
  private:
+  static std::unique_ptr<PosixSerialPort> makePort(const std::string& device, bool lineTimed) {
+    const SerialSettings settings{device, device, Handshake::None};
+    if (lineTimed) return std::make_unique<LineTimedPort>(settings);
+    return std::make_unique<PosixSerialPort>(settings);
+  }
   int keysIn() {
     if (::pipe(keyPipe_) != 0) std::abort();
     return keyPipe_[0];
   }
   int keyPipe_[2] = {-1, -1};
   Screen shown_;
-  PosixSerialPort serial_;
+  std::unique_ptr<PosixSerialPort> serial_;
   TcpClientLinks clients_;
+  TimedClientLinks timedClients_;
   SignalEvents signals_;
   Keyboard keyboard_;
   EventWaiter waiter_;
@@ -122,8 +229,7 @@ class CountingRelay {
     ::close(master_);
   }
   const std::string& path() const { return slavePath_; }
-  long long toRadio() const { return toRadio_; }
-  long long fromRadio() const { return fromRadio_; }
+  long long bytes() const { return toRadio_ + fromRadio_; }
 
  private:
   void run() {
@@ -189,129 +295,278 @@ int connectTo(std::uint16_t port) {
   return fd;
 }
 
-std::uint16_t freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+int listenOn(std::uint16_t& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
   ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(fd, 32);
   socklen_t length = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
+  port = ntohs(a.sin_port);
+  return fd;
 }
 
-// One client: f, m, t, v, five times a second; the round trip of every request.
+std::uint16_t freePort() {
+  std::uint16_t port = 0;
+  ::close(listenOn(port));
+  return port;
+}
+
+// The floor: one thread and one poll(), each line answered at once with a fixed text, as a
+// server that had nothing else to do would answer. What the clients measure against it is what
+// the kernel and the clients cost.
+class FloorServer {
+ public:
+  FloorServer() {
+    listen_ = listenOn(port_);
+    if (::pipe(stop_) != 0) std::abort();
+    thread_ = std::thread([this] { run(); });
+  }
+  ~FloorServer() {
+    ::close(stop_[1]);
+    thread_.join();
+    ::close(stop_[0]);
+    ::close(listen_);
+  }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  static const char* answerTo(char command) {
+    switch (command) {
+      case 'f':
+        return "14195000\n";
+      case 'm':
+        return "USB\n2400\n";
+      case 't':
+        return "0\n";
+      default:
+        return "VFOA\n";
+    }
+  }
+  void run() {
+    struct Client {
+      int fd;
+      std::string lines;
+    };
+    std::vector<Client> clients;
+    for (;;) {
+      std::vector<pollfd> fds = {{stop_[0], POLLIN, 0}, {listen_, POLLIN, 0}};
+      for (const Client& c : clients) fds.push_back({c.fd, POLLIN, 0});
+      ::poll(fds.data(), fds.size(), -1);
+      if (fds[0].revents != 0) break;
+      std::vector<Client> still;
+      for (std::size_t i = 0; i < clients.size(); ++i) {
+        Client& c = clients[i];
+        if (fds[i + 2].revents != 0) {
+          char buffer[4096];
+          const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+          if (n <= 0) {
+            ::close(c.fd);
+            continue;
+          }
+          c.lines.append(buffer, static_cast<std::size_t>(n));
+          bool quit = false;
+          for (auto nl = c.lines.find('\n'); nl != std::string::npos; nl = c.lines.find('\n')) {
+            const char command = nl > 0 ? c.lines[0] : ' ';
+            c.lines.erase(0, nl + 1);
+            if (command == 'q') quit = true;
+            if (quit) break;
+            const char* answer = answerTo(command);
+            ::send(c.fd, answer, std::char_traits<char>::length(answer), MSG_NOSIGNAL);
+          }
+          if (quit) {
+            ::close(c.fd);
+            continue;
+          }
+        }
+        still.push_back(std::move(c));
+      }
+      clients = std::move(still);
+      if (fds[1].revents != 0) {
+        const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0) {
+          const int on = 1;
+          ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+          clients.push_back({fd, {}});
+        }
+      }
+    }
+    for (const Client& c : clients) ::close(c.fd);
+  }
+  int listen_ = -1;
+  std::uint16_t port_ = 0;
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+};
+
+// Reads until the given number of lines has come; false on a failure answer, a time-out or a
+// closed connection.
+bool readLines(int fd, std::string& pending, int lines) {
+  bool failed = false;
+  for (int got = 0; got < lines;) {
+    const auto nl = pending.find('\n');
+    if (nl != std::string::npos) {
+      if (pending.rfind("RPRT", 0) == 0) failed = true;
+      pending.erase(0, nl + 1);
+      ++got;
+      continue;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) return false;
+    char buffer[1024];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    pending.append(buffer, static_cast<std::size_t>(n));
+  }
+  return !failed;
+}
+
+// One round trip: from just before the request is sent to its last answer line read.
+struct Sample {
+  Clock::time_point sent, answered;
+};
+
 struct ClientResult {
-  std::vector<double> roundTripsMs;
+  std::vector<Sample> samples;
   int failures = 0;
 };
 
-ClientResult pollingClient(std::uint16_t port, Clock::time_point until) {
-  ClientResult result;
-  const int fd = connectTo(port);
-  if (fd < 0) {
-    result.failures = 1;
-    return result;
-  }
+// One client: f, m, t, v, five times a second.
+ClientResult pollingClient(int fd, Clock::time_point until) {
   struct Ask {
     const char* text;
     int lines;
   };
-  constexpr Ask kAsks[] = {{"f\n", 1}, {"m\n", 2}, {"t\n", 1}, {"v\n", 1}};
+  constexpr Ask kAsks[kAsksPerPoll] = {{"f\n", 1}, {"m\n", 2}, {"t\n", 1}, {"v\n", 1}};
+  ClientResult result;
   std::string pending;
   auto next = Clock::now();
   while (Clock::now() < until) {
     for (const Ask& ask : kAsks) {
-      const auto start = Clock::now();
+      const auto sent = Clock::now();
       if (::send(fd, ask.text, 2, MSG_NOSIGNAL) != 2) {
         ++result.failures;
         break;
       }
-      int lines = 0;
-      bool failed = false;
-      while (lines < ask.lines) {
-        const auto nl = pending.find('\n');
-        if (nl != std::string::npos) {
-          if (pending.rfind("RPRT", 0) == 0) failed = true;
-          pending.erase(0, nl + 1);
-          ++lines;
-          continue;
-        }
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0) {
-          failed = true;
-          break;
-        }
-        char buffer[1024];
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) {
-          failed = true;
-          break;
-        }
-        pending.append(buffer, static_cast<std::size_t>(n));
-        if (failed) break;
-      }
-      if (failed) {
+      if (!readLines(fd, pending, ask.lines)) {
         ++result.failures;
         pending.clear();
         continue;
       }
-      result.roundTripsMs.push_back(
-          std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      result.samples.push_back({sent, Clock::now()});
     }
     next += kPollEvery;
     std::this_thread::sleep_until(std::max(next, Clock::now()));
   }
-  ::send(fd, "q\n", 2, MSG_NOSIGNAL);
-  ::close(fd);
   return result;
 }
 
 struct Figures {
+  std::size_t samples = 0;
   double p50 = 0, p99 = 0;
+  std::size_t overOneMs = 0;  // round trips longer than the target
+  std::optional<double> inProgramP99;
   double requestsPerSecond = 0;
   int failures = 0;
   double serialBytesPerSecond = 0;
 };
 
+// The nearest-rank percentile.
 double percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-  return values[index];
+  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(values.size())));
+  return values[std::max<std::size_t>(rank, 1) - 1];
 }
 
-// Runs the clients for the window while the operator presses a key each second (when keyPress
-// is given); the serial bytes counted meanwhile.
-Figures measure(int clients, std::uint16_t port, const CountingRelay& relay,
-                const std::function<void()>& keyPress) {
-  const long long before = relay.toRadio() + relay.fromRadio();
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// What is measured: the clients against a port; for the program, its view of the clients (to
+// learn when each answer was handed to its socket) and the operator's key each second.
+struct Load {
+  int clients = 0;
+  std::uint16_t port = 0;
+  const CountingRelay* relay = nullptr;
+  const TimedClientLinks* programLinks = nullptr;
+  std::function<void()> keyPress;
+};
+
+Figures measure(const Load& load) {
+  // The clients connect one by one; the program's ones ask once first, so that each is known
+  // by the number the program gave it.
+  std::vector<int> fds;
+  std::vector<std::optional<ClientId>> ids;
+  for (int i = 0; i < load.clients; ++i) {
+    const int fd = connectTo(load.port);
+    std::optional<ClientId> id;
+    if (fd >= 0 && load.programLinks != nullptr) {
+      std::string pending;
+      if (::send(fd, "f\n", 2, MSG_NOSIGNAL) == 2 && readLines(fd, pending, 1)) {
+        id = load.programLinks->lastConnected();
+      }
+    }
+    fds.push_back(fd);
+    ids.push_back(id);
+  }
+  const long long before = load.relay != nullptr ? load.relay->bytes() : 0;
   const auto start = Clock::now();
-  const auto until = start + kWindow;
+  const auto until = start + caseLength(load.clients);
   std::vector<std::thread> threads;
-  std::vector<ClientResult> results(static_cast<std::size_t>(clients));
-  for (int i = 0; i < clients; ++i) {
-    threads.emplace_back(
-        [&, i] { results[static_cast<std::size_t>(i)] = pollingClient(port, until); });
+  std::vector<ClientResult> results(fds.size());
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (fds[i] < 0) {
+      results[i].failures = 1;
+      continue;
+    }
+    threads.emplace_back([&, i] { results[i] = pollingClient(fds[i], until); });
   }
-  while (Clock::now() < until) {
-    if (keyPress) keyPress();
-    std::this_thread::sleep_for(1s);
+  // The operator keeps no time with the clients: a key at a random moment of every second.
+  std::mt19937 dice(12345);
+  std::uniform_int_distribution<int> moment(0, 999);
+  for (auto second = start; second < until; second += 1s) {
+    std::this_thread::sleep_until(second + std::chrono::milliseconds(moment(dice)));
+    if (load.keyPress) load.keyPress();
   }
+  std::this_thread::sleep_until(until);
   for (auto& t : threads) t.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // The radio's answers to the last key and requests come after the window: they are counted
+  // with it, over the window's length.
+  std::this_thread::sleep_for(kAnswersAfterTheWindow);
+  const long long serialBytes = load.relay != nullptr ? load.relay->bytes() - before : 0;
+
   Figures f;
-  std::vector<double> all;
-  for (const ClientResult& r : results) {
-    all.insert(all.end(), r.roundTripsMs.begin(), r.roundTripsMs.end());
-    f.failures += r.failures;
+  std::vector<double> roundTrips, inProgram;
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const std::vector<Clock::time_point> handed = load.programLinks != nullptr && ids[i]
+                                                      ? load.programLinks->handedOver(*ids[i])
+                                                      : std::vector<Clock::time_point>{};
+    for (const Sample& s : results[i].samples) {
+      roundTrips.push_back(milliseconds(s.answered - s.sent));
+      const auto it = std::lower_bound(handed.begin(), handed.end(), s.sent);
+      if (it != handed.end() && *it <= s.answered) inProgram.push_back(milliseconds(*it - s.sent));
+    }
+    f.failures += results[i].failures;
   }
-  f.p50 = percentile(all, 0.50);
-  f.p99 = percentile(all, 0.99);
-  f.requestsPerSecond = static_cast<double>(all.size()) / seconds;
-  f.serialBytesPerSecond =
-      static_cast<double>(relay.toRadio() + relay.fromRadio() - before) / seconds;
+  for (int fd : fds) {
+    if (fd < 0) continue;
+    ::send(fd, "q\n", 2, MSG_NOSIGNAL);
+    ::close(fd);
+  }
+  f.samples = roundTrips.size();
+  f.p50 = percentile(roundTrips, 0.50);
+  f.p99 = percentile(roundTrips, 0.99);
+  f.overOneMs = static_cast<std::size_t>(
+      std::count_if(roundTrips.begin(), roundTrips.end(), [](double ms) { return ms > 1.0; }));
+  if (load.programLinks != nullptr) f.inProgramP99 = percentile(inProgram, 0.99);
+  f.requestsPerSecond = static_cast<double>(roundTrips.size()) / seconds;
+  if (load.relay != nullptr) {
+    f.serialBytesPerSecond = static_cast<double>(serialBytes) / seconds;
+  }
   return f;
 }
 
@@ -327,80 +582,122 @@ void waitUntilListening(std::uint16_t port) {
   }
 }
 
-void printRow(const char* server, int clients, const Figures& f, double panelOwn) {
-  char extra[32] = "-";
-  if (panelOwn > 0) {
-    std::snprintf(extra, sizeof extra, "%+.1f%%",
-                  100.0 * (f.serialBytesPerSecond - panelOwn) / panelOwn);
+void printHeading() {
+  std::printf("%-9s %7s %8s %9s %9s %7s %11s %8s %7s %11s %10s %7s\n", "server", "clients",
+              "samples", "p50 ms", "p99 ms", ">1 ms", "in-prog p99", "req/s", "failed",
+              "serial B/s", "panel B/s", "extra");
+}
+
+void printRow(const char* server, int clients, const Figures& f, std::optional<double> panelOwn) {
+  char inProgram[16] = "-";
+  if (f.inProgramP99) std::snprintf(inProgram, sizeof inProgram, "%.3f", *f.inProgramP99);
+  char serial[16] = "-", own[16] = "-", extra[16] = "-";
+  if (panelOwn) {
+    std::snprintf(serial, sizeof serial, "%.1f", f.serialBytesPerSecond);
+    std::snprintf(own, sizeof own, "%.1f", *panelOwn);
+    if (*panelOwn > 0) {
+      std::snprintf(extra, sizeof extra, "%+.1f%%",
+                    100.0 * (f.serialBytesPerSecond - *panelOwn) / *panelOwn);
+    }
   }
-  std::printf("%-9s %7d %10.3f %10.3f %9.1f %8d %12.1f %12.1f %9s\n", server, clients, f.p50, f.p99,
-              f.requestsPerSecond, f.failures, f.serialBytesPerSecond, panelOwn, extra);
+  std::printf("%-9s %7d %8zu %9.3f %9.3f %7zu %11s %8.1f %7d %11s %10s %7s\n", server, clients,
+              f.samples, f.p50, f.p99, f.overOneMs, inProgram, f.requestsPerSecond, f.failures,
+              serial, own, extra);
+  std::fflush(stdout);
+}
+
+// The program on its own simulated radio, its operator pressing the key each second; each
+// client count measured, and after each the floor under the same clients when one is given.
+void programCases(const std::vector<int>& counts, bool lineTimed, char key,
+                  const FloorServer* floor) {
+  RadioThread radio;
+  CountingRelay relay(radio.device());
+  const std::uint16_t port = freePort();
+  HeadlessPlatform platform(relay.path(), port, lineTimed);
+  std::thread program([&] {
+    try {
+      runProgram(platform);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "the program ended: %s\n", error.what());
+    } catch (...) {
+      std::fprintf(stderr, "the program ended\n");
+    }
+  });
+  std::this_thread::sleep_for(500ms);  // the port question throws away keys typed ahead
+  platform.type('1');
+  std::this_thread::sleep_for(3s);  // the start batch and its answers
+  const auto pressKey = [&] { platform.type(key); };
+  const double own = measure({0, port, &relay, nullptr, pressKey}).serialBytesPerSecond;
+  for (int clients : counts) {
+    printRow("quorvan", clients,
+             measure({clients, port, &relay, &platform.timedClients(), pressKey}), own);
+    if (floor != nullptr) {
+      printRow("floor", clients, measure({clients, floor->port(), nullptr, nullptr, {}}), {});
+    }
+  }
+  if (std::getenv("SHARE_BENCH_SHOW") != nullptr) {
+    for (int r = 1; r <= 25; ++r) std::printf("%s\n", platform.shown().rowText(r, 1, 80).c_str());
+  }
+  platform.type('q');
+  program.join();
+}
+
+void rigctldCases(const std::vector<int>& counts) {
+  RadioThread radio;
+  CountingRelay relay(radio.device());
+  const std::uint16_t port = freePort();
+  const std::string command = "exec rigctld -m 2003 -r " + relay.path() + " -s 4800 -t " +
+                              std::to_string(port) + " >/dev/null 2>&1";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  waitUntilListening(port);
+  std::this_thread::sleep_for(1s);
+  const double own = measure({0, port, &relay, nullptr, {}}).serialBytesPerSecond;
+  for (int clients : counts)
+    printRow("rigctld", clients, measure({clients, port, &relay, nullptr, {}}), own);
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
 }
 
 }  // namespace
 
 int main() {
   ::signal(SIGPIPE, SIG_IGN);
-  const std::vector<int> clientCounts = {1, 8, 16};
-  std::printf("Shared radio port: clients polling f, m, t, v at 5 Hz each, %lld s per case;\n",
-              static_cast<long long>(kWindow.count()));
-  const bool onlyProgram = std::getenv("SHARE_BENCH_ONLY_QUORVAN") != nullptr;
-  std::printf("simulated TS-450S answering after 300 ms at 4800 baud.\n\n");
-  std::printf("%-9s %7s %10s %10s %9s %8s %12s %12s %9s\n", "server", "clients", "p50 ms", "p99 ms",
-              "req/s", "failed", "serial B/s", "panel B/s", "extra");
-
-  {
-    RadioThread radio;
-    CountingRelay relay(radio.device());
-    const std::uint16_t port = freePort();
-    HeadlessPlatform platform(relay.path(), port);
-    std::thread program([&] {
-      try {
-        runProgram(platform);
-      } catch (const std::exception& error) {
-        std::fprintf(stderr, "the program ended: %s\n", error.what());
-      } catch (...) {
-        std::fprintf(stderr, "the program ended\n");
-      }
-    });
-    std::this_thread::sleep_for(500ms);  // the port question throws away keys typed ahead
-    platform.type('1');
-    std::this_thread::sleep_for(3s);                    // the start batch and its answers
-    const auto pressKey = [&] { platform.type('k'); };  // a key that only polls
-    const Figures own = measure(0, port, relay, pressKey);
-    for (int clients : clientCounts) {
-      printRow("quorvan", clients, measure(clients, port, relay, pressKey),
-               own.serialBytesPerSecond);
-    }
-    if (std::getenv("SHARE_BENCH_SHOW") != nullptr) {
-      for (int r = 1; r <= 25; ++r) std::printf("%s\n", platform.shown().rowText(r, 1, 80).c_str());
-    }
-    platform.type('q');
-    program.join();
-  }
-
-  if (!onlyProgram) {
-    RadioThread radio;
-    CountingRelay relay(radio.device());
-    const std::uint16_t port = freePort();
-    const std::string command = "exec rigctld -m 2003 -r " + relay.path() + " -s 4800 -t " +
-                                std::to_string(port) + " >/dev/null 2>&1";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    waitUntilListening(port);
-    std::this_thread::sleep_for(1s);
-    const Figures own = measure(0, port, relay, {});
-    for (int clients : clientCounts) {
-      printRow("rigctld", clients, measure(clients, port, relay, {}), own.serialBytesPerSecond);
-    }
-    ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
-  }
+  std::vector<int> counts = {1, 8, 16};
+  if (const int only = fromEnvironment("SHARE_BENCH_CLIENTS", 0); only > 0) counts = {only};
   std::printf(
-      "\nserial B/s: both directions on the radio's line while the clients ran; panel B/s:\n"
-      "the same without clients (quorvan: the panel's own poll after a key each second).\n");
+      "Shared radio port: clients polling f, m, t, v at 5 Hz each; every case runs until it has\n"
+      "%d round trips (and at least %d s); p50 and p99 are nearest-rank percentiles of them.\n"
+      "Simulated TS-450S answering after 300 ms at 4800 baud.\n\n",
+      kSamplesPerCase, kShortestCase);
+
+  std::printf("The operator presses a key that only polls, once a second:\n");
+  printHeading();
+  {
+    FloorServer floor;
+    programCases(counts, false, 'k', &floor);
+  }
+  if (std::getenv("SHARE_BENCH_ONLY_QUORVAN") == nullptr) rigctldCases(counts);
+
+  std::printf("\nThe operator reads the S-meter (M) once a second:\n");
+  printHeading();
+  programCases(counts, false, 'm', nullptr);
+
+  std::printf(
+      "\nThe operator presses a key that only polls, once a second, and the line takes 2.3 ms\n"
+      "to send each character, as a real port at 4800 baud does:\n");
+  printHeading();
+  programCases(counts, true, 'k', nullptr);
+
+  std::printf(
+      "\n>1 ms: the round trips longer than 1 ms. in-prog p99: from a request's sending to its\n"
+      "answer being handed to the program's socket; the rest of the round trip is the kernel\n"
+      "delivering it and the client waking. floor: the same clients against a server that\n"
+      "answers each line at once with a fixed text. serial B/s: both directions on the radio's\n"
+      "line while the clients ran; panel B/s: the same without clients (quorvan: the panel's own\n"
+      "poll after the key each second).\n");
   return 0;
 }

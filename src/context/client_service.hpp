@@ -1,7 +1,10 @@
 // A service for the station's other programs that shares the radio with the panel (the rigctl
 // server). The Context runs it at the same step boundaries as the receive handler, tells it of
 // every text written to the radio, and the receive handler tells it of every answer completed.
-// It never runs inside the receive handler, one screen write or one port write.
+// It never runs inside the receive handler, one screen write or one port write. Only its answers
+// from the view alone, which touch neither the radio nor the panel, are given the waits that
+// nothing else may interrupt: the pauses inside the answer handling and a write's wait for its
+// text to leave.
 #pragma once
 
 #include <chrono>
@@ -16,6 +19,14 @@ class ClientService {
 
   // Serves what the clients have sent and what has fallen due.
   virtual void serve() = 0;
+  // Answers what the view answers alone, writing nothing to the radio; a request that needs the
+  // radio waits, with those of its client behind it, for the next serve(). May run inside a
+  // write of serve() itself.
+  virtual void answerFromView() {}
+  // When a request waiting for the radio times out, for answerFromView().
+  virtual std::optional<std::chrono::steady_clock::time_point> nextTimeOut() const {
+    return std::nullopt;
+  }
   // When serve() must run although no client sends anything (a pending read's time-out).
   virtual std::optional<std::chrono::steady_clock::time_point> nextDeadline() const = 0;
 

@@ -11,7 +11,8 @@ namespace quorvan {
 void Context::writeRadio(std::string_view text) {
   try {
     state_.linkWatch.written(platform_.now());
-    platform_.serial().write(text);
+    platform_.serial().writeSpendingWaits(
+        text, [this](std::chrono::milliseconds upTo) { waitAnsweringFromView(upTo); });
   } catch (const Failure& f) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
@@ -133,8 +134,27 @@ void Context::pauseWithoutReceiving(std::chrono::milliseconds length) {
   const auto deadline = platform_.now() + length;
   present();
   for (auto now = platform_.now(); now < deadline; now = platform_.now()) {
-    platform_.wait(WaitFor::Nothing, std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
+    waitAnsweringFromView(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
+}
+
+void Context::waitAnsweringFromView(std::chrono::milliseconds upTo) {
+  if (clientService_ == nullptr || platform_.clients() == nullptr || answeringFromView_) {
+    platform_.wait(WaitFor::Nothing, upTo);
+    return;
+  }
+  if (const auto due = clientService_->nextTimeOut()) {
+    const auto left = *due - platform_.now();
+    upTo = std::min(upTo, left <= left.zero() ? std::chrono::milliseconds(0)
+                                              : std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
+  platform_.wait(WaitFor::Clients, upTo);
+  answeringFromView_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{answeringFromView_};
+  clientService_->answerFromView();
 }
 
 void Context::beep(int times) {

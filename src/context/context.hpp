@@ -76,7 +76,8 @@ class Context {
 
   // A counting pause: received data is handled meanwhile.
   void pause(std::chrono::milliseconds length);
-  // A pause inside the answer handling: nothing is handled meanwhile.
+  // A pause inside the answer handling: no received data is handled meanwhile (the clients are
+  // answered from the view alone).
   void pauseWithoutReceiving(std::chrono::milliseconds length);
 
   // Sounds the bell the given number of times.
@@ -90,12 +91,16 @@ class Context {
   // When the radio's answer time runs out, if it was asked and the link is up.
   std::optional<std::chrono::steady_clock::time_point> radioSilenceDeadline() const;
   std::size_t radioWaiting();
+  // Waits up to the time given, answering the clients from the view alone meanwhile: for waits
+  // that no step boundary may interrupt.
+  void waitAnsweringFromView(std::chrono::milliseconds upTo);
 
   Platform& platform_;
   RadioDataHandler radioDataHandler_ = nullptr;
   LinkNotice linkNotice_ = nullptr;
   ClientService* clientService_ = nullptr;
   bool inClientService_ = false;
+  bool answeringFromView_ = false;
   Screen screen_;
   ProgramState state_;
 };

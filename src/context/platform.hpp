@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,18 @@ class SerialPort {
   // not take it because clear-to-send stays off for 1000 ms; Failure(DeviceIoError) when the
   // port is not open or the device fails.
   virtual void write(std::string_view text) = 0;
+
+  // What a write does with the time it must wait, for clear-to-send or for its text to leave on
+  // the line: given the longest it may take, it waits for other input and may answer it. It
+  // writes nothing to the port.
+  using Meanwhile = std::function<void(std::chrono::milliseconds)>;
+  // As write(), but the port spends its waits in `meanwhile` rather than asleep; the text has
+  // gone whole to the device before any wait for it to leave. A port that never waits simply
+  // writes.
+  virtual void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
+    static_cast<void>(meanwhile);
+    write(text);
+  }
 
   // The number of received characters waiting (0 when the port is not open). Throws
   // Failure(DeviceIoError, origin SerialPort, the reason in its detail) once the link has

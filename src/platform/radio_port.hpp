@@ -16,6 +16,9 @@ class RadioPort : public PollableSerialPort {
   void close() override;
   bool isOpen() const override { return active().isOpen(); }
   void write(std::string_view text) override { active().write(text); }
+  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
+    active().writeSpendingWaits(text, meanwhile);
+  }
   std::size_t waiting() override { return active().waiting(); }
   std::string read(std::size_t n) override { return active().read(n); }
   int fd() const override { return active().fd(); }

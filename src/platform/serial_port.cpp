@@ -40,8 +40,14 @@ int millisecondsUntil(Clock::time_point deadline) {
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
-void pause(std::chrono::milliseconds duration) {
-  ::poll(nullptr, 0, static_cast<int>(duration.count()));
+// The modem lines and the output queue tell nothing when they change: they are looked at
+// again after a short while, which the caller may spend on other input.
+void pause(std::chrono::milliseconds duration, const SerialPort::Meanwhile& meanwhile) {
+  if (meanwhile) {
+    meanwhile(duration);
+  } else {
+    ::poll(nullptr, 0, static_cast<int>(duration.count()));
+  }
 }
 
 }  // namespace
@@ -108,10 +114,14 @@ void PosixSerialPort::failLink(const std::string& reason) {
 }
 
 void PosixSerialPort::write(std::string_view text) {
+  writeSpendingWaits(text, {});
+}
+
+void PosixSerialPort::writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
   if (fd_ < 0) throw Failure(FailureCode::DeviceIoError, "the serial port is not open");
-  waitForClearToSend();
+  waitForClearToSend(meanwhile);
   writeAll(text);
-  waitUntilSent();
+  waitUntilSent(meanwhile);
 }
 
 void PosixSerialPort::giveUp(const std::string& reason) {
@@ -119,7 +129,7 @@ void PosixSerialPort::giveUp(const std::string& reason) {
   throw Failure(FailureCode::DeviceTimeout, path_ + ": " + reason);
 }
 
-void PosixSerialPort::waitForClearToSend() {
+void PosixSerialPort::waitForClearToSend(const Meanwhile& meanwhile) {
   if (settings_.handshake != Handshake::RtsCts) return;
   const auto deadline = Clock::now() + kStallLimit;
   for (;;) {
@@ -127,7 +137,7 @@ void PosixSerialPort::waitForClearToSend() {
     // A port without modem lines (a pseudo-terminal) is always clear.
     if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS) != 0) return;
     if (Clock::now() >= deadline) giveUp("the radio held clear-to-send off for 1000 ms");
-    pause(kModemLineCheck);
+    pause(kModemLineCheck, meanwhile);
   }
 }
 
@@ -149,16 +159,22 @@ void PosixSerialPort::writeAll(std::string_view text) {
   }
 }
 
-void PosixSerialPort::waitUntilSent() {
+std::optional<int> PosixSerialPort::unsentCharacters() const {
   int queued = 0;
-  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return;  // not supported: nothing to wait for
+  if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) return std::nullopt;
+  return queued;
+}
+
+void PosixSerialPort::waitUntilSent(const Meanwhile& meanwhile) {
+  std::optional<int> queued = unsentCharacters();
+  if (!queued) return;  // not supported: nothing to wait for
   auto deadline = Clock::now() + kStallLimit;
-  while (queued > 0) {
+  while (*queued > 0) {
     if (Clock::now() >= deadline) giveUp("the output did not move for 1000 ms");
-    pause(kModemLineCheck);
-    int now = 0;
-    if (::ioctl(fd_, TIOCOUTQ, &now) != 0) return;
-    if (now < queued) deadline = Clock::now() + kStallLimit;
+    pause(kModemLineCheck, meanwhile);
+    const std::optional<int> now = unsentCharacters();
+    if (!now) return;
+    if (*now < *queued) deadline = Clock::now() + kStallLimit;
     queued = now;
   }
 }

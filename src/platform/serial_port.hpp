@@ -1,12 +1,13 @@
 // The serial port to the radio on a POSIX system: COM1 and COM2 are device paths from the
 // settings, opened raw at 4800 baud, 8 data bits, no parity, 2 stop bits, with RTS/CTS flow
 // control unless the settings say the cable has none. Writes give up after 1000 ms without
-// progress; reads never block. A device that hangs up (an adapter unplugged, the far end of a
-// pseudo-terminal closed) fails the port with that reason. The open descriptor is offered for
-// poll().
+// progress, and may spend their waits on other input; reads never block. A device that hangs up (an
+// adapter unplugged, the far end of a pseudo-terminal closed) fails the port with that reason. The
+// open descriptor is offered for poll().
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "context/platform.hpp"
@@ -35,6 +36,7 @@ class PosixSerialPort : public PollableSerialPort {
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   void write(std::string_view text) override;
+  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override;
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
 
@@ -42,11 +44,16 @@ class PosixSerialPort : public PollableSerialPort {
   // The device path of port 1 or 2 (empty for any other number).
   std::string devicePath(int port) const;
 
+ protected:
+  // The characters written that the device has not sent on the line yet (the kernel's output
+  // queue); none when the device cannot tell. A pseudo-terminal passes them on at once.
+  virtual std::optional<int> unsentCharacters() const;
+
  private:
   void configure(const std::string& path);
-  void waitForClearToSend();
+  void waitForClearToSend(const Meanwhile& meanwhile);
   void writeAll(std::string_view text);
-  void waitUntilSent();
+  void waitUntilSent(const Meanwhile& meanwhile);
   [[noreturn]] void giveUp(const std::string& reason);
   [[noreturn]] void failLink(const std::string& reason);
 

@@ -36,22 +36,48 @@ std::optional<Clock::time_point> ShareServer::nextDeadline() const {
   if (ctx_.platform().clients() == nullptr) return std::nullopt;
   if (workLeft_) return Clock::time_point{};
   std::optional<Clock::time_point> next = followUpAt_;
+  if (const auto timeOut = nextTimeOut(); timeOut && (!next || *timeOut < *next)) next = timeOut;
+  return next;
+}
+
+std::optional<Clock::time_point> ShareServer::nextTimeOut() const {
+  std::optional<Clock::time_point> next;
   for (const auto& [id, session] : sessions_) {
-    if (!session.waiting) continue;
+    if (!session.waiting || session.closing) continue;
     if (!next || session.waiting->deadline < *next) next = session.waiting->deadline;
   }
   return next;
 }
 
 void ShareServer::serve() {
-  ClientLinks* links = ctx_.platform().clients();
-  if (links == nullptr) return;
+  if (ctx_.platform().clients() == nullptr) return;
   workLeft_ = false;
-  takeInput(*links);
-  const Clock::time_point now = ctx_.platform().now();
-  for (auto& [id, session] : sessions_) serveSession(id, session, *links, now);
-  std::erase_if(sessions_, [](const auto& entry) { return entry.second.closing; });
-  followUpOnSet(now);
+  runTurn(Turn::Full);
+  followUpOnSet(ctx_.platform().now());
+}
+
+void ShareServer::answerFromView() {
+  if (ctx_.platform().clients() == nullptr) return;
+  runTurn(Turn::ViewOnly);
+}
+
+void ShareServer::runTurn(Turn turn) {
+  ClientLinks& links = *ctx_.platform().clients();
+  ++turnsUnderWay_;
+  struct Leave {
+    ShareServer& server;
+    ~Leave() {
+      // A turn further up the stack may still hold one of the sessions.
+      if (--server.turnsUnderWay_ > 0) return;
+      std::erase_if(server.sessions_, [](const auto& entry) { return entry.second.closing; });
+    }
+  } leave{*this};
+  takeInput(links);
+  // A session added meanwhile (by a turn inside one of this turn's writes) keeps its place:
+  // std::map moves no element.
+  for (auto& [id, session] : sessions_) {
+    if (!session.busy) serveSession(id, session, links, turn);
+  }
 }
 
 void ShareServer::takeInput(ClientLinks& links) {
@@ -84,18 +110,28 @@ void ShareServer::takeInput(ClientLinks& links) {
         break;
       }
       case ClientInput::Kind::Closed:
-        sessions_.erase(input.client);
+        // Removed at the end of the turns: one further up the stack may be serving it.
+        if (auto it = sessions_.find(input.client); it != sessions_.end()) {
+          it->second.closing = true;
+        }
         break;
     }
   }
 }
 
-void ShareServer::serveSession(ClientId id, Session& session, ClientLinks& links,
-                               Clock::time_point now) {
+void ShareServer::serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn) {
+  session.busy = true;
+  struct Leave {
+    bool& busy;
+    ~Leave() { busy = false; }
+  } leave{session.busy};
+  // Read afresh for every session: a write of an earlier one may have waited.
+  const Clock::time_point now = ctx_.platform().now();
+  const std::size_t lineBound = turn == Turn::Full ? kLinesPerTurn : kLinesPerViewOnlyTurn;
   for (std::size_t handled = 0; !session.closing;) {
     if (session.waiting) {
       const Request request = session.waiting->request;
-      if (!carryOut(id, session, request, links, now)) {
+      if (!carryOut(id, session, request, links, now, turn)) {
         if (now < session.waiting->deadline) return;
         Reply timedOut;
         timedOut.code = RigCode::TimedOut;
@@ -104,7 +140,7 @@ void ShareServer::serveSession(ClientId id, Session& session, ClientLinks& links
       session.waiting.reset();
       continue;
     }
-    if (handled == kLinesPerTurn) {
+    if (handled == lineBound) {
       if (session.lines.backlog() > 0) workLeft_ = true;
       return;
     }
@@ -117,15 +153,17 @@ void ShareServer::serveSession(ClientId id, Session& session, ClientLinks& links
     } else if (!parseRequest(line->text, request)) {
       continue;  // a blank line asks nothing
     }
-    if (!carryOut(id, session, request, links, now)) {
+    if (!carryOut(id, session, request, links, now, turn)) {
       session.waiting = Waiting{std::move(request), now + kAnswerWait};
+      // A request held back from a view-only turn needs a full turn soon.
+      if (turn == Turn::ViewOnly) workLeft_ = true;
       return;
     }
   }
 }
 
 bool ShareServer::carryOut(ClientId id, Session& session, const Request& request,
-                           ClientLinks& links, Clock::time_point now) {
+                           ClientLinks& links, Clock::time_point now, Turn turn) {
   const auto refuse = [&](RigCode code) {
     Reply r;
     r.code = code;
@@ -143,12 +181,14 @@ bool ShareServer::carryOut(ClientId id, Session& session, const Request& request
     // After a client's set the radio's own report is awaited first (see followUpOnSet).
     const bool reportDue = *outcome.waitFor == Fact::Status && followUpAt_.has_value();
     if (!reportDue && !view_.asked(*outcome.waitFor, now)) {
+      if (turn == Turn::ViewOnly) return false;  // asked in the next full turn
       if (const auto failed = writeRadio(queryFor(*outcome.waitFor))) return refuse(*failed);
     }
     return false;
   }
   if (!outcome.radioCommand.empty()) {
     if (held) return refuse(RigCode::Busy);
+    if (turn == Turn::ViewOnly) return false;  // written in the next full turn
     if (const auto failed = writeRadio(outcome.radioCommand)) return refuse(*failed);
     followUpAt_ = now + kReportWait;
   }

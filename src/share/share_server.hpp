@@ -4,7 +4,10 @@
 // for all the clients that need it) and fails as a time-out after two seconds; a set becomes
 // its CAT command, written whole in a write of its own. While the memory screens hold the
 // receive side, reads are answered from the view as it stood, and whatever needs the radio is
-// refused as busy. Nothing here blocks: a slow or stuck client only delays itself.
+// refused as busy. Nothing here blocks: a slow or stuck client only delays itself. While the
+// panel waits where nothing may interrupt it (a pause inside the answer handling, a write on its
+// way to the radio, this server's own writes among them), the clients are still answered what
+// the view answers alone; a request that needs the radio then waits for the next turn.
 #pragma once
 
 #include <chrono>
@@ -37,6 +40,9 @@ class ShareServer : public ClientService {
   static constexpr std::size_t kMaxBacklog = 16 * 1024;
   // Lines of one client handled at one step boundary; the rest at the next.
   static constexpr std::size_t kLinesPerTurn = 4096;
+  // The same in a view-only turn, which the panel's own wait lends: a client flooding it must
+  // not make that wait longer.
+  static constexpr std::size_t kLinesPerViewOnlyTurn = 8;
 
   explicit ShareServer(Context& ctx) : ctx_(ctx) {}
   // Requests still waiting when the run ends are answered as timed out.
@@ -45,7 +51,9 @@ class ShareServer : public ClientService {
   ShareServer& operator=(const ShareServer&) = delete;
 
   void serve() override;
+  void answerFromView() override;
   std::optional<Clock::time_point> nextDeadline() const override;
+  std::optional<Clock::time_point> nextTimeOut() const override;
   void radioWritten(std::string_view text) override;
   void answerCompleted(std::string_view answer) override;
 
@@ -58,13 +66,20 @@ class ShareServer : public ClientService {
     LineFramer lines;
     std::optional<Waiting> waiting;
     bool closing = false;
+    bool busy = false;  // a request of it is being carried out further up the stack
   };
+  // Whether a turn may write to the radio, or answers from the view alone.
+  enum class Turn { Full, ViewOnly };
 
+  // Takes the clients' input and serves every session; sessions that end are removed when no
+  // turn is under way any more.
+  void runTurn(Turn turn);
   void takeInput(ClientLinks& links);
-  void serveSession(ClientId id, Session& session, ClientLinks& links, Clock::time_point now);
-  // Handles a request; false when it must wait for the radio.
+  void serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn);
+  // Handles a request; false when it must wait for the radio (or, in a view-only turn, for a
+  // turn that may write).
   bool carryOut(ClientId id, Session& session, const Request& request, ClientLinks& links,
-                Clock::time_point now);
+                Clock::time_point now, Turn turn);
   void reply(ClientId id, Session& session, const Request& request, const Reply& reply,
              ClientLinks& links);
   // Writes to the radio; the failure's code, if the write failed.
@@ -76,6 +91,7 @@ class ShareServer : public ClientService {
   std::map<ClientId, Session> sessions_;
   bool workLeft_ = false;  // lines left over, or an answer arrived: serve again at once
   std::optional<Clock::time_point> followUpAt_;
+  int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
 };
 
 }  // namespace quorvan::share

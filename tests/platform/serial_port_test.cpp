@@ -9,6 +9,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "base/failure.hpp"
 #include "platform/options.hpp"
@@ -232,6 +235,67 @@ TEST_F(PlatformSerialPort, RadioThatNeverReadsMakesALongWriteTimeOut) {
   pty.drain(std::chrono::milliseconds(20));
   port.write("IF;");
   EXPECT_NE(pty.drain().find("IF;"), std::string::npos);
+}
+
+// A port whose line takes 2.3 ms a character to send, as a real one at 4800 baud does; a
+// pseudo-terminal passes everything on at once and has no output queue to wait for.
+class TimedLinePort : public PosixSerialPort {
+ public:
+  static constexpr auto kCharacterTime = std::chrono::microseconds(2292);
+  using PosixSerialPort::PosixSerialPort;
+
+  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
+    sentAt_ = Clock::now() + kCharacterTime * static_cast<std::int64_t>(text.size());
+    PosixSerialPort::writeSpendingWaits(text, meanwhile);
+  }
+  bool stuck = false;  // the line never sends
+
+ protected:
+  std::optional<int> unsentCharacters() const override {
+    const auto left = sentAt_ - Clock::now();
+    if (stuck) return 3;
+    if (left <= Clock::duration::zero()) return 0;
+    return static_cast<int>(left / kCharacterTime) + 1;
+  }
+
+ private:
+  Clock::time_point sentAt_{};
+};
+
+TEST_F(PlatformSerialPort, AWriteSpendsItsWaitForTheLineOnOtherInput) {
+  TimedLinePort line(settingsFromCommandLine({"--com1", pty.slavePath()}));
+  line.open(1);
+  std::string atTheFirstWait;
+  std::vector<std::chrono::milliseconds> lent;
+  const auto start = Clock::now();
+  line.writeSpendingWaits("FL;PT;FS;IF;", [&](std::chrono::milliseconds upTo) {
+    if (lent.empty()) atTheFirstWait = pty.readFromSlave(12);
+    lent.push_back(upTo);
+    std::this_thread::sleep_for(upTo);
+  });
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(27)) << "it ends once sent";
+  EXPECT_EQ(atTheFirstWait, "FL;PT;FS;IF;") << "the whole text went to the device first";
+  ASSERT_FALSE(lent.empty());
+  for (const auto upTo : lent) EXPECT_LE(upTo, std::chrono::milliseconds(10));
+}
+
+TEST_F(PlatformSerialPort, ALineThatNeverSendsTimesOutThoughTheWaitIsSpentElsewhere) {
+  TimedLinePort line(settingsFromCommandLine({"--com1", pty.slavePath()}));
+  line.open(1);
+  line.stuck = true;
+  int lent = 0;
+  const auto start = Clock::now();
+  try {
+    line.writeSpendingWaits("IF;", [&](std::chrono::milliseconds upTo) {
+      ++lent;
+      std::this_thread::sleep_for(upTo);
+    });
+    FAIL() << "the write ended";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code(), FailureCode::DeviceTimeout);
+  }
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_GT(lent, 0);
 }
 
 TEST_F(PlatformSerialPort, ThreeWireCableStillTimesOutOnAStuckPeer) {

@@ -195,6 +195,7 @@ void FakeClientLinks::send(ClientId client, std::string_view text) {
   auto it = clients_.find(client);
   if (it == clients_.end() || it->second.gone || it->second.closedByProgram) return;
   it->second.sent += text;
+  it->second.lastSentAt = owner_.clock_;
 }
 
 void FakeClientLinks::close(ClientId client) {
@@ -322,6 +323,14 @@ std::string FakePlatform::takeClientAnswer(ClientId client) {
   std::string out;
   out.swap(it->second.sent);
   return out;
+}
+
+std::optional<std::chrono::steady_clock::time_point> FakePlatform::lastAnsweredAt(
+    ClientId client) const {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end()) return std::nullopt;
+  return it->second.lastSentAt;
 }
 
 bool FakePlatform::clientClosed(ClientId client) const {

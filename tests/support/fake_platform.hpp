@@ -86,6 +86,7 @@ class FakeClientLinks : public ClientLinks {
   friend class FakePlatform;
   struct Client {
     std::string sent;  // by the program, not yet taken by the test
+    std::optional<std::chrono::steady_clock::time_point> lastSentAt;  // on the virtual clock
     bool closedByProgram = false;
     bool gone = false;  // the client went away
   };
@@ -159,6 +160,8 @@ class FakePlatform : public Platform {
   void disconnectClient(ClientId client);
   // What the program sent the client since the last call.
   std::string takeClientAnswer(ClientId client);
+  // When, on the virtual clock, the program last sent the client something.
+  std::optional<std::chrono::steady_clock::time_point> lastAnsweredAt(ClientId client) const;
   // Whether the program has closed the client's connection.
   bool clientClosed(ClientId client) const;
 

@@ -2,10 +2,14 @@
 // their answers and the radio's bytes out, the radio's reports in, the panel read back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/key_code.hpp"
+#include "base/pauses.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -14,7 +18,66 @@ namespace {
 using Writes = std::vector<std::string>;
 using namespace std::chrono_literals;
 
-class SharedRadio : public ProgramTest {
+// The fake whose line can be made to take its time over one write, as a real port's line does:
+// the write lends its wait for the text to leave to the program, and clients send or go away
+// meanwhile. Every other write leaves at once.
+class SlowLinePlatform : public FakePlatform {
+ public:
+  SlowLinePlatform() : line_(*this) {}
+  SerialPort& serial() override { return line_; }
+
+  // While the program's write of this text waits to leave, `happens` runs (the clients' side);
+  // what the watched client had been answered when the wait ended is kept.
+  void whileWriting(std::string text, std::function<void()> happens, ClientId watched) {
+    slowWrite_ = SlowWrite{std::move(text), std::move(happens), watched};
+  }
+  // What the watched client had been answered when the write's wait ended, and what the radio
+  // had received meanwhile.
+  const std::string& answeredMeanwhile() const { return answeredMeanwhile_; }
+  const Writes& writtenMeanwhile() const { return writtenMeanwhile_; }
+
+ private:
+  struct SlowWrite {
+    std::string text;
+    std::function<void()> happens;
+    ClientId watched;
+  };
+  // A dozen characters at 4800 baud with two stop bits.
+  static constexpr std::chrono::milliseconds kTimeToLeave{28};
+
+  class Line : public SerialPort {
+   public:
+    explicit Line(SlowLinePlatform& owner) : owner_(owner) {}
+    void open(int port) override { fake().open(port); }
+    void close() override { fake().close(); }
+    bool isOpen() const override { return owner_.FakePlatform::serial().isOpen(); }
+    void write(std::string_view text) override { fake().write(text); }
+    std::size_t waiting() override { return fake().waiting(); }
+    std::string read(std::size_t n) override { return fake().read(n); }
+    void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
+      fake().write(text);
+      if (!owner_.slowWrite_ || owner_.slowWrite_->text != text) return;
+      const SlowWrite slow = *std::exchange(owner_.slowWrite_, std::nullopt);
+      const std::size_t before = owner_.radioReceived().size();
+      slow.happens();
+      meanwhile(kTimeToLeave);
+      owner_.answeredMeanwhile_ = owner_.takeClientAnswer(slow.watched);
+      const Writes all = owner_.radioReceived();
+      owner_.writtenMeanwhile_.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    }
+
+   private:
+    SerialPort& fake() { return owner_.FakePlatform::serial(); }
+    SlowLinePlatform& owner_;
+  };
+
+  Line line_;
+  std::optional<SlowWrite> slowWrite_;
+  std::string answeredMeanwhile_;
+  Writes writtenMeanwhile_;
+};
+
+class SharedRadio : public ProgramTestOn<SlowLinePlatform> {
  protected:
   void SetUp() override {
     radio.enableSharing();
@@ -34,6 +97,13 @@ class SharedRadio : public ProgramTest {
     return radio.takeClientAnswer(client);
   }
   std::string answerOf(ClientId client) { return radio.takeClientAnswer(client); }
+  // How long after the moment given the program last sent the client something.
+  std::optional<std::chrono::milliseconds> answeredAfter(
+      ClientId client, std::chrono::steady_clock::time_point since) const {
+    const auto at = radio.lastAnsweredAt(client);
+    if (!at) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(*at - since);
+  }
   void later(std::chrono::milliseconds by) {
     radio.advanceClock(by);
     radio.settle();
@@ -175,6 +245,109 @@ TEST_F(SharedRadio, ClientsAreServedWhileALineIsTyped) {
   pressScan(scan::kAltE);
   type("DL1AB");  // the callsign, not yet ended by Enter
   EXPECT_EQ(ask(client, "v\n"), "VFOA\n");
+}
+
+// The panel's waits that no step boundary may interrupt: the meter bars' pauses inside the
+// answer handling, and a write's wait for its text to leave the line.
+
+TEST_F(SharedRadio, ReadsFromTheViewAreAnsweredWhileTheSMeterBarHolds) {
+  const ClientId client = connect();
+  const auto arrived = radio.now();
+  radio.clientSends(client, "f\nl STRENGTH\n");
+  send("SM0012;");  // the bar's pause begins before the program looks at the client
+  EXPECT_EQ(answerOf(client), "14195000\n-11\n");
+  EXPECT_EQ(answeredAfter(client, arrived), 0ms) << "answered during the pause, not after it";
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, ASetSentDuringAMeterPauseIsWrittenAfterItWithItsClientsLinesBehindIt) {
+  const ClientId setter = connect();
+  const ClientId reader = connect();
+  const auto arrived = radio.now();
+  radio.clientSends(setter, "F 7050000\nf\n");
+  radio.clientSends(reader, "v\n");
+  send("SM0012;");
+  EXPECT_EQ(answerOf(reader), "VFOA\n");
+  EXPECT_EQ(answeredAfter(reader, arrived), 0ms);
+  EXPECT_EQ(answerOf(setter), "RPRT 0\n");
+  EXPECT_EQ(answeredAfter(setter, arrived), pauses::kSMeterBar);
+  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
+  radioReports({.hz = 7050000});
+  EXPECT_EQ(answerOf(setter), "7050000\n") << "its read waited behind its set";
+}
+
+TEST_F(SharedRadio, AReadThatTimesOutDuringAMeterPauseIsToldSoOnTime) {
+  const ClientId client = connect();
+  const auto asked = radio.now();
+  EXPECT_EQ(ask(client, "i\n"), "");
+  EXPECT_EQ(writes(), Writes{"FB;"});
+  later(1900ms);
+  send("RM10005;");  // the reading's bar stays up for longer than the read has left
+  EXPECT_EQ(answerOf(client), "RPRT -5\n");
+  EXPECT_EQ(answeredAfter(client, asked), 2000ms);
+}
+
+TEST_F(SharedRadio, ReadsFromTheViewAreAnsweredWhileThePanelsWriteLeavesTheLine) {
+  const ClientId client = connect();
+  radio.whileWriting(
+      kPoll, [&] { radio.clientSends(client, "f\nv\n"); }, client);
+  type("k");
+  EXPECT_EQ(radio.answeredMeanwhile(), "14195000\nVFOA\n");
+  EXPECT_EQ(radio.writtenMeanwhile(), Writes{});
+  EXPECT_EQ(writes(), Writes{kPoll});
+}
+
+TEST_F(SharedRadio, ReadsFromTheViewAreAnsweredWhileAnotherClientsSetLeavesTheLine) {
+  const ClientId setter = connect();
+  const ClientId reader = connect();
+  radio.whileWriting(
+      "FA00007050000;", [&] { radio.clientSends(reader, "f\n"); }, reader);
+  EXPECT_EQ(ask(setter, "F 7050000\n"), "RPRT 0\n");
+  EXPECT_EQ(radio.answeredMeanwhile(), "14195000\n") << "the radio has not had the set yet";
+  EXPECT_EQ(radio.writtenMeanwhile(), Writes{});
+  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
+  EXPECT_EQ(ask(reader, "f\n"), "") << "now the set is on the radio, its report is awaited";
+}
+
+TEST_F(SharedRadio, AClientsLinesBehindItsSetWaitWhileTheSetLeavesTheLine) {
+  const ClientId setter = connect();
+  radio.whileWriting(
+      "FA00007050000;", [] {}, setter);
+  EXPECT_EQ(ask(setter, "F 7050000\nf\n"), "RPRT 0\n");
+  EXPECT_EQ(radio.answeredMeanwhile(), "") << "not even its set's own reply yet";
+  radioReports({.hz = 7050000});
+  EXPECT_EQ(answerOf(setter), "7050000\n");
+}
+
+TEST_F(SharedRadio, AClientThatGoesAwayWhileItsSetLeavesTheLineLeavesNothingBehind) {
+  const ClientId setter = connect();
+  const ClientId reader = connect();
+  radio.whileWriting(
+      "FA00007050000;",
+      [&] {
+        radio.disconnectClient(setter);
+        radio.clientSends(reader, "f\n");
+      },
+      reader);
+  radio.clientSends(setter, "F 7050000\nf\n");
+  radio.settle();
+  EXPECT_EQ(radio.answeredMeanwhile(), "14195000\n");
+  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
+  radioReports({.hz = 7050000});
+  EXPECT_EQ(ask(reader, "f\n"), "7050000\n");
+  EXPECT_EQ(answerOf(setter), "");
+}
+
+TEST_F(SharedRadio, AReadThatNeedsTheRadioDuringAWriteIsAskedOnceTheWriteIsDone) {
+  const ClientId client = connect();
+  radio.whileWriting(
+      kPoll, [&] { radio.clientSends(client, "i\nf\n"); }, client);
+  type("k");
+  EXPECT_EQ(radio.answeredMeanwhile(), "");
+  EXPECT_EQ(radio.writtenMeanwhile(), Writes{});
+  EXPECT_EQ(writes(), (Writes{kPoll, "FB;"}));
+  send("FB00014250000;");
+  EXPECT_EQ(answerOf(client), "14250000\n14195000\n");
 }
 
 TEST_F(SharedRadio, WhileTheMemoryScreensHoldTheRadioReadsComeFromTheViewAndSetsAreRefused) {
