@@ -235,6 +235,63 @@ void writeFileSeeds(const fs::path& corpus) {
             std::to_string(i) + "\r\n";
   }
   writeSeed(corpus / "logbook_file", "seed-over-full", full);
+
+  // The export's inputs begin with the byte that picks the time zone (0 UTC, 1 Central Europe,
+  // 2 New York).
+  writeSeed(corpus / "adif_export", "seed-sample", "\x01" + sampleLogbook());
+  writeSeed(corpus / "adif_export", "seed-over-full", "\x02" + full);
+  writeSeed(corpus / "adif_export", "seed-every-mode-and-band",
+            "\x01"
+            "DL1ABC,  1.836.00,LSB,03-30-2025,01:59:59,59,160 m before the clocks go on\r\n"
+            "W1AW,  3.573.00,USB,03-30-2025,03:00:00,57,\r\n"
+            "G4XYZ,  5.357.00,CW,10-26-2025,02:30:00,599,the hour that comes twice\r\n"
+            "K1ABC, 29.600.00,FM,12-31-2025,23:59:59,5,\r\n"
+            "F5AAA,   .500.00,AM,02-29-2024,12:00:00,5 9,no band\r\n"
+            "JA1ZZZ, 14.080.00,FSK,03-15-2025,14:05:09,599,\r\n"
+            "N0CALL,,,03-15-2025,14:05:09,5,before the radio reported\r\n"
+            "VK2XX,5000,CW,03-15-2025,14:05:09,599,below 100 kHz\r\n");
+  // Notes in the PC character set (an e acute and a box corner) and a damaged line of each kind.
+  writeSeed(corpus / "adif_export", "seed-notes-and-damage",
+            "\x00"
+            "DL1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,caf\x82 \xDA\r\n"
+            "K1ABC,  7.05\r\n"
+            "W1AW, 14.195.00,USB,03-15-2025,14:05:09,57,a,b\r\n"
+            ", 14.195.00,USB,03-15-2025,14:05:09,57,no call\r\n"
+            "W1AW, 14.19.500,SSB,13-30-2025,24:00:00,57,\r\n"
+            "W1AW, 14.195.00,USB,01-01-1929,12:00:00,57,before 1930\r\n"
+            "W1AW, 14.195.00,USB,12-31-9999,23:30:00,57,past 9999 in UTC\n"
+            "W1AW, 14.195.00,USB,03-15-2025,14:05:09,5\t7,a tab\r"
+            "   \r\n"
+            "G4XYZ, 14.050.00,CW,03-15-2025,14:05:09,599,last");
+
+  // Settings files begin with the byte that says which keys the command line gives (bits 0-3:
+  // com1, com2, handshake, share).
+  const std::string readme =
+      "# ~/.config/quorvan/quorvan.conf\n"
+      "com1 = /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1234-if00-port0\n"
+      "com2 = tcp:shack.local:3001\n"
+      "handshake = rtscts\n"
+      "share = 4532\n";
+  writeSeed(corpus / "settings_file", "seed-readme", '\x00' + readme);
+  writeSeed(corpus / "settings_file", "seed-readme-under-a-command-line", '\x09' + readme);
+  writeSeed(corpus / "settings_file", "seed-every-form",
+            "\x00"
+            "# the shack\r\n"
+            "\r\n"
+            "\tcom1=/dev/ttyUSB1   # the FTDI cable\r\n"
+            "com2 = tcp:[fe80::1]:3001\r\n"
+            "  # off: none\r\n"
+            "handshake=none\r\n"
+            "share = localhost:4532\r\n"
+            "share = [::1]:4532 # the last one counts\r\n"
+            "com1 = /dev/serial/by-id/usb-x#1");
+  writeSeed(corpus / "settings_file", "seed-mistakes",
+            "\x04"
+            "com1 = /dev/ttyUSB0\nhandshake = xonxoff\nspeed = 4800\n");
+  writeSeed(corpus / "settings_file", "seed-no-equals-sign",
+            std::string("\x00"
+                        "com1 /dev/ttyUSB0",
+                        18));
 }
 
 void writeRadioSeeds(const fs::path& corpus) {
