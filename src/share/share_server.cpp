@@ -6,8 +6,8 @@
 
 namespace quorvan::share {
 
-ShareServer::~ShareServer() {
-  ClientLinks* links = ctx_.platform().clients();
+ClientSessions::~ClientSessions() {
+  ClientLinks* links = platform_.clients();
   if (links == nullptr) return;
   for (auto& [id, session] : sessions_) {
     if (!session.waiting || session.closing) continue;
@@ -16,7 +16,7 @@ ShareServer::~ShareServer() {
     try {
       links->send(id, formatReply(session.waiting->request, timedOut));
     } catch (...) {
-      // The run is ending; a client that cannot be told waits for its own time-out.
+      // The program is ending; a client that cannot be told waits for its own time-out.
     }
   }
 }
@@ -65,7 +65,7 @@ void ShareServer::takeInput(ClientLinks& links) {
         }
         break;
       case ClientInput::Kind::Received: {
-        // A client of an earlier run of the program is taken on when it speaks.
+        // A client not known yet (whose connection was not reported) is taken on when it speaks.
         auto it = sessions_.find(input.client);
         if (it == sessions_.end()) {
           if (sessions_.size() >= kMaxClients) {

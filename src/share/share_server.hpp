@@ -5,6 +5,11 @@
 // its CAT command, written whole in a write of its own. While the memory screens hold the
 // receive side, reads are answered from the view as it stood, and whatever needs the radio is
 // refused as busy. Nothing here blocks: a slow or stuck client only delays itself.
+//
+// A server serves one run of the program, with that run's view of the radio; the clients'
+// sessions (the lines not yet answered, the line arriving, a read waiting) outlive the runs, so
+// that a restart drops no request and cuts no line in two: what a run leaves is served by the
+// next one, and a read that waited goes on waiting until its time is up.
 #pragma once
 
 #include <chrono>
@@ -25,6 +30,31 @@ class Context;
 
 namespace quorvan::share {
 
+// What each client has sent and not yet been answered, kept across the program's runs.
+class ClientSessions {
+ public:
+  explicit ClientSessions(Platform& platform) : platform_(platform) {}
+  // Reads still waiting when the program ends are answered as timed out.
+  ~ClientSessions();
+  ClientSessions(const ClientSessions&) = delete;
+  ClientSessions& operator=(const ClientSessions&) = delete;
+
+ private:
+  friend class ShareServer;
+  struct Waiting {
+    Request request;
+    Clock::time_point deadline;
+  };
+  struct Session {
+    LineFramer lines;
+    std::optional<Waiting> waiting;
+    bool closing = false;
+  };
+
+  Platform& platform_;
+  std::map<ClientId, Session> sessions_;
+};
+
 class ShareServer : public ClientService {
  public:
   // Clients served at once; the next ones are turned away.
@@ -38,9 +68,9 @@ class ShareServer : public ClientService {
   // Lines of one client handled at one step boundary; the rest at the next.
   static constexpr std::size_t kLinesPerTurn = 4096;
 
-  explicit ShareServer(Context& ctx) : ctx_(ctx) {}
-  // Requests still waiting when the run ends are answered as timed out.
-  ~ShareServer() override;
+  // Serves the run of ctx; the sessions are the ones the runs before left.
+  ShareServer(Context& ctx, ClientSessions& sessions)
+      : ctx_(ctx), sessions_(sessions.sessions_), workLeft_(!sessions_.empty()) {}
   ShareServer(const ShareServer&) = delete;
   ShareServer& operator=(const ShareServer&) = delete;
 
@@ -50,15 +80,8 @@ class ShareServer : public ClientService {
   void answerCompleted(std::string_view answer) override;
 
  private:
-  struct Waiting {
-    Request request;
-    Clock::time_point deadline;
-  };
-  struct Session {
-    LineFramer lines;
-    std::optional<Waiting> waiting;
-    bool closing = false;
-  };
+  using Waiting = ClientSessions::Waiting;
+  using Session = ClientSessions::Session;
 
   void takeInput(ClientLinks& links);
   void serveSession(ClientId id, Session& session, ClientLinks& links, Clock::time_point now);
@@ -73,8 +96,9 @@ class ShareServer : public ClientService {
 
   Context& ctx_;
   RadioView view_;
-  std::map<ClientId, Session> sessions_;
-  bool workLeft_ = false;  // lines left over, or an answer arrived: serve again at once
+  std::map<ClientId, Session>& sessions_;
+  // Lines left over (by the run before, too), or an answer arrived: serve again at once.
+  bool workLeft_ = false;
   std::optional<Clock::time_point> followUpAt_;
 };
 

@@ -313,10 +313,24 @@ TEST_F(SharedRadio, AfterARestartClientsAreServedByTheNewRun) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "i\n"), "");
   type("!");
-  EXPECT_EQ(answerOf(client), "RPRT -5\n") << "the waiting read ends with the run";
-  // The new run has no radio link until the port is chosen.
+  // The new run has no radio link until the port is chosen: the waiting read goes on there.
+  EXPECT_EQ(answerOf(client), "RPRT -6\n");
   EXPECT_EQ(ask(client, "f\n"), "RPRT -6\n");
   EXPECT_EQ(ask(client, "\\chk_vfo\n"), "0\n");
+  type("1");
+  writes();
+  radioReports({.hz = 3573000});
+  EXPECT_EQ(ask(client, "f\n"), "3573000\n");
+}
+
+// A restart came while a read waited, with lines queued behind it and one half sent: the new
+// run answered none of them, and read the rest of the half line as a line of its own.
+TEST_F(SharedRadio, ARestartDropsNoRequestAndCutsNoLineInTwo) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\nf\n+v\n\\chk_v"), "");
+  type("!");
+  EXPECT_EQ(answerOf(client), "RPRT -6\nRPRT -6\nget_vfo:\nRPRT -6\n");
+  EXPECT_EQ(ask(client, "fo\n"), "0\n");
   type("1");
   writes();
   radioReports({.hz = 3573000});

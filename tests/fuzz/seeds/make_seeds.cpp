@@ -15,6 +15,7 @@
 #include "harness/sample_files.hpp"
 #include "harness/script.hpp"
 #include "harness/scripted_platform.hpp"
+#include "harness/share_script.hpp"
 #include "logbook/logbook_file.hpp"
 #include "sim/simulated_radio.hpp"
 
@@ -324,6 +325,111 @@ void writeRadioSeeds(const fs::path& corpus) {
   writeSeed(corpus / "key_decoder", "seed-latin1", keyInput({"\xe9\xa0\x80", "\x1b\xe9"}, true));
 }
 
+// What Hamlib's rigctl (NET rigctl, model 2) sent through a relay to the program's shared port,
+// one session per run of rigctl with the commands named.
+const std::vector<std::vector<std::string>>& rigctlSessions() {
+  static const std::vector<std::string> opening = {
+      "\\chk_vfo\n", "\\dump_state\n", "v\n", "f\n", "f\n", "s\n", "m\n", "\\get_powerstat\n"};
+  const auto session = [](std::vector<std::string> commands) {
+    std::vector<std::string> lines = opening;
+    lines.insert(lines.end(), commands.begin(), commands.end());
+    lines.push_back("q\n");
+    return lines;
+  };
+  static const std::vector<std::vector<std::string>> sessions = {
+      session({"t\n"}),  // rigctl f m v t s
+      session({"F 7074000.000000\n", "\\get_lock_mode\n", "M USB 2400\n"}),
+      session({"T 1\n", "T 0\n", "V VFOB\n", "f\n", "V VFOA\n", "f\n", "S 1 VFOB\n", "S 0 VFOA\n",
+               "I 14200000.000000\n", "i\n"}),
+      session({"m\n", "J 0\n", "j\n", "Z 0\n", "z\n", "E 5\n", "e \n"}),
+      session({"m\n", "l STRENGTH\n", "l RAWSTR\n", "U LOCK 1\n", "u LOCK\n", "U LOCK 0\n",
+               "u RIT\n", "u XIT\n", "U AIP 1\n", "u AIP\n", "G UP\n", "G DOWN\n"}),
+      session({"m\n", "_\n"}),
+  };
+  return sessions;
+}
+
+void writeShareSeeds(const fs::path& corpus) {
+  const fs::path folder = corpus / "rigctl";
+  {
+    // The sessions one after another, each command in a write of its own as rigctl sends it.
+    ShareScriptWriter w;
+    int client = 0;
+    for (const auto& lines : rigctlSessions()) {
+      w.connect();
+      for (const std::string& line : lines) w.request(client, line, true);
+      ++client;
+    }
+    writeSeed(folder, "seed-rigctl-sessions", w.bytes());
+  }
+  {
+    // Three loggers polling at once, one of them cut off mid-line.
+    ShareScriptWriter w;
+    w.connect(3);
+    for (int round = 0; round < 4; ++round) {
+      for (int client = 0; client < 3; ++client) {
+        w.request(client, "f\n", true).request(client, "m\n", true);
+      }
+      w.timePasses(250, true).everyoneRequests("t\n", true).timePasses(100, true);
+    }
+    w.sends(1, "\\get_fr", true).hangUp(1, true).request(0, "v\n", true);
+    writeSeed(folder, "seed-three-loggers", w.bytes());
+  }
+  {
+    // Every answer form, and lines cut into pieces of one to three bytes.
+    ShareScriptWriter w;
+    w.connect();
+    for (const char* line :
+         {"+f\n", "+\\get_mode\n", ";\\get_freq\n", "|m\n", ",s\n", "+ f\n", "+\\dump_state\n",
+          ";\\dump_state\n", "|\\get_split_vfo\n", "+\\set_freq 7000000\n", ";T 0\n"}) {
+      w.request(0, line, true);
+    }
+    const std::string cut = "+\\get_level STRENGTH\r\nF 14074000\nbogus\n\n  \nq\n";
+    for (std::size_t at = 0, n = 1; at < cut.size(); at += n, n = n % 3 + 1) {
+      w.sends(0, cut.substr(at, n), true);
+    }
+    writeSeed(folder, "seed-answer-forms-and-cut-lines", w.bytes());
+  }
+  {
+    // A client floods while a read waits for a silent radio; another floods a line without end.
+    ShareScriptWriter w;
+    w.connect(3).world(kRadioFallsSilent, true).request(0, "i\n", true);
+    w.floods(0, "f\n", 200, true).floods(1, "x", 64, true).request(2, "\\chk_vfo\n", true);
+    w.timePasses(2000).world(kRadioSpeaks).request(2, "f\n");
+    writeSeed(folder, "seed-floods", w.bytes());
+  }
+  {
+    // The panel's dialogues, the memory screens, a restart and a failing port while a client
+    // reads and sets.
+    ShareScriptWriter w;
+    w.connect();
+    w.panel("mode_cw").request(0, "f\n").request(0, "F 7000000\n").panelGoesOn();
+    w.panel("memory_screens").request(0, "f\n").request(0, "F 7000000\n").request(0, "+i\n");
+    w.panelGoesOn().request(0, "F 7000000\n");
+    w.panel("log_entry").panelGoesOn().request(0, "v\n").panelGoesOn().panelGoesOn();
+    w.request(0, "m\n").panelGoesOn();
+    w.panel("restart").request(0, "i\n").sends(0, "\\get_").panelGoesOn().sends(0, "vfo\n");
+    // The restart's key pressed while a read waits for the radio, with lines queued behind it.
+    w.world(kRadioFallsSilent).request(0, "i\n", true).sends(0, "f\nv\n\\get_p", true);
+    w.panel("restart").world(kRadioSpeaks, true).sends(0, "owerstat\n", true).panelGoesOn();
+    w.panel("port_fails").panelGoesOn().request(0, "f\n").request(0, "T 1\n").panelGoesOn();
+    w.panelGoesOn().request(0, "f\n").panelGoesOn();
+    w.panel("receive_on_vfo_b").request(0, "s\n").panelGoesOn().request(0, "i\n");
+    w.panel("tune_up").panel("rit_down").panel("s_meter").request(0, "l STRENGTH\n");
+    writeSeed(folder, "seed-panel-while-served", w.bytes());
+  }
+  {
+    // The radio tuned on its front panel and sending noise, while a client reads.
+    ShareScriptWriter w;
+    w.connect().world(kTuneVfoA, true).request(0, "f\n", true).world(kSwitchToVfoB, true);
+    w.request(0, "v\n", true).world(kTuneVfoB, true).request(0, "i\n", true);
+    w.world(kSwitchToMemory, true).request(0, "e\n", true).request(0, "s\n", true);
+    w.noise("IF00014195000", true).request(0, "f\n", true).noise(";FB0001", true);
+    w.request(0, "i\n", true).timePasses(5000);
+    writeSeed(folder, "seed-front-panel-and-noise", w.bytes());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,5 +441,6 @@ int main(int argc, char** argv) {
   writeSessionSeeds(corpus);
   writeFileSeeds(corpus);
   writeRadioSeeds(corpus);
+  writeShareSeeds(corpus);
   return 0;
 }
