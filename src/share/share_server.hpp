@@ -8,8 +8,9 @@
 //
 // A server serves one run of the program, with that run's view of the radio; the clients'
 // sessions (the lines not yet answered, the line arriving, a read waiting) outlive the runs, so
-// that a restart drops no request and cuts no line in two: what a run leaves is served by the
-// next one, and a read that waited goes on waiting until its time is up.
+// that a restart drops no request and cuts no line in two: what a run leaves, a read that
+// waited included, is served by the next one (which tells those that need the radio that its
+// link is down until the port is open again).
 #pragma once
 
 #include <chrono>

@@ -179,7 +179,7 @@ void ScriptedPlatform::applyClientStep(const Step& step) {
 }
 
 void ScriptedPlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
-  if (onWait) onWait();
+  if (onWait) onWait(what);
   if (ready(what)) return;
   if (timeout) {
     // A pause, or a wait that a deadline ends: an early step arrives during it (and a step for a

@@ -37,8 +37,8 @@ class ScriptedPlatform : public Platform {
   std::function<void(const Screen&)> onPresent;
   // The program is about to wait for a key with nothing waiting.
   std::function<void()> onKeyWait;
-  // The program waits, for whatever it waits for (before anything is looked at).
-  std::function<void()> onWait;
+  // The program begins a wait, of any kind, for these sources.
+  std::function<void(WaitFor)> onWait;
   // A step as it is taken from the script.
   std::function<void(const Step&)> onStep;
   // A step of the target's own (Step::Kind::Cue), as it arrives.

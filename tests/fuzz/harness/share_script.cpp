@@ -198,6 +198,14 @@ std::optional<Step> ShareScript::next() {
     if (auto step = fromInput()) return step;
   }
   if (auto step = panelStep()) return step;
+  if (closingStep_ == 0 && !panelInMainLoop_()) {
+    if (keysBack_ < kMostKeysBack) {
+      static constexpr std::string_view kKeysBack[] = {"\x1b", "\r", "\x1b", "4"};
+      return typed(kKeysBack[static_cast<std::size_t>(keysBack_++) % std::size(kKeysBack)]);
+    }
+  } else if (closingStep_ == 0) {
+    panelBack_ = true;
+  }
   switch (closingStep_++) {
     case 0:
       return Step::cueFor(kClosingTune);

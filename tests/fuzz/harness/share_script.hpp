@@ -3,11 +3,15 @@
 // and any bytes (cut anywhere, floods repeated many times over), hang up; the panel's user goes
 // through whole interactions a step at a time (so that clients are served inside each dialogue);
 // time passes; the radio goes silent and speaks again, sends noise, or is tuned on its front
-// panel. When the input ends, the open interaction is finished, and then the closing steps:
-// the radio is tuned on its front panel to a known frequency, and a new client asks for it.
+// panel. When the input ends, the open interaction is finished; keys that leave any dialogue
+// (ESC, Enter, ESC, "4", over and over) follow until the panel waits in its main loop, since radio
+// noise or an answer before the first IF report may have cut a dialogue short, so that its
+// remaining keys went elsewhere; and then the closing steps: the radio is tuned on its front
+// panel to a known frequency, and a new client asks for it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,15 +67,25 @@ std::span<const PanelInteraction> panelInteractions();
 // A client is named by its number among the connections made so far (modulo their count).
 class ShareScript : public StepSource {
  public:
-  explicit ShareScript(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  // How many keys are pressed at most to bring the panel back to its main loop.
+  static constexpr int kMostKeysBack = 48;
+
+  // panelInMainLoop: whether the panel waits for a key in its main loop.
+  ShareScript(std::span<const std::uint8_t> bytes, std::function<bool()> panelInMainLoop)
+      : bytes_(bytes), panelInMainLoop_(std::move(panelInMainLoop)) {}
   std::optional<Step> next() override;
+  // Whether the panel was brought back to its main loop before the closing steps.
+  bool panelBack() const { return panelBack_; }
 
  private:
   std::optional<Step> fromInput();
   std::optional<Step> panelStep();
 
   std::span<const std::uint8_t> bytes_;
+  std::function<bool()> panelInMainLoop_;
   std::size_t at_ = 0;
+  int keysBack_ = 0;
+  bool panelBack_ = false;
   const PanelInteraction* open_ = nullptr;  // the panel's interaction under way
   std::size_t openAt_ = 0;                  // its next step
   std::vector<Step> pending_;               // steps a control byte gave, in reverse order

@@ -86,7 +86,10 @@ std::string joined(const SimulatedRadio::Answers& answers) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  ShareScript script({data, size});
+  // The main loop writes the poll batch right before it waits for its key.
+  bool pollSent = false;
+  bool inMainLoop = false;
+  ShareScript script({data, size}, [&] { return inMainLoop; });
   ScriptedPlatform platform(script);
   platform.enableSharing();
   ScriptedClients& clients = platform.scriptedClients();
@@ -112,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "commands the server sends for its clients",
           [&] { return printable(text); });
     answer(radio.receive(text, platform.now()));
+    if (text.ends_with(cat::kPollBatch)) pollSent = true;
+  };
+  platform.onStep = [&](const Step& step) {
+    if (step.kind == Step::Kind::Keys) inMainLoop = false;
   };
   ClientId closingClient = 0;
   platform.onCue = [&](int cue) {
@@ -176,7 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             [&] { return "client " + std::to_string(id); });
     }
   };
-  platform.onWait = [&] {
+  platform.onWait = [&](WaitFor what) {
+    if (pollSent && waitsFor(what, WaitFor::Keys)) inMainLoop = true;
+    if (waitsFor(what, WaitFor::Keys)) pollSent = false;
     for (const ClientId id : clients.connections()) {
       if (clients.state(id) != ScriptedClients::State::Open) continue;
       check(model(id).heldAhead() <= kHeldBound,
@@ -195,6 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!ended, "the program never ends by itself: no key of the script quits it");
   checkEveryClient();
 
+  check(script.panelBack(), "the panel can always be brought back to its main loop", [&] {
+    std::string rows;
+    for (int row = 1; row <= Screen::kRows; ++row) rows += printable(shown.rowText(row)) + "\n";
+    return rows;
+  });
   check(shown.rowText(4, 48, static_cast<int>(kClosingPanelText.size())) == kClosingPanelText,
         "the panel goes on: the radio tuned on its front panel shows on it",
         [&] { return printable(shown.rowText(4)); });
