@@ -48,6 +48,8 @@ class ScriptedPlatform : public Platform {
   const KeyCode* lastKeyTaken() const { return lastKey_ ? &*lastKey_ : nullptr; }
   bool portOpen() const { return openPort_ != 0; }
   int portCloses() const { return portCloses_; }
+  // Keys typed at once, one for each character.
+  void type(std::string_view text) { apply(Step::typed(text)); }
   // The radio sends text (lost while the port is closed).
   void radioSends(std::string_view text);
   // The shared radio port: once enabled, clients() offers the scripted clients.

@@ -152,8 +152,8 @@ const std::vector<PanelInteraction>& interactions() {
         typed("C"), typed("1")}},
       {"s_meter", {typed("m")}},
       {"frequency_entry", {typed("A"), typed("7.05\r")}},
-      {"receive_on_vfo_b", {pressed(kF1), typed("1")}},
-      {"receive_on_vfo_a", {pressed(kF1), typed("0")}},
+      {"receive_on_vfo_b", {pressed(kF1), typed("2")}},
+      {"receive_on_vfo_a", {pressed(kF1), typed("1")}},
       {"lock", {typed("l")}},
       {"model", {typed("Z")}},
       {"help_pages", {pressed(kPageDown), pressed(kPageUp)}},
@@ -198,13 +198,11 @@ std::optional<Step> ShareScript::next() {
     if (auto step = fromInput()) return step;
   }
   if (auto step = panelStep()) return step;
-  if (closingStep_ == 0 && !panelInMainLoop_()) {
-    if (keysBack_ < kMostKeysBack) {
-      static constexpr std::string_view kKeysBack[] = {"\x1b", "\r", "\x1b", "4"};
-      return typed(kKeysBack[static_cast<std::size_t>(keysBack_++) % std::size(kKeysBack)]);
-    }
-  } else if (closingStep_ == 0) {
-    panelBack_ = true;
+  if (closingStep_ == 0 && !panelBack_() && cuesBack_ < kMostCuesBack) {
+    ++cuesBack_;
+    Step step = Step::cueFor(kBackToMainLoop);
+    step.atKeyWait = true;
+    return step;
   }
   switch (closingStep_++) {
     case 0:

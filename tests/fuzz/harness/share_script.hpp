@@ -1,13 +1,14 @@
 // A fuzz input read as the life of the shared radio port, from the answer "1" to the port
-// question on: clients connect, send request lines
-// and any bytes (cut anywhere, floods repeated many times over), hang up; the panel's user goes
-// through whole interactions a step at a time (so that clients are served inside each dialogue);
-// time passes; the radio goes silent and speaks again, sends noise, or is tuned on its front
-// panel. When the input ends, the open interaction is finished; keys that leave any dialogue
-// (ESC, Enter, ESC, "4", over and over) follow until the panel waits in its main loop, since radio
-// noise or an answer before the first IF report may have cut a dialogue short, so that its
-// remaining keys went elsewhere; and then the closing steps: the radio is tuned on its front
-// panel to a known frequency, and a new client asks for it.
+// question on: clients connect, send request lines and any bytes (cut anywhere, floods repeated
+// many times over), hang up; the panel's user goes through whole interactions a step at a time
+// (so that clients are served inside each dialogue); time passes; the radio goes silent and
+// speaks again, sends noise, or is tuned on its front panel. When the input ends, the open
+// interaction is finished; then, since radio noise or an answer before the first IF report may
+// have cut a dialogue short (so that its remaining keys went elsewhere), the panel is brought
+// back to its main loop: at each wait for a key the target is cued, and presses a key that
+// leaves a dialogue (ESC, Enter, ESC, "4", ESC, "1", over and over) unless the main loop is the
+// one waiting. Then the closing steps: the radio is tuned on its front panel to a known
+// frequency, and a new client asks for it.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,9 @@ enum ShareCue : int {
   kTuneVfoB,
   kSwitchToVfoB,
   kSwitchToMemory,
-  kClosingTune,    // the radio speaks, and is tuned to kClosingHertz on VFO A
-  kClosingClient,  // a new client sends kClosingRequests
+  kBackToMainLoop,  // at a wait for a key: a key that leaves a dialogue, unless in the main loop
+  kClosingTune,     // the radio speaks, and is tuned to kClosingHertz on VFO A
+  kClosingClient,   // a new client sends kClosingRequests
 };
 
 inline constexpr long long kClosingHertz = 7'123'450;
@@ -67,25 +69,24 @@ std::span<const PanelInteraction> panelInteractions();
 // A client is named by its number among the connections made so far (modulo their count).
 class ShareScript : public StepSource {
  public:
-  // How many keys are pressed at most to bring the panel back to its main loop.
-  static constexpr int kMostKeysBack = 48;
+  // How many times at most the target is cued to bring the panel back to its main loop.
+  static constexpr int kMostCuesBack = 64;
+  // The keys that leave a dialogue, pressed in turn.
+  static constexpr std::string_view kKeysBack[] = {"\x1b", "\r", "\x1b", "4", "\x1b", "1"};
 
-  // panelInMainLoop: whether the panel waits for a key in its main loop.
-  ShareScript(std::span<const std::uint8_t> bytes, std::function<bool()> panelInMainLoop)
-      : bytes_(bytes), panelInMainLoop_(std::move(panelInMainLoop)) {}
+  // panelBack: whether the target has found the panel waiting in its main loop.
+  ShareScript(std::span<const std::uint8_t> bytes, std::function<bool()> panelBack)
+      : bytes_(bytes), panelBack_(std::move(panelBack)) {}
   std::optional<Step> next() override;
-  // Whether the panel was brought back to its main loop before the closing steps.
-  bool panelBack() const { return panelBack_; }
 
  private:
   std::optional<Step> fromInput();
   std::optional<Step> panelStep();
 
   std::span<const std::uint8_t> bytes_;
-  std::function<bool()> panelInMainLoop_;
+  std::function<bool()> panelBack_;
   std::size_t at_ = 0;
-  int keysBack_ = 0;
-  bool panelBack_ = false;
+  int cuesBack_ = 0;
   const PanelInteraction* open_ = nullptr;  // the panel's interaction under way
   std::size_t openAt_ = 0;                  // its next step
   std::vector<Step> pending_;               // steps a control byte gave, in reverse order

@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The main loop writes the poll batch right before it waits for its key.
   bool pollSent = false;
   bool inMainLoop = false;
-  ShareScript script({data, size}, [&] { return inMainLoop; });
+  bool panelBack = false;
+  int keysBack = 0;
+  ShareScript script({data, size}, [&] { return panelBack; });
   ScriptedPlatform platform(script);
   platform.enableSharing();
   ScriptedClients& clients = platform.scriptedClients();
@@ -141,6 +143,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case kSwitchToMemory:
         answer(radio.selectMemoryChannel(turns % 100));
+        break;
+      case kBackToMainLoop:
+        if (inMainLoop) {
+          panelBack = true;
+        } else {
+          const auto& keys = ShareScript::kKeysBack;
+          platform.type(keys[static_cast<std::size_t>(keysBack++) % std::size(keys)]);
+          inMainLoop = false;
+        }
         break;
       case kClosingTune:
         radioSpeaks = true;
@@ -204,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!ended, "the program never ends by itself: no key of the script quits it");
   checkEveryClient();
 
-  check(script.panelBack(), "the panel can always be brought back to its main loop", [&] {
+  check(panelBack, "the panel can always be brought back to its main loop", [&] {
     std::string rows;
     for (int row = 1; row <= Screen::kRows; ++row) rows += printable(shown.rowText(row)) + "\n";
     return rows;
