@@ -337,6 +337,14 @@ TEST_F(SharedRadio, ARestartDropsNoRequestAndCutsNoLineInTwo) {
   EXPECT_EQ(ask(client, "f\n"), "3573000\n");
 }
 
+TEST_F(SharedRadio, AReadStillWaitingWhenTheProgramEndsIsAnsweredAsTimedOut) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\nf\n"), "");
+  type("q");
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(answerOf(client), "RPRT -5\n");
+}
+
 TEST_F(SharedRadio, WhenThePortFailsClientsAreToldTheLinkIsDown) {
   const ClientId client = connect();
   radio.setClearToSend(false);
