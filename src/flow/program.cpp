@@ -9,12 +9,14 @@
 namespace quorvan {
 
 int runProgram(Platform& platform) {
-  // Every start, and every restart, begins with a fresh context: nothing survives from the run
-  // before.
+  // The station's other programs keep their requests across restarts: none is dropped.
+  share::ClientSessions clients(platform);
+  // Every start, and every restart, begins with a fresh context: nothing of the run before
+  // survives in it.
   for (;;) {
     Context ctx(platform);
     // The station's other programs are served from the first step of every run.
-    share::ShareServer share(ctx);
+    share::ShareServer share(ctx, clients);
     ctx.installClientService(&share);
     try {
       startProgram(ctx);

@@ -107,10 +107,28 @@ const AdifMode* adifModeOf(std::string_view logged) {
   return it == kModes.end() ? nullptr : &*it;
 }
 
+// ADIF's Date runs from 1930 and has four digits of year.
+constexpr int kFirstAdifYear = 1930;
+constexpr int kLastAdifYear = 9999;
+
+// A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string.
+bool holdsControlCharacters(const LogEntry& e) {
+  const auto isControl = [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  };
+  for (const std::string* text :
+       {&e.callsign, &e.frequency, &e.mode, &e.date, &e.time, &e.report, &e.notes}) {
+    if (std::any_of(text->begin(), text->end(), isControl)) return true;
+  }
+  return false;
+}
+
 // The record of one line, or none for a damaged line.
 std::optional<std::string> recordOf(const LogbookLine& line, const AdifSetup& setup) {
   const LogEntry& e = line.entry;
   if (line.fields != kLogbookFields || e.callsign.empty()) return std::nullopt;
+  if (holdsControlCharacters(e)) return std::nullopt;
   const std::optional<long> tenHertz = loggedTenHertz(e.frequency);
   if (!tenHertz) return std::nullopt;
   const AdifMode* mode = adifModeOf(e.mode);
@@ -118,7 +136,7 @@ std::optional<std::string> recordOf(const LogbookLine& line, const AdifSetup& se
   const std::optional<LocalDateTime> local = dateTimeFromTexts(e.date, e.time);
   if (!local) return std::nullopt;
   const std::optional<UtcDateTime> utc = setup.utcOf(*local);
-  if (!utc) return std::nullopt;
+  if (!utc || utc->year < kFirstAdifYear || utc->year > kLastAdifYear) return std::nullopt;
 
   std::string out;
   addField(out, "CALL", e.callsign);

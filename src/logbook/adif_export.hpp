@@ -33,7 +33,8 @@ struct AdifExport {
 // and COMMENT from the notes. A field the contact leaves empty is left out (an entry made before
 // the radio first reported has no frequency and no mode). A line that is not a contact as Alt-A
 // writes it (seven fields, a callsign, a readable frequency, a known mode, a date and time the
-// clock has) is left out and named. Field lengths count bytes.
+// clock has and ADIF can carry: from 1930 to 9999 in UTC, no control characters) is left out and
+// named. Field lengths count bytes.
 AdifExport exportAdif(std::string_view logbookText, const AdifSetup& setup);
 
 // The frequency of the logbook's Frequency field in units of 10 Hz, as the panel shows it:

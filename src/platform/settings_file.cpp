@@ -1,6 +1,9 @@
 // Reading settings lines by the option table.
 #include "platform/settings_file.hpp"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/option_table.hpp"
 
 namespace quorvan {
@@ -25,6 +28,28 @@ std::string_view withoutComment(std::string_view line) {
   return line;
 }
 
+bool isControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b < 0x20 || b == 0x7F;
+}
+
+// A message quotes the file's own text; a control character in it would move the terminal's
+// cursor or act as an escape sequence, so that the file name and line could vanish from view.
+// Each shows as \xNN instead.
+std::string withControlsShown(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (!isControl(c)) {
+      out += c;
+      continue;
+    }
+    char code[8];
+    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+    out += code;
+  }
+  return out;
+}
+
 // What is wrong with one line, or nothing; a good setting is stored unless the command line
 // gave it.
 std::optional<std::string> applyLine(Options& options, std::string_view line) {
@@ -41,6 +66,11 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
     return "unknown key '" + std::string(key) + "' (the keys are " + settingsKeysText() + ")";
   }
   if (value.empty()) return std::string(key) + " needs a value";
+  // A device name with a NUL in it would open another device than the one the file shows, and
+  // a carriage return at its end could not be written back in a line of its own.
+  if (std::any_of(value.begin(), value.end(), [](char c) { return isControl(c) && c != '\t'; })) {
+    return std::string(key) + " takes no control characters, not '" + std::string(value) + "'";
+  }
   Options checked;
   if (auto wrong = option->store(checked, value)) return std::string(key) + " " + *wrong;
   if (!options.givenOnCommandLine.contains(key)) option->store(options, value);
@@ -59,7 +89,8 @@ std::variant<Options, std::string> applySettings(Options options, std::string_vi
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (auto wrong = applyLine(options, line)) {
-      return std::string(fileName) + ":" + std::to_string(lineNumber) + ": " + *wrong;
+      return std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
+             withControlsShown(*wrong);
     }
   }
   return options;

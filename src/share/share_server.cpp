@@ -1,13 +1,15 @@
 #include "share/share_server.hpp"
 
+#include <algorithm>
+
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "share/rigctl_reply.hpp"
 
 namespace quorvan::share {
 
-ShareServer::~ShareServer() {
-  ClientLinks* links = ctx_.platform().clients();
+ClientSessions::~ClientSessions() {
+  ClientLinks* links = platform_.clients();
   if (links == nullptr) return;
   for (auto& [id, session] : sessions_) {
     if (!session.waiting || session.closing) continue;
@@ -16,7 +18,7 @@ ShareServer::~ShareServer() {
     try {
       links->send(id, formatReply(session.waiting->request, timedOut));
     } catch (...) {
-      // The run is ending; a client that cannot be told waits for its own time-out.
+      // The program is ending; a client that cannot be told waits for its own time-out.
     }
   }
 }
@@ -80,21 +82,27 @@ void ShareServer::runTurn(Turn turn) {
   }
 }
 
+std::size_t ShareServer::clientsServed() const {
+  // A session that ends stays until the turns are over, but its place is free at once.
+  return static_cast<std::size_t>(std::count_if(
+      sessions_.begin(), sessions_.end(), [](const auto& entry) { return !entry.second.closing; }));
+}
+
 void ShareServer::takeInput(ClientLinks& links) {
   for (ClientInput& input : links.take()) {
     switch (input.kind) {
       case ClientInput::Kind::Connected:
-        if (sessions_.size() >= kMaxClients) {
+        if (clientsServed() >= kMaxClients) {
           links.close(input.client);
         } else {
           sessions_[input.client];
         }
         break;
       case ClientInput::Kind::Received: {
-        // A client of an earlier run of the program is taken on when it speaks.
+        // A client not known yet (whose connection was not reported) is taken on when it speaks.
         auto it = sessions_.find(input.client);
         if (it == sessions_.end()) {
-          if (sessions_.size() >= kMaxClients) {
+          if (clientsServed() >= kMaxClients) {
             links.close(input.client);
             break;
           }

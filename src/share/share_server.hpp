@@ -8,6 +8,12 @@
 // panel waits where nothing may interrupt it (a pause inside the answer handling, a write on its
 // way to the radio, this server's own writes among them), the clients are still answered what
 // the view answers alone; a request that needs the radio then waits for the next turn.
+//
+// A server serves one run of the program, with that run's view of the radio; the clients'
+// sessions (the lines not yet answered, the line arriving, a read waiting) outlive the runs, so
+// that a restart drops no request and cuts no line in two: what a run leaves, a read that
+// waited included, is served by the next one (which tells those that need the radio that its
+// link is down until the port is open again).
 #pragma once
 
 #include <chrono>
@@ -28,6 +34,32 @@ class Context;
 
 namespace quorvan::share {
 
+// What each client has sent and not yet been answered, kept across the program's runs.
+class ClientSessions {
+ public:
+  explicit ClientSessions(Platform& platform) : platform_(platform) {}
+  // Reads still waiting when the program ends are answered as timed out.
+  ~ClientSessions();
+  ClientSessions(const ClientSessions&) = delete;
+  ClientSessions& operator=(const ClientSessions&) = delete;
+
+ private:
+  friend class ShareServer;
+  struct Waiting {
+    Request request;
+    Clock::time_point deadline;
+  };
+  struct Session {
+    LineFramer lines;
+    std::optional<Waiting> waiting;
+    bool closing = false;
+    bool busy = false;  // a request of it is being carried out further up the stack
+  };
+
+  Platform& platform_;
+  std::map<ClientId, Session> sessions_;
+};
+
 class ShareServer : public ClientService {
  public:
   // Clients served at once; the next ones are turned away.
@@ -44,9 +76,9 @@ class ShareServer : public ClientService {
   // not make that wait longer.
   static constexpr std::size_t kLinesPerViewOnlyTurn = 8;
 
-  explicit ShareServer(Context& ctx) : ctx_(ctx) {}
-  // Requests still waiting when the run ends are answered as timed out.
-  ~ShareServer() override;
+  // Serves the run of ctx; the sessions are the ones the runs before left.
+  ShareServer(Context& ctx, ClientSessions& sessions)
+      : ctx_(ctx), sessions_(sessions.sessions_), workLeft_(!sessions_.empty()) {}
   ShareServer(const ShareServer&) = delete;
   ShareServer& operator=(const ShareServer&) = delete;
 
@@ -58,16 +90,8 @@ class ShareServer : public ClientService {
   void answerCompleted(std::string_view answer) override;
 
  private:
-  struct Waiting {
-    Request request;
-    Clock::time_point deadline;
-  };
-  struct Session {
-    LineFramer lines;
-    std::optional<Waiting> waiting;
-    bool closing = false;
-    bool busy = false;  // a request of it is being carried out further up the stack
-  };
+  using Waiting = ClientSessions::Waiting;
+  using Session = ClientSessions::Session;
   // Whether a turn may write to the radio, or answers from the view alone.
   enum class Turn { Full, ViewOnly };
 
@@ -75,6 +99,8 @@ class ShareServer : public ClientService {
   // turn is under way any more.
   void runTurn(Turn turn);
   void takeInput(ClientLinks& links);
+  // The clients whose sessions go on.
+  std::size_t clientsServed() const;
   void serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn);
   // Handles a request; false when it must wait for the radio (or, in a view-only turn, for a
   // turn that may write).
@@ -88,8 +114,9 @@ class ShareServer : public ClientService {
 
   Context& ctx_;
   RadioView view_;
-  std::map<ClientId, Session> sessions_;
-  bool workLeft_ = false;  // lines left over, or an answer arrived: serve again at once
+  std::map<ClientId, Session>& sessions_;
+  // Lines left over (by the run before, too), or an answer arrived: serve again at once.
+  bool workLeft_ = false;
   std::optional<Clock::time_point> followUpAt_;
   int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
 };

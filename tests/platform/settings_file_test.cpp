@@ -98,7 +98,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 /dev/ttyUSB0",
                      {},
                      "quorvan.conf:1: a setting is written \"key = value\", not \"com1 "
-                     "/dev/ttyUSB0\""}),
+                     "/dev/ttyUSB0\""},
+        // The device the program would open ends at the NUL.
+        SettingsCase{"ANulInAValue",
+                     std::string("com1 = /dev/ttyUSB0\0-old\n", 25),
+                     {},
+                     "quorvan.conf:1: com1 takes no control characters, not "
+                     "'/dev/ttyUSB0\\x00-old'"},
+        // A file saved with CR CR LF: the value would keep a carriage return at its end.
+        SettingsCase{"ACarriageReturnLeftAtTheEndOfAValue",
+                     "handshake = none\r\ncom1 = /dev/ttyUSB0\r\r\n",
+                     {},
+                     "quorvan.conf:2: com1 takes no control characters, not '/dev/ttyUSB0\\x0D'"},
+        SettingsCase{"ATabInsideAValueIsABlank",
+                     "com1 = /dev/my\tport\t# the tab before the comment is a blank too\n",
+                     {},
+                     SerialSettings{"/dev/my\tport", "/dev/ttyS1", Handshake::RtsCts}},
+        // A message quoting an escape sequence would clear the screen instead of naming the line.
+        SettingsCase{"TheFilesControlCharactersShowInTheMessage",
+                     "\x1b[2J\x1b[H\n",
+                     {},
+                     "quorvan.conf:1: a setting is written \"key = value\", not "
+                     "\"\\x1B[2J\\x1B[H\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFilePath, ConfigOptionThenXdgConfigHomeThenHome) {

@@ -75,14 +75,29 @@ TEST(PlatformUtcTime, DaylightSavingIsTakenFromTheZoneInForce) {
   }
 }
 
-TEST(PlatformUtcTime, ATimeTheClocksSkipIsStillPlaced) {
-  // 02:30 on 30 March 2025 never showed on a Berlin clock; the system reads it as one of the
-  // two offsets around it.
-  const TimeZone zone("Europe/Berlin");
-  const std::optional<UtcDateTime> utc = utcFromLocal({2025, 3, 30, 2, 30, 0});
-  ASSERT_TRUE(utc.has_value());
-  EXPECT_TRUE(*utc == (UtcDateTime{2025, 3, 30, 0, 30, 0}) ||
-              *utc == (UtcDateTime{2025, 3, 30, 1, 30, 0}));
+// The C library, left to choose, reads a time the clocks skip or repeat with the offset of the
+// time it converted last: the same logbook line came out an hour apart depending on the lines
+// before it. Each is converted here after a summer and after a winter time.
+TEST(PlatformUtcTime, TimesTheClocksSkipOrRepeatArePlacedTheSameWhateverCameBefore) {
+  const Case cases[] = {
+      // 02:30 on 30 March 2025 never showed on a Berlin clock: moved on by the gap, it is the
+      // 03:30 of summer time.
+      {"Europe/Berlin", {2025, 3, 30, 2, 30, 0}, {2025, 3, 30, 1, 30, 0}},
+      // 02:30 on 26 October 2025 showed twice: the first is still summer time.
+      {"Europe/Berlin", {2025, 10, 26, 2, 30, 0}, {2025, 10, 26, 0, 30, 0}},
+      {"America/New_York", {2025, 3, 9, 2, 30, 0}, {2025, 3, 9, 7, 30, 0}},
+      {"America/New_York", {2025, 11, 2, 1, 30, 0}, {2025, 11, 2, 5, 30, 0}},
+  };
+  for (const Case& c : cases) {
+    const TimeZone zone(c.zone);
+    for (const LocalDateTime before :
+         {LocalDateTime{2025, 7, 1, 12, 0, 0}, LocalDateTime{2025, 1, 1, 12, 0, 0}}) {
+      SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.local.month) + "-" +
+                   std::to_string(c.local.day) + " after month " + std::to_string(before.month));
+      utcFromLocal(before);
+      EXPECT_EQ(utcFromLocal(c.local), c.utc);
+    }
+  }
 }
 
 TEST(PlatformUtcTime, NowIsTheSystemClockInUtc) {

@@ -199,6 +199,31 @@ TEST(AdifExport, DamagedLinesAreLeftOutAndNamedAndTheOthersExportAsWritten) {
   EXPECT_EQ(file.records[1].at("COMMENT"), "last");
 }
 
+// A control character is no ADIF string, and ADIF's dates run from 1930 to 9999: such a line
+// cannot be a record, however the rest of it reads.
+TEST(AdifExport, ALineThatADIFCannotCarryIsNamedAsDamaged) {
+  const Lines lines = {
+      "DL1ABC,  7.050.00,CW,03-30-2025,12:00:00,599,a\ttab",  // 1: typed in an editor
+      "DL1ABC,  7.050.00,CW,03-30-2025,12:00:00,5\x7F"
+      "99,",                                                               // 2
+      "DL1ABC,  7.050.00,CW,01-01-1929,12:00:00,599,before ADIF's days",   // 3
+      "DL1ABC,  7.050.00,CW,12-31-9999,23:00:00,599,into the year 10000",  // 4: in UTC
+      "G4XYZ, 14.050.00,CW,03-30-2025,12:00:00,599,fine",                  // 5
+  };
+  // Five hours behind UTC, as in New York in winter.
+  const auto newYork = [](const LocalDateTime& when) -> std::optional<UtcDateTime> {
+    if (when.year == 9999) return utc(10000, 1, 1, 4, 0, 0);
+    return utc(when.year, when.month, when.day, when.hour + 5, when.minute, when.second);
+  };
+  const AdifExport out =
+      exportAdif(logbookOf(lines), AdifSetup{"0.1.0", utc(2025, 4, 1, 9, 8, 7), newYork});
+  EXPECT_EQ(out.skippedLines, (std::vector<int>{1, 2, 3, 4}));
+  const AdifFile file = readAdifStrictly(out.text);
+  ASSERT_EQ(file.records.size(), 1u);
+  EXPECT_EQ(file.records[0].at("COMMENT"), "fine");
+  EXPECT_EQ(file.records[0].at("TIME_ON"), "170000");
+}
+
 TEST(AdifExport, AnEmptyLogbookGivesTheHeaderAlone) {
   const AdifExport out = exportAdif("", setup());
   EXPECT_EQ(out.text, kHeader);

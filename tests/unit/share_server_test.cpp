@@ -443,6 +443,18 @@ TEST_F(SharedRadio, ClientsBeyondTheLimitAreTurnedAway) {
   EXPECT_EQ(ask(late, "v\n"), "VFOA\n");
 }
 
+TEST_F(SharedRadio, AClientLeavingFreesItsPlaceForOneArrivingAtTheSameMoment) {
+  std::vector<ClientId> clients;
+  for (int i = 0; i < 64; ++i) clients.push_back(radio.connectClient());
+  radio.settle();
+  radio.disconnectClient(clients[0]);
+  const ClientId late = radio.connectClient();
+  radio.clientSends(late, "v\n");
+  radio.settle();
+  EXPECT_FALSE(radio.clientClosed(late));
+  EXPECT_EQ(answerOf(late), "VFOA\n");
+}
+
 TEST_F(SharedRadio, HundredsOfConnectsAndDisconnectsLeaveTheServerAsItWas) {
   for (int i = 0; i < 500; ++i) {
     const ClientId c = radio.connectClient();
@@ -486,14 +498,36 @@ TEST_F(SharedRadio, AfterARestartClientsAreServedByTheNewRun) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "i\n"), "");
   type("!");
-  EXPECT_EQ(answerOf(client), "RPRT -5\n") << "the waiting read ends with the run";
-  // The new run has no radio link until the port is chosen.
+  // The new run has no radio link until the port is chosen: the waiting read goes on there.
+  EXPECT_EQ(answerOf(client), "RPRT -6\n");
   EXPECT_EQ(ask(client, "f\n"), "RPRT -6\n");
   EXPECT_EQ(ask(client, "\\chk_vfo\n"), "0\n");
   type("1");
   writes();
   radioReports({.hz = 3573000});
   EXPECT_EQ(ask(client, "f\n"), "3573000\n");
+}
+
+// A restart came while a read waited, with lines queued behind it and one half sent: the new
+// run answered none of them, and read the rest of the half line as a line of its own.
+TEST_F(SharedRadio, ARestartDropsNoRequestAndCutsNoLineInTwo) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\nf\n+v\n\\chk_v"), "");
+  type("!");
+  EXPECT_EQ(answerOf(client), "RPRT -6\nRPRT -6\nget_vfo:\nRPRT -6\n");
+  EXPECT_EQ(ask(client, "fo\n"), "0\n");
+  type("1");
+  writes();
+  radioReports({.hz = 3573000});
+  EXPECT_EQ(ask(client, "f\n"), "3573000\n");
+}
+
+TEST_F(SharedRadio, AReadStillWaitingWhenTheProgramEndsIsAnsweredAsTimedOut) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "i\nf\n"), "");
+  type("q");
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(answerOf(client), "RPRT -5\n");
 }
 
 TEST_F(SharedRadio, WhenThePortFailsClientsAreToldTheLinkIsDown) {

@@ -90,6 +90,56 @@ Step Step::fromRadio(std::string text, bool early) {
   return step;
 }
 
+Step Step::clientConnects(bool early) {
+  Step step;
+  step.kind = Kind::Client;
+  step.early = early;
+  step.clientEvent = ClientEvent::Connect;
+  return step;
+}
+
+Step Step::clientSends(std::size_t client, std::string bytes, bool early) {
+  Step step;
+  step.kind = Kind::Client;
+  step.early = early;
+  step.clientEvent = ClientEvent::Send;
+  step.client = client;
+  step.bytes = std::move(bytes);
+  return step;
+}
+
+Step Step::clientHangsUp(std::size_t client, bool early) {
+  Step step;
+  step.kind = Kind::Client;
+  step.early = early;
+  step.clientEvent = ClientEvent::HangUp;
+  step.client = client;
+  return step;
+}
+
+Step Step::timePasses(std::chrono::milliseconds elapsed, bool early) {
+  Step step;
+  step.kind = Kind::Time;
+  step.early = early;
+  step.elapsed = elapsed;
+  return step;
+}
+
+Step Step::troubleOnPort(PortTrouble trouble) {
+  Step step;
+  step.kind = Kind::Trouble;
+  step.trouble = trouble;
+  return step;
+}
+
+Step Step::cueFor(int cue, bool early) {
+  Step step;
+  step.kind = Kind::Cue;
+  step.early = early;
+  step.cue = cue;
+  return step;
+}
+
 std::optional<Step> StepList::next() {
   if (at_ >= steps_.size()) return std::nullopt;
   return steps_[at_++];
@@ -158,6 +208,10 @@ std::string ProgramScript::encode(std::span<const Step> steps) {
       case Step::Kind::Trouble:
         out += static_cast<char>(early | (7 << 4) | static_cast<int>(step.trouble));
         break;
+      case Step::Kind::Client:
+      case Step::Kind::Time:
+      case Step::Kind::Cue:
+        break;  // not in the whole program's scripts
     }
   }
   return out;

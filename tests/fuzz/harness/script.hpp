@@ -1,10 +1,12 @@
 // A fuzz input read as a script of what happens around the program: keys typed, bytes sent by
-// the radio, files and the port failing. The program asks for the next step whenever it waits
-// with nothing to do; a step marked early also arrives inside a pause. Each kind of target has
-// its own reading of the bytes (the whole program, the radio alone), and each reading has an
-// encoder, so that seeds are written from real sessions.
+// the radio, files and the port failing, the clients of the shared radio port, time passing.
+// The program asks for the next step whenever it waits with nothing to do; a step marked early
+// also arrives inside a pause. Each kind of target has its own reading of the bytes (the whole
+// program, the radio alone, the shared port), and each reading has an encoder, so that seeds
+// are written from real sessions.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,21 +30,46 @@ enum class PortTrouble : std::uint8_t {
   ShellFails,      // the next shell cannot be started
 };
 
+// A client step's `client` that stands for every connection made so far.
+inline constexpr std::size_t kEveryClient = static_cast<std::size_t>(-1);
+
+// What a client of the shared radio port does.
+enum class ClientEvent : std::uint8_t {
+  Connect,  // a new connection
+  Send,     // bytes, repeated a number of times
+  HangUp,   // the client goes away
+};
+
 struct Step {
-  enum class Kind : std::uint8_t { Keys, Radio, FileFailure, Trouble };
+  enum class Kind : std::uint8_t { Keys, Radio, FileFailure, Trouble, Client, Time, Cue };
   Kind kind = Kind::Keys;
   // Arrives at the next wait of any kind, a pause included; otherwise at the next wait that
   // only input can end (a wait for a key).
   bool early = false;
+  // Arrives at the next wait for a key, also one that a deadline (the radio's answer time, a
+  // client's read) ends: keys pressed while the program waits for one, never inside a pause.
+  bool atKeyWait = false;
   std::vector<KeyCode> keys;
   std::string radio;  // arrives as one piece
   FileStep fileStep = FileStep::Open;
   FailureCode fileCode = FailureCode::DiskFull;
   PortTrouble trouble = PortTrouble::ClearToSendOff;
+  ClientEvent clientEvent = ClientEvent::Connect;
+  std::size_t client = 0;  // which of the connections made so far (modulo their number)
+  std::string bytes;       // what the client sends, `times` times over
+  std::size_t times = 1;
+  std::chrono::milliseconds elapsed{0};  // time that passes (Time)
+  int cue = 0;                           // handed to the target (Cue)
 
   static Step typed(std::string_view text, bool early = false);
   static Step key(const KeyCode& key, bool early = false);
   static Step fromRadio(std::string text, bool early = false);
+  static Step clientConnects(bool early = false);
+  static Step clientSends(std::size_t client, std::string bytes, bool early = false);
+  static Step clientHangsUp(std::size_t client, bool early = false);
+  static Step timePasses(std::chrono::milliseconds elapsed, bool early = false);
+  static Step troubleOnPort(PortTrouble trouble);
+  static Step cueFor(int cue, bool early = false);
 };
 
 class StepSource {

@@ -86,9 +86,16 @@ void ScriptedPlatform::runShell() {
   }
 }
 
+void ScriptedPlatform::radioSends(std::string_view text) {
+  if (openPort_ != 0) fromRadio_ += text;
+}
+
 bool ScriptedPlatform::ready(WaitFor what) const {
   const auto bits = static_cast<unsigned>(what);
   if ((bits & static_cast<unsigned>(WaitFor::Keys)) && !keys_.empty()) return true;
+  if ((bits & static_cast<unsigned>(WaitFor::Clients)) && sharing_ && clients_.waiting()) {
+    return true;
+  }
   return (bits & static_cast<unsigned>(WaitFor::Radio)) && openPort_ != 0 && !fromRadio_.empty();
 }
 
@@ -112,7 +119,16 @@ void ScriptedPlatform::apply(const Step& step) {
       break;
     case Step::Kind::Radio:
       // Bytes sent while the port is closed are lost, as on a real line.
-      if (openPort_ != 0) fromRadio_ += step.radio;
+      radioSends(step.radio);
+      break;
+    case Step::Kind::Client:
+      applyClientStep(step);
+      break;
+    case Step::Kind::Time:
+      clock_ += step.elapsed;
+      break;
+    case Step::Kind::Cue:
+      if (onCue) onCue(step.cue);
       break;
     case Step::Kind::FileFailure:
       files_.failNext(step.fileStep, step.fileCode);
@@ -142,14 +158,37 @@ void ScriptedPlatform::apply(const Step& step) {
   }
 }
 
+void ScriptedPlatform::applyClientStep(const Step& step) {
+  if (step.clientEvent == ClientEvent::Connect) {
+    clients_.connect();
+    return;
+  }
+  std::vector<ClientId> clients;
+  if (step.client == kEveryClient) {
+    clients = clients_.connections();
+  } else if (const std::optional<ClientId> client = clients_.byIndex(step.client)) {
+    clients.push_back(*client);
+  }
+  for (const ClientId client : clients) {
+    if (step.clientEvent == ClientEvent::Send) {
+      clients_.clientSends(client, step.bytes, step.times);
+    } else {
+      clients_.hangUp(client);
+    }
+  }
+}
+
 void ScriptedPlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
+  if (onWait) onWait(what);
   if (ready(what)) return;
   if (timeout) {
-    // A pause: an early step arrives during it; otherwise it runs its length.
+    // A pause, or a wait that a deadline ends: an early step arrives during it (and a step for a
+    // key wait, if it waits for keys); otherwise it runs its length.
     check(++timedWaitsWithoutStep_ < kMostTimedWaitsInARow,
           "the program waits for input at the latest after a bounded number of pauses",
           [&] { return std::string("it paused a million times in a row"); });
-    if (const Step* step = peekStep(); step != nullptr && step->early) {
+    const Step* step = peekStep();
+    if (step != nullptr && (step->early || (step->atKeyWait && waitsFor(what, WaitFor::Keys)))) {
       apply(*takeStep());
       timedWaitsWithoutStep_ = 0;
       clock_ += std::min(*timeout, kArrivalTime);

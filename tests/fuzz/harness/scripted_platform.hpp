@@ -1,7 +1,8 @@
 // The platform a fuzz target runs the program on: one thread, virtual time, and a script that
-// gives the next step (keys, radio bytes, a failing file or port) whenever the program waits
-// with nothing to do. When the program waits for a key and the script has no step left, the run
-// ends with ScriptEnded thrown out of the wait. Files are kept in memory.
+// gives the next step (keys, radio bytes, a failing file or port, the shared port's clients,
+// time passing) whenever the program waits with nothing to do. When the program waits for a key
+// and the script has no step left, the run ends with ScriptEnded thrown out of the wait. Files
+// are kept in memory.
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "context/platform.hpp"
 #include "harness/script.hpp"
+#include "harness/scripted_clients.hpp"
 #include "support/fake_platform.hpp"
 
 namespace quorvan::fuzz {
@@ -35,13 +37,24 @@ class ScriptedPlatform : public Platform {
   std::function<void(const Screen&)> onPresent;
   // The program is about to wait for a key with nothing waiting.
   std::function<void()> onKeyWait;
+  // The program begins a wait, of any kind, for these sources.
+  std::function<void(WaitFor)> onWait;
   // A step as it is taken from the script.
   std::function<void(const Step&)> onStep;
+  // A step of the target's own (Step::Kind::Cue), as it arrives.
+  std::function<void(int)> onCue;
 
   testing::FakeTextFiles& files() override { return files_; }
   const KeyCode* lastKeyTaken() const { return lastKey_ ? &*lastKey_ : nullptr; }
   bool portOpen() const { return openPort_ != 0; }
   int portCloses() const { return portCloses_; }
+  // Keys typed at once, one for each character.
+  void type(std::string_view text) { apply(Step::typed(text)); }
+  // The radio sends text (lost while the port is closed).
+  void radioSends(std::string_view text);
+  // The shared radio port: once enabled, clients() offers the scripted clients.
+  void enableSharing() { sharing_ = true; }
+  ScriptedClients& scriptedClients() { return clients_; }
 
   // --- for the program ---
   void present(const Screen& screen) override;
@@ -52,6 +65,7 @@ class ScriptedPlatform : public Platform {
   std::chrono::steady_clock::time_point now() override { return clock_; }
   LocalDateTime localDateTime() override { return {2025, 3, 15, 14, 5, 9}; }
   void runShell() override;
+  ClientLinks* clients() override { return sharing_ ? &clients_ : nullptr; }
 
  private:
   class Port : public SerialPort {
@@ -73,6 +87,7 @@ class ScriptedPlatform : public Platform {
   std::optional<Step> takeStep();
   const Step* peekStep();
   void apply(const Step& step);
+  void applyClientStep(const Step& step);
 
   StepSource& script_;
   std::optional<Step> peeked_;
@@ -88,6 +103,8 @@ class ScriptedPlatform : public Platform {
   bool readsFail_ = false;
   bool refuseNextOpen_ = false;
   bool shellFails_ = false;
+  bool sharing_ = false;
+  ScriptedClients clients_;
   std::chrono::steady_clock::time_point clock_{};
   long timedWaitsWithoutStep_ = 0;
 };

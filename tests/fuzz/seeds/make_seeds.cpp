@@ -15,6 +15,7 @@
 #include "harness/sample_files.hpp"
 #include "harness/script.hpp"
 #include "harness/scripted_platform.hpp"
+#include "harness/share_script.hpp"
 #include "logbook/logbook_file.hpp"
 #include "sim/simulated_radio.hpp"
 
@@ -235,6 +236,63 @@ void writeFileSeeds(const fs::path& corpus) {
             std::to_string(i) + "\r\n";
   }
   writeSeed(corpus / "logbook_file", "seed-over-full", full);
+
+  // The export's inputs begin with the byte that picks the time zone (0 UTC, 1 Central Europe,
+  // 2 New York).
+  writeSeed(corpus / "adif_export", "seed-sample", "\x01" + sampleLogbook());
+  writeSeed(corpus / "adif_export", "seed-over-full", "\x02" + full);
+  writeSeed(corpus / "adif_export", "seed-every-mode-and-band",
+            "\x01"
+            "DL1ABC,  1.836.00,LSB,03-30-2025,01:59:59,59,160 m before the clocks go on\r\n"
+            "W1AW,  3.573.00,USB,03-30-2025,03:00:00,57,\r\n"
+            "G4XYZ,  5.357.00,CW,10-26-2025,02:30:00,599,the hour that comes twice\r\n"
+            "K1ABC, 29.600.00,FM,12-31-2025,23:59:59,5,\r\n"
+            "F5AAA,   .500.00,AM,02-29-2024,12:00:00,5 9,no band\r\n"
+            "JA1ZZZ, 14.080.00,FSK,03-15-2025,14:05:09,599,\r\n"
+            "N0CALL,,,03-15-2025,14:05:09,5,before the radio reported\r\n"
+            "VK2XX,5000,CW,03-15-2025,14:05:09,599,below 100 kHz\r\n");
+  // Notes in the PC character set (an e acute and a box corner) and a damaged line of each kind.
+  writeSeed(corpus / "adif_export", "seed-notes-and-damage",
+            "\x00"
+            "DL1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,caf\x82 \xDA\r\n"
+            "K1ABC,  7.05\r\n"
+            "W1AW, 14.195.00,USB,03-15-2025,14:05:09,57,a,b\r\n"
+            ", 14.195.00,USB,03-15-2025,14:05:09,57,no call\r\n"
+            "W1AW, 14.19.500,SSB,13-30-2025,24:00:00,57,\r\n"
+            "W1AW, 14.195.00,USB,01-01-1929,12:00:00,57,before 1930\r\n"
+            "W1AW, 14.195.00,USB,12-31-9999,23:30:00,57,past 9999 in UTC\n"
+            "W1AW, 14.195.00,USB,03-15-2025,14:05:09,5\t7,a tab\r"
+            "   \r\n"
+            "G4XYZ, 14.050.00,CW,03-15-2025,14:05:09,599,last");
+
+  // Settings files begin with the byte that says which keys the command line gives (bits 0-3:
+  // com1, com2, handshake, share).
+  const std::string readme =
+      "# ~/.config/quorvan/quorvan.conf\n"
+      "com1 = /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1234-if00-port0\n"
+      "com2 = tcp:shack.local:3001\n"
+      "handshake = rtscts\n"
+      "share = 4532\n";
+  writeSeed(corpus / "settings_file", "seed-readme", '\x00' + readme);
+  writeSeed(corpus / "settings_file", "seed-readme-under-a-command-line", '\x09' + readme);
+  writeSeed(corpus / "settings_file", "seed-every-form",
+            "\x00"
+            "# the shack\r\n"
+            "\r\n"
+            "\tcom1=/dev/ttyUSB1   # the FTDI cable\r\n"
+            "com2 = tcp:[fe80::1]:3001\r\n"
+            "  # off: none\r\n"
+            "handshake=none\r\n"
+            "share = localhost:4532\r\n"
+            "share = [::1]:4532 # the last one counts\r\n"
+            "com1 = /dev/serial/by-id/usb-x#1");
+  writeSeed(corpus / "settings_file", "seed-mistakes",
+            "\x04"
+            "com1 = /dev/ttyUSB0\nhandshake = xonxoff\nspeed = 4800\n");
+  writeSeed(corpus / "settings_file", "seed-no-equals-sign",
+            std::string("\x00"
+                        "com1 /dev/ttyUSB0",
+                        18));
 }
 
 void writeRadioSeeds(const fs::path& corpus) {
@@ -267,6 +325,111 @@ void writeRadioSeeds(const fs::path& corpus) {
   writeSeed(corpus / "key_decoder", "seed-latin1", keyInput({"\xe9\xa0\x80", "\x1b\xe9"}, true));
 }
 
+// What Hamlib's rigctl (NET rigctl, model 2) sent through a relay to the program's shared port,
+// one session per run of rigctl with the commands named.
+const std::vector<std::vector<std::string>>& rigctlSessions() {
+  static const std::vector<std::string> opening = {
+      "\\chk_vfo\n", "\\dump_state\n", "v\n", "f\n", "f\n", "s\n", "m\n", "\\get_powerstat\n"};
+  const auto session = [](std::vector<std::string> commands) {
+    std::vector<std::string> lines = opening;
+    lines.insert(lines.end(), commands.begin(), commands.end());
+    lines.push_back("q\n");
+    return lines;
+  };
+  static const std::vector<std::vector<std::string>> sessions = {
+      session({"t\n"}),  // rigctl f m v t s
+      session({"F 7074000.000000\n", "\\get_lock_mode\n", "M USB 2400\n"}),
+      session({"T 1\n", "T 0\n", "V VFOB\n", "f\n", "V VFOA\n", "f\n", "S 1 VFOB\n", "S 0 VFOA\n",
+               "I 14200000.000000\n", "i\n"}),
+      session({"m\n", "J 0\n", "j\n", "Z 0\n", "z\n", "E 5\n", "e \n"}),
+      session({"m\n", "l STRENGTH\n", "l RAWSTR\n", "U LOCK 1\n", "u LOCK\n", "U LOCK 0\n",
+               "u RIT\n", "u XIT\n", "U AIP 1\n", "u AIP\n", "G UP\n", "G DOWN\n"}),
+      session({"m\n", "_\n"}),
+  };
+  return sessions;
+}
+
+void writeShareSeeds(const fs::path& corpus) {
+  const fs::path folder = corpus / "rigctl";
+  {
+    // The sessions one after another, each command in a write of its own as rigctl sends it.
+    ShareScriptWriter w;
+    int client = 0;
+    for (const auto& lines : rigctlSessions()) {
+      w.connect();
+      for (const std::string& line : lines) w.request(client, line, true);
+      ++client;
+    }
+    writeSeed(folder, "seed-rigctl-sessions", w.bytes());
+  }
+  {
+    // Three loggers polling at once, one of them cut off mid-line.
+    ShareScriptWriter w;
+    w.connect(3);
+    for (int round = 0; round < 4; ++round) {
+      for (int client = 0; client < 3; ++client) {
+        w.request(client, "f\n", true).request(client, "m\n", true);
+      }
+      w.timePasses(250, true).everyoneRequests("t\n", true).timePasses(100, true);
+    }
+    w.sends(1, "\\get_fr", true).hangUp(1, true).request(0, "v\n", true);
+    writeSeed(folder, "seed-three-loggers", w.bytes());
+  }
+  {
+    // Every answer form, and lines cut into pieces of one to three bytes.
+    ShareScriptWriter w;
+    w.connect();
+    for (const char* line :
+         {"+f\n", "+\\get_mode\n", ";\\get_freq\n", "|m\n", ",s\n", "+ f\n", "+\\dump_state\n",
+          ";\\dump_state\n", "|\\get_split_vfo\n", "+\\set_freq 7000000\n", ";T 0\n"}) {
+      w.request(0, line, true);
+    }
+    const std::string cut = "+\\get_level STRENGTH\r\nF 14074000\nbogus\n\n  \nq\n";
+    for (std::size_t at = 0, n = 1; at < cut.size(); at += n, n = n % 3 + 1) {
+      w.sends(0, cut.substr(at, n), true);
+    }
+    writeSeed(folder, "seed-answer-forms-and-cut-lines", w.bytes());
+  }
+  {
+    // A client floods while a read waits for a silent radio; another floods a line without end.
+    ShareScriptWriter w;
+    w.connect(3).world(kRadioFallsSilent, true).request(0, "i\n", true);
+    w.floods(0, "f\n", 200, true).floods(1, "x", 64, true).request(2, "\\chk_vfo\n", true);
+    w.timePasses(2000).world(kRadioSpeaks).request(2, "f\n");
+    writeSeed(folder, "seed-floods", w.bytes());
+  }
+  {
+    // The panel's dialogues, the memory screens, a restart and a failing port while a client
+    // reads and sets.
+    ShareScriptWriter w;
+    w.connect();
+    w.panel("mode_cw").request(0, "f\n").request(0, "F 7000000\n").panelGoesOn();
+    w.panel("memory_screens").request(0, "f\n").request(0, "F 7000000\n").request(0, "+i\n");
+    w.panelGoesOn().request(0, "F 7000000\n");
+    w.panel("log_entry").panelGoesOn().request(0, "v\n").panelGoesOn().panelGoesOn();
+    w.request(0, "m\n").panelGoesOn();
+    w.panel("restart").request(0, "i\n").sends(0, "\\get_").panelGoesOn().sends(0, "vfo\n");
+    // The restart's key pressed while a read waits for the radio, with lines queued behind it.
+    w.world(kRadioFallsSilent).request(0, "i\n", true).sends(0, "f\nv\n\\get_p", true);
+    w.panel("restart").world(kRadioSpeaks, true).sends(0, "owerstat\n", true).panelGoesOn();
+    w.panel("port_fails").panelGoesOn().request(0, "f\n").request(0, "T 1\n").panelGoesOn();
+    w.panelGoesOn().request(0, "f\n").panelGoesOn();
+    w.panel("receive_on_vfo_b").request(0, "s\n").panelGoesOn().request(0, "i\n");
+    w.panel("tune_up").panel("rit_down").panel("s_meter").request(0, "l STRENGTH\n");
+    writeSeed(folder, "seed-panel-while-served", w.bytes());
+  }
+  {
+    // The radio tuned on its front panel and sending noise, while a client reads.
+    ShareScriptWriter w;
+    w.connect().world(kTuneVfoA, true).request(0, "f\n", true).world(kSwitchToVfoB, true);
+    w.request(0, "v\n", true).world(kTuneVfoB, true).request(0, "i\n", true);
+    w.world(kSwitchToMemory, true).request(0, "e\n", true).request(0, "s\n", true);
+    w.noise("IF00014195000", true).request(0, "f\n", true).noise(";FB0001", true);
+    w.request(0, "i\n", true).timePasses(5000);
+    writeSeed(folder, "seed-front-panel-and-noise", w.bytes());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,5 +441,6 @@ int main(int argc, char** argv) {
   writeSessionSeeds(corpus);
   writeFileSeeds(corpus);
   writeRadioSeeds(corpus);
+  writeShareSeeds(corpus);
   return 0;
 }

@@ -44,12 +44,13 @@ std::size_t linesIn(std::string_view text) {
   return lines + (!text.empty() && text.back() != '\n' ? 1 : 0);
 }
 
+// The lines as the file reader gives them: a CR is part of a line end only before its LF.
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
     lines.push_back(line);
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
   }

@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkOnlyPanelFieldsChanged(shown, screen);
     shown = screen;
   };
-  platform.onKeyWait = [&] {
+  // Every wait for a key, also one the radio's answer time ends.
+  platform.onWait = [&](WaitFor what) {
+    if (!waitsFor(what, WaitFor::Keys)) return;
     if (pollSent) checkMainDisplayFrame(shown);
     pollSent = false;
   };

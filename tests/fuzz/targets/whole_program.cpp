@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   platform.onPresent = [&](const Screen& screen) { shown = screen; };
   // Right after the poll the main loop waits for its key, unless the port failed on the way
-  // there and the port error screen (with the port closed) waits instead.
-  platform.onKeyWait = [&] {
+  // there and the port error screen (with the port closed) waits instead. That wait has a
+  // time-out while the radio has been asked and not answered, so every wait for a key counts.
+  platform.onWait = [&](WaitFor what) {
+    if (!waitsFor(what, WaitFor::Keys)) return;
     if (pollSent && platform.portOpen()) checkMainDisplayFrame(shown);
     pollSent = false;
   };

@@ -1,0 +1,89 @@
+// One client of the shared radio port followed from the outside, by Hamlib's rigctl protocol
+// and apart from the server's code: the request lines it has sent (cut at LF, a CR before the
+// LF dropped, a line past the bound reported once as overlong as soon as it passes it), the
+// answer each is due in the form it asked for, and the answers it received, read one by one
+// against them. A broken promise aborts, as in every target.
+//
+// The forms: a plain answer is the values a read gives, one a line (\dump_state: its lines up
+// to "done"), or "RPRT n" alone; a request written "+", ";", "|" or "," before the command gets
+// the extended answer: "name: args", the labelled values ("Label: value"), then "RPRT n", each
+// record ended by the separator ("+": a line end) and the whole by a line end. A line that is
+// not text, or too long, is answered plainly with an error; a quit is answered "RPRT 0" and the
+// connection closes. A blank line asks nothing.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvan::fuzz {
+
+class RigctlClientModel {
+ public:
+  // The longest line kept; longer ones are answered as overlong.
+  static constexpr std::size_t kMaxLine = 1024;
+
+  explicit RigctlClientModel(std::string name) : name_(std::move(name)) {}
+
+  // The program took these bytes of the client.
+  void taken(std::string_view bytes);
+  // The program sent the client this text: it must continue the answers due, in order.
+  void answered(std::string_view text);
+  // The program closed the connection.
+  void closedByProgram() { closed_ = true; }
+  bool closed() const { return closed_; }
+
+  // The input the server may be holding for the client ahead of its answers: the requests after
+  // the oldest one unanswered, the blank lines among them and the line now arriving.
+  std::size_t heldAhead() const;
+  // Every request has had its whole answer (a line still arriving is not a request yet).
+  bool allAnswered() const { return due_.empty() && received_.empty(); }
+  // A quit has been answered, so the connection must close.
+  bool quitAnswered() const { return quitAnswered_; }
+  // The requests still unanswered, for messages.
+  std::string dueText() const;
+  // Keeps every whole answer read from now on (a flood's would be many), for answers().
+  void keepAnswers() { keepAnswers_ = true; }
+  const std::vector<std::string>& answers() const { return answers_; }
+
+ private:
+  struct Due {
+    std::string request;  // the line (its start), for messages
+    bool extended = false;
+    char separator = '\n';
+    bool mustFail = false;   // not text, too long, or no such command
+    bool plainOnly = false;  // not text, or too long: no form can be read from it
+    bool quit = false;
+    int values = 0;      // a read's values; kBlock: lines up to "done"
+    std::string header;  // the extended answer's first record; empty: any name
+    std::string args;    // the arguments as the header repeats them
+    std::size_t held = 0;
+    std::size_t blankAfter = 0;  // bytes of blank lines after it
+  };
+  static constexpr int kBlock = -1;
+
+  void lineArrived(std::string_view line);
+  void expect(Due due);
+  // Reads the first answer due from what was received; false while it is not whole.
+  bool readOneAnswer();
+  bool readPlain(const Due& due, std::size_t& end);
+  bool readExtended(const Due& due, std::size_t& end);
+  // The request and the answer received to it, for messages.
+  std::string exchange(const Due& due, std::size_t answerLength) const;
+  [[noreturn]] void wrong(std::string_view promise, std::string_view detail) const;
+
+  std::string name_;
+  std::string partial_;    // the line arriving
+  bool skipping_ = false;  // the rest of an overlong line, up to its LF
+  std::deque<Due> due_;
+  std::size_t heldInDue_ = 0;  // held and blankAfter of every Due
+  std::string received_;       // answers not yet read whole
+  bool keepAnswers_ = false;
+  std::vector<std::string> answers_;
+  bool quitAnswered_ = false;
+  bool closed_ = false;
+};
+
+}  // namespace quorvan::fuzz

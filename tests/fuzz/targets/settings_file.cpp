@@ -1,0 +1,221 @@
+// The settings file of any content, read over a command line that gives some of its keys (the
+// first byte of the input says which). Whatever the file holds:
+//   - either it is refused with one clear line, "quorvan.conf:N: what", where N is a line of the
+//     file, the lines before it read without a mistake and line N alone is refused for the same
+//     reason, and the message holds no control character that a terminal would act on;
+//   - or the settings it gives, written back as a settings file ("key=value" lines), read back
+//     as the same options; the keys the command line gave keep the command line's values, the
+//     options the file cannot hold stay as they were, and every other key holds the value of its
+//     last line in the file (the value after "=", without blanks around it, up to a "#" at the
+//     start or after a blank).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "harness/fuzz_check.hpp"
+#include "platform/option_table.hpp"
+#include "platform/options.hpp"
+#include "platform/settings_file.hpp"
+
+using namespace quorvan;
+using namespace quorvan::fuzz;
+
+namespace {
+
+constexpr std::string_view kFileName = "quorvan.conf";
+
+// What the command line gives for each settings key, when the input's first byte asks for it.
+struct CommandLineValue {
+  std::string_view key;
+  std::string_view value;
+};
+constexpr CommandLineValue kCommandLineValues[] = {
+    {"com1", "/dev/ttyUSB7"},
+    {"com2", "tcp:shack.local:3001"},
+    {"handshake", "none"},
+    {"share", "127.0.0.1:4532"},
+};
+
+std::vector<std::string_view> settingsKeys() {
+  std::vector<std::string_view> keys;
+  for (const OptionSpec& option : optionTable()) {
+    if (option.inSettingsFile) keys.push_back(option.name);
+  }
+  return keys;
+}
+
+// The text a setting is written with; none when the options hold no value for the key.
+std::optional<std::string> valueText(const Options& options, std::string_view key) {
+  if (key == "com1") return options.serial.com1;
+  if (key == "com2") return options.serial.com2;
+  if (key == "handshake") return options.serial.handshake == Handshake::None ? "none" : "rtscts";
+  if (key == "share") {
+    if (!options.share) return std::nullopt;
+    return endpointText(*options.share);
+  }
+  broken("the target knows how to write every settings key", std::string(key));
+}
+
+std::string settingsText(const Options& options) {
+  std::string text;
+  for (const std::string_view key : settingsKeys()) {
+    if (const auto value = valueText(options, key)) text += std::string(key) + "=" + *value + "\n";
+  }
+  return text;
+}
+
+Options commandLineOf(std::uint8_t given) {
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < std::size(kCommandLineValues); ++i) {
+    if ((given >> i & 1) == 0) continue;
+    args.push_back("--" + std::string(kCommandLineValues[i].key));
+    args.emplace_back(kCommandLineValues[i].value);
+  }
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  const CommandLine parsed = parseCommandLine(views);
+  check(std::holds_alternative<Options>(parsed), "the target's command lines are well formed");
+  return std::get<Options>(parsed);
+}
+
+// The lines of the file: cut at every line feed, without it, and (unless kept) without a
+// carriage return before it; text after the last line feed is one more line.
+std::vector<std::string_view> linesOf(std::string_view text, bool keepCarriageReturns = false) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    if (line.ends_with('\r') && !keepCarriageReturns) line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+  }
+  return lines;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The value each key is given by its last line in the file.
+std::optional<std::string_view> lastValueOf(const std::vector<std::string_view>& lines,
+                                            std::string_view key) {
+  std::optional<std::string_view> value;
+  for (std::string_view line : lines) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (line[i] == '#' && (i == 0 || isBlank(line[i - 1]))) {
+        line = line.substr(0, i);
+        break;
+      }
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (trimmed(line.substr(0, equals)) == key) value = trimmed(line.substr(equals + 1));
+  }
+  return value;
+}
+
+bool holdsControlCharacters(std::string_view text) {
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return true;
+  }
+  return false;
+}
+
+void checkRefusal(const std::string& message, std::string_view text, const Options& commandLine) {
+  check(!holdsControlCharacters(message),
+        "a refusal holds no control character a terminal would act on",
+        [&] { return printable(message); });
+  const std::string head = std::string(kFileName) + ":";
+  check(message.starts_with(head), "a refusal names the file", [&] { return printable(message); });
+  std::size_t at = head.size();
+  std::size_t number = 0;
+  while (at < message.size() && message[at] >= '0' && message[at] <= '9' && number < 1'000'000) {
+    number = number * 10 + static_cast<std::size_t>(message[at++] - '0');
+  }
+  const std::vector<std::string_view> lines = linesOf(text, true);
+  check(number >= 1 && number <= lines.size() && message.compare(at, 2, ": ") == 0 &&
+            message.size() > at + 2,
+        "a refusal names a line of the file, then what is wrong with it",
+        [&] { return printable(message); });
+  const std::string what = message.substr(at + 2);
+
+  std::string before;
+  for (std::size_t i = 0; i + 1 < number; ++i) before += std::string(lines[i]) + "\n";
+  const auto beforeRead = applySettings(commandLine, before, kFileName);
+  check(std::holds_alternative<Options>(beforeRead), "the lines before the one named are read",
+        [&] { return printable(std::get<std::string>(beforeRead)); });
+
+  const auto alone = applySettings(commandLine, std::string(lines[number - 1]) + "\n", kFileName);
+  const std::string expected = std::string(kFileName) + ":1: " + what;
+  check(std::holds_alternative<std::string>(alone) && std::get<std::string>(alone) == expected,
+        "the line named is refused on its own, for the same reason", [&] {
+          return printable(std::string(lines[number - 1])) + " alone gives " +
+                 (std::holds_alternative<std::string>(alone)
+                      ? printable(std::get<std::string>(alone))
+                      : std::string("no refusal"));
+        });
+}
+
+void checkSettings(const Options& read, std::string_view text, const Options& commandLine) {
+  Options others = read;
+  others.serial = commandLine.serial;
+  others.share = commandLine.share;
+  check(others == commandLine, "the file changes nothing but the settings keys");
+
+  const std::vector<std::string_view> lines = linesOf(text);
+  for (const std::string_view key : settingsKeys()) {
+    const auto now = valueText(read, key);
+    if (commandLine.givenOnCommandLine.contains(key)) {
+      check(now == valueText(commandLine, key), "a key the command line gave keeps its value",
+            [&] { return std::string(key); });
+      continue;
+    }
+    const auto last = lastValueOf(lines, key);
+    if (!last) {
+      check(now == valueText(commandLine, key), "a key the file does not name keeps its value",
+            [&] { return std::string(key); });
+      continue;
+    }
+    Options alone;
+    const OptionSpec* option = findLongOption(key);
+    check(option != nullptr && !option->store(alone, *last),
+          "the value of a key's last line is one the key takes",
+          [&] { return std::string(key) + " = " + printable(*last); });
+    check(now == valueText(alone, key), "a key holds the value of its last line", [&] {
+      return std::string(key) + " holds " + printable(now.value_or("nothing")) + ", not " +
+             printable(*last);
+    });
+  }
+
+  const std::string written = settingsText(read);
+  const auto again = applySettings(commandLine, written, kFileName);
+  check(std::holds_alternative<Options>(again), "settings written back are read without a mistake",
+        [&] { return printable(written) + " gives " + printable(std::get<std::string>(again)); });
+  check(std::get<Options>(again) == read, "settings written back read back as the same options",
+        [&] { return printable(written); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const Options commandLine = commandLineOf(data[0]);
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  const auto read = applySettings(commandLine, text, kFileName);
+  if (const auto* message = std::get_if<std::string>(&read)) {
+    checkRefusal(*message, text, commandLine);
+  } else {
+    checkSettings(std::get<Options>(read), text, commandLine);
+  }
+  return 0;
+}
