@@ -20,8 +20,10 @@ std::string plainReply(const Request& request, const Reply& reply) {
 }  // namespace
 
 std::string formatReply(const Request& request, const Reply& reply) {
-  // A client that says goodbye gets the plain acknowledgement whatever form it asked for.
-  const bool quits = request.entry != nullptr && request.entry->command == Command::Quit;
+  // A client that says goodbye gets the plain acknowledgement whatever form it asked for; a quit
+  // refused (an argument too many) is answered in the client's form, as any refusal is.
+  const bool quits = request.entry != nullptr && request.entry->command == Command::Quit &&
+                     reply.code == RigCode::Ok;
   if (!request.style.extended || quits || request.fault == LineFault::NotText ||
       request.fault == LineFault::Overlong) {
     return plainReply(request, reply);

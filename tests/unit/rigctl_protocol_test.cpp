@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "get_level: STRENGTH\nLevel Value: -6\nRPRT 0\n"},
         ReplyCase{"ExtendedUnknownCommand", "+\\warp_drive", code(RigCode::NotImplemented),
                   "warp_drive:\nRPRT -4\n"},
-        ReplyCase{"QuitIsAcknowledgedPlainly", "+q", Reply{}, "RPRT 0\n"}),
+        ReplyCase{"QuitIsAcknowledgedPlainly", "+q", Reply{}, "RPRT 0\n"},
+        ReplyCase{"ARefusedQuitIsAnsweredInTheClientsForm", "+q now",
+                  code(RigCode::InvalidArgument), "quit: now\nRPRT -1\n"}),
     [](const ::testing::TestParamInfo<ReplyCase>& info) { return info.param.caseName; });
 
 // Reads the capability block the way Hamlib's NET rigctl client does: fixed lines, lists that

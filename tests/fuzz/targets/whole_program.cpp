@@ -2,7 +2,8 @@
 // every dialogue and pause), failing files and port trouble. A memory file and a logbook are in
 // the directory to begin with. Whatever the script does:
 //   - nothing but the script's end comes out of the program, and it ends by itself only when
-//     the user has pressed Q (in the main loop or on the port error screen), with status 0;
+//     the user has pressed Q (in the main loop or on the port error screen), or answered A or N
+//     to the question Q asks while contacts wait to be appended, with status 0;
 //   - every write to the radio is whole commands, each ended by ";", and comes from one of the
 //     program's writers: the start batch, the main loop (its pending command and the poll
 //     batch), the failure routing ("if;") or the memory-file loader (one memory write, "fr0;");
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "display/main_display.hpp"
 #include "flow/program.hpp"
 #include "harness/fuzz_check.hpp"
 #include "harness/radio_checks.hpp"
@@ -95,10 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Right after the poll the main loop waits for its key, unless the port failed on the way
   // there and the port error screen (with the port closed) waits instead. That wait has a
   // time-out while the radio has been asked and not answered, so every wait for a key counts.
+  // Whether the last wait for a key was the question about contacts not yet appended.
+  bool contactsAsked = false;
   platform.onWait = [&](WaitFor what) {
     if (!waitsFor(what, WaitFor::Keys)) return;
     if (pollSent && platform.portOpen()) checkMainDisplayFrame(shown);
     pollSent = false;
+    contactsAsked = shown.rowText(kPromptRow).find(" NOT YET IN LOGBOOK ") != std::string::npos;
   };
 
   int status = -1;
@@ -107,8 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkFiles(platform.files());
   if (ended) {
     const KeyCode* last = platform.lastKeyTaken();
-    check(last != nullptr && (last->text == "Q" || last->text == "q"),
-          "the program ends by itself only when Q is pressed", [&] {
+    const auto is = [&](std::string_view upper, std::string_view lower) {
+      return last != nullptr && (last->text == upper || last->text == lower);
+    };
+    check(is("Q", "q") || (contactsAsked && (is("A", "a") || is("N", "n"))),
+          "the program ends by itself only when Q is pressed (and its question answered)", [&] {
             return std::string(last == nullptr ? "no key at all"
                                                : "last key " + printable(last->text));
           });
