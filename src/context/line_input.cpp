@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/control_characters.hpp"
 #include "context/context.hpp"
 
 namespace quorvan {
@@ -22,9 +23,7 @@ KeyCode nextKey(Context& ctx) {
 }
 
 bool isPrintable(const KeyCode& key) {
-  if (key.text.size() != 1) return false;
-  const std::uint8_t code = key.firstCode();
-  return code >= 0x20 && code != 0x7F;
+  return key.text.size() == 1 && !isControlCharacter(key.text[0]);
 }
 
 }  // namespace

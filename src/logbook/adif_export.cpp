@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/control_characters.hpp"
 #include "logbook/logbook_lines.hpp"
 
 namespace quorvan {
@@ -113,13 +114,9 @@ constexpr int kLastAdifYear = 9999;
 
 // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string.
 bool holdsControlCharacters(const LogEntry& e) {
-  const auto isControl = [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
-  };
   for (const std::string* text :
        {&e.callsign, &e.frequency, &e.mode, &e.date, &e.time, &e.report, &e.notes}) {
-    if (std::any_of(text->begin(), text->end(), isControl)) return true;
+    if (holdsControlCharacter(*text)) return true;
   }
   return false;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/control_characters.hpp"
 #include "context/context.hpp"
 #include "context/line_input.hpp"
 #include "display/main_display.hpp"
@@ -58,8 +59,7 @@ Confirmation askConfirmation(Context& ctx) {
 bool isAcceptableFileName(std::string_view name) {
   // An empty name would make the hidden file ".str".
   return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return c == '.' || c == '/' || code < 0x20 || code == 0x7F;
+    return c == '.' || c == '/' || isControlCharacter(c);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/control_characters.hpp"
 #include "platform/option_table.hpp"
 
 namespace quorvan {
@@ -28,18 +29,13 @@ std::string_view withoutComment(std::string_view line) {
   return line;
 }
 
-bool isControl(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 0x20 || b == 0x7F;
-}
-
 // A message quotes the file's own text; a control character in it would move the terminal's
 // cursor or act as an escape sequence, so that the file name and line could vanish from view.
 // Each shows as \xNN instead.
 std::string withControlsShown(std::string_view text) {
   std::string out;
   for (const char c : text) {
-    if (!isControl(c)) {
+    if (!isControlCharacter(c)) {
       out += c;
       continue;
     }
@@ -68,7 +64,8 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
   if (value.empty()) return std::string(key) + " needs a value";
   // A device name with a NUL in it would open another device than the one the file shows, and
   // a carriage return at its end could not be written back in a line of its own.
-  if (std::any_of(value.begin(), value.end(), [](char c) { return isControl(c) && c != '\t'; })) {
+  if (std::any_of(value.begin(), value.end(),
+                  [](char c) { return isControlCharacter(c) && c != '\t'; })) {
     return std::string(key) + " takes no control characters, not '" + std::string(value) + "'";
   }
   Options checked;
