@@ -9,6 +9,7 @@
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
 #include "protocol/answer_store.hpp"
+#include "protocol/function_states.hpp"
 #include "protocol/if_status.hpp"
 #include "screen/screen.hpp"
 
@@ -32,8 +33,8 @@ struct ProgramState {
   std::string pendingCommand;
 
   // Panel state kept by the operations
-  int toggleState = 1;   // the one on/off flip-flop of the toggle keys
-  float tuningStep = 1;  // in units of 10 Hz
+  FunctionStates functionStates;  // what the toggle keys send the opposite of
+  float tuningStep = 1;           // in units of 10 Hz
   std::string stepLabel = "10   HZ";
   std::string selectedMeterCommand;  // "", "rm0;" .. "rm3;": the last meter chosen with S
   std::string modelName;             // the model last named by an identification answer

@@ -50,7 +50,6 @@ void startProgram(Context& ctx) {
     ctx.platform().serial().close();
 
     s.clear();
-    ctx.state().toggleState = 1;
     ctx.state().tuningStep = 1;
     ctx.state().stepLabel = "10   HZ";
     drawMainDisplay(s, ctx.state().stepLabel);

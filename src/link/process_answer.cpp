@@ -21,6 +21,9 @@ void processAnswer(Context& ctx) {
 
   st.functionDigit = functionDigitOf(ifText);
   paintReportedIndicator(s, answer);
+  // Taken from the answer that completed, never from the stored IF answer: an old report must
+  // not outweigh what a key sent after it.
+  state.functionStates.takeAnswer(answer);
 
   takeFrequency(st, ifText);
 

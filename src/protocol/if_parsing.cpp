@@ -32,6 +32,9 @@ std::string ritDigitOf(std::string_view t) {
 std::string xitDigitOf(std::string_view t) {
   return fieldFromEnd(t, 13, 1);
 }
+std::string scanDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 6, 1);
+}
 std::string txRxDigitOf(std::string_view t) {
   return fieldFromEnd(t, 9, 1);
 }

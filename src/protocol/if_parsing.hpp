@@ -24,6 +24,8 @@ std::string splitDigitOf(std::string_view ifText);
 std::string toneDigitsOf(std::string_view ifText);
 std::string ritDigitOf(std::string_view ifText);
 std::string xitDigitOf(std::string_view ifText);
+// Position 32: scan on "1" / off "0".
+std::string scanDigitOf(std::string_view ifText);
 std::string ritOffsetTextOf(std::string_view ifText);
 std::string txRxDigitOf(std::string_view ifText);
 // The radio reports a frequency below 1 kHz: an empty memory channel.
