@@ -287,7 +287,7 @@ TEST_F(PlatformConsole, GivesTheTerminalBack) {
 TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   start(true);
   Screen screen;
-  screen.writeAt(1, 1, 7, 0, "Enter 'EXIT' to return to QUORVAN");
+  screen.writeAt(1, 1, 7, 0, "Enter 'exit' to return to QUORVAN");
   console_->draw(screen);
   sent();
   console_->suspend();
@@ -296,7 +296,7 @@ TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   EXPECT_EQ(shellMode.c_lflag & ICANON, before_.c_lflag & ICANON) << "line mode for the shell";
   sent();
   console_->resume();
-  EXPECT_TRUE(contains(sent(), "Enter 'EXIT'")) << "everything drawn again";
+  EXPECT_TRUE(contains(sent(), "Enter 'exit'")) << "everything drawn again";
 }
 
 // xterm is asked for Alt as ESC and the letter, with its own setting saved first and given back
@@ -338,13 +338,13 @@ TEST_F(PlatformConsole, HandOverLeavesThePictureInItsColoursWithTheCursorAfterIt
   Screen screen;
   screen.setColours(15, 0);
   screen.clear();
-  screen.writeAt(2, 1, 15, 0, "Enter 'EXIT' to return to QUORVAN");
+  screen.writeAt(2, 1, 15, 0, "Enter 'exit' to return to QUORVAN");
   console_->draw(screen);
   sent();
   terminal.apply("\x1b[44m\x1b[2J");  // whatever the terminal showed before
   console_->handOver(screen);
   const std::string out = sent();
-  EXPECT_EQ(terminal.text(1, 0, 34), U"Enter 'EXIT' to return to QUORVAN ");
+  EXPECT_EQ(terminal.text(1, 0, 34), U"Enter 'exit' to return to QUORVAN ");
   EXPECT_EQ(terminal.cell(1, 0).fg, 15) << "bright white";
   EXPECT_EQ(terminal.cell(1, 0).bg, 0);
   EXPECT_EQ(terminal.cell(0, 0).bg, 0) << "cleared in black";
