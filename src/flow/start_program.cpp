@@ -59,7 +59,7 @@ void startProgram(Context& ctx) {
     openChosenPort(ctx);
     ctx.writeRadio(cat::kStartBatch);
   } catch (const Failure& f) {
-    portErrorScreen(ctx, f);
+    portErrorScreen(ctx, f, PortTroubleTime::StartingUp);
   }
   ctx.installRadioDataHandler(onRadioData);
   ctx.installLinkNotice(keepLinkNotice);

@@ -106,6 +106,8 @@ TEST(EndToEndNetwork, TheRadioServedBySer2netIsReachedAndALostConnectionIsShown)
   server.stop();
   s = term.waitFor(showsPortError, 5s);
   ASSERT_TRUE(showsPortError(s)) << s.dump();
+  EXPECT_EQ(s.text(12, 3, 74),
+            " An I/O ERROR was detected: the link to the Comport you selected was lost.");
   const std::string reason = s.text(19) + s.text(20);
   EXPECT_NE(reason.find(address), std::string::npos) << s.dump();
   const bool told = reason.find("the server closed the connection") != std::string::npos ||
@@ -121,6 +123,8 @@ TEST(EndToEndNetwork, ARefusedConnectionIsShownWithTheReason) {
   term.sendText("1");
   const TermScreen s = term.waitFor(showsPortError, 5s);
   ASSERT_TRUE(showsPortError(s)) << s.dump();
+  EXPECT_EQ(s.text(12, 3, 76),
+            " An I/O ERROR was detected in trying to initialize the Comport you selected.");
   EXPECT_NE((s.text(19) + s.text(20)).find(address + ": Connection refused"), std::string::npos)
       << s.dump();
   term.sendText("q");
