@@ -4,11 +4,14 @@
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
+#include "link/notice_placement.hpp"
 #include "share/share_server.hpp"
 
 namespace quorvan {
 
 int runProgram(Platform& platform) {
+  // On a terminal of 24 rows, what row 25 carries is shown higher up.
+  platform.setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
   share::ClientSessions clients(platform);
   // Every start, and every restart, begins with a fresh context: nothing of the run before

@@ -31,6 +31,9 @@ class LinuxPlatform : public Platform {
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   void present(const Screen& screen) override;
+  void setShortConsolePicture(ShortConsolePicture picture) override {
+    console_.setShortPicture(picture);
+  }
   void beep() override;
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }

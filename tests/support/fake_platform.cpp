@@ -406,7 +406,20 @@ void FakePlatform::setClearToSend(bool clear) {
 
 Screen FakePlatform::shownScreen() const {
   Lock lock(mutex_);
-  return shown_;
+  if (consoleRows_ >= Screen::kRows) return shown_;
+  Screen picture = shortPicture_ != nullptr ? shortPicture_(shown_) : shown_;
+  picture.writeAt(Screen::kRows, 1, 7, 0, std::string(Screen::kCols, ' '));
+  return picture;
+}
+
+void FakePlatform::setConsoleRows(int rows) {
+  Lock lock(mutex_);
+  consoleRows_ = rows;
+}
+
+void FakePlatform::setShortConsolePicture(ShortConsolePicture picture) {
+  Lock lock(mutex_);
+  shortPicture_ = picture;
 }
 
 int FakePlatform::beeps() const {

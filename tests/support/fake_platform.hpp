@@ -138,8 +138,12 @@ class FakePlatform : public Platform {
   // Moves the virtual clock on; a wait for keys whose time-out has then passed ends.
   void advanceClock(std::chrono::milliseconds by);
 
-  // The screen as the program last presented it.
+  // The screen as the program last presented it, as the console shows it: on a console of 24
+  // rows the program's short picture of it, with nothing on row 25.
   Screen shownScreen() const;
+  // The console's rows from now on, 25 at first; like a terminal that is resized, the console
+  // shows the last screen again at its new size.
+  void setConsoleRows(int rows);
   int beeps() const;
   bool ended() const;
   std::optional<int> exitStatus() const;
@@ -167,6 +171,7 @@ class FakePlatform : public Platform {
 
   // --- the program's side ---
   void present(const Screen& screen) override;
+  void setShortConsolePicture(ShortConsolePicture picture) override;
   void beep() override;
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }
@@ -217,6 +222,8 @@ class FakePlatform : public Platform {
   FakeClientLinks clients_;
 
   Screen shown_;
+  int consoleRows_ = Screen::kRows;
+  ShortConsolePicture shortPicture_ = nullptr;
   int beeps_ = 0;
   std::chrono::steady_clock::time_point clock_{};
 };
