@@ -82,8 +82,11 @@ class SharedRadio : public ProgramTestOn<SlowLinePlatform> {
   void SetUp() override {
     radio.enableSharing();
     startOnCom1();
+    // The radio answers the start batch: the IF report (the panel wants one first), the
+    // filters, and the poll batch's IF report, which the filters' answer dates.
     radioReports({});
     send("FL007009;");
+    radioReports({});
   }
   ClientId connect() {
     const ClientId id = radio.connectClient();

@@ -34,7 +34,7 @@
 #include "harness/scripted_platform.hpp"
 #include "harness/share_script.hpp"
 #include "protocol/cat_commands.hpp"
-#include "share/share_server.hpp"
+#include "share/radio_hub.hpp"
 #include "sim/simulated_radio.hpp"
 
 using namespace quorvan;
@@ -44,7 +44,7 @@ using quorvan::sim::SimulatedRadio;
 namespace {
 
 constexpr std::size_t kHeldBound =
-    2 * share::ShareServer::kMaxBacklog + RigctlClientModel::kMaxLine + ScriptedClients::kReadChunk;
+    2 * share::RadioHub::kMaxBacklog + RigctlClientModel::kMaxLine + ScriptedClients::kReadChunk;
 
 bool allDigits(std::string_view text) {
   return !text.empty() &&
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           open += clients.state(id) == ScriptedClients::State::Open ? 1 : 0;
         }
         for (const ClientId id : clients.connections()) {
-          if (open < share::ShareServer::kMaxClients) break;
+          if (open < share::RadioHub::kMaxClients) break;
           if (clients.state(id) != ScriptedClients::State::Open) continue;
           clients.hangUp(id, true);
           --open;
