@@ -59,13 +59,16 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
 }
 
 RadioHub::~RadioHub() {
-  if (!keyedBy_ || !ctx_.radioLinkOpen()) return;
   try {
-    writeRadio("RX;", std::nullopt);
-    all_.keyReleasedAt_ = ctx_.platform().now();
+    runEnding();
   } catch (...) {
     // The run is ending on a failure of its own; the port error is told there.
   }
+}
+
+void RadioHub::runEnding() {
+  if (!keyedBy_ || !ctx_.radioLinkOpen() || !ctx_.platform().serial().isOpen()) return;
+  if (!writeRadio("RX;", std::nullopt)) all_.keyReleasedAt_ = ctx_.platform().now();
 }
 
 void RadioHub::radioWritten(std::string_view text) {

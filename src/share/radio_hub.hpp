@@ -101,6 +101,8 @@ class RadioHub : public ClientService {
   std::optional<Clock::time_point> nextTimeOut() const override;
   void radioWritten(std::string_view text) override;
   void answerCompleted(std::string_view answer) override;
+  // A key a client left standing is released.
+  void runEnding() override;
 
  private:
   using Session = ClientSessions::Session;

@@ -690,7 +690,9 @@ Outcome getModes(const Seen&) {
 }
 
 Outcome getModeBandwidths(const Seen& s) {
-  return block(modeBandwidthsText(s.arg(0)));
+  // Nothing for a mode the radio lacks, as rigctld.
+  std::string text = modeBandwidthsText(s.arg(0));
+  return text.empty() ? done() : block(std::move(text));
 }
 
 // The current development version of Hamlib asks for the server's audio and data streams; the

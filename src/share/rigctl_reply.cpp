@@ -16,7 +16,7 @@ std::string plainReply(const Request& request, const Reply& reply) {
   if (reply.code != RigCode::Ok) return rprt(reply.code) + "\n";
   if (is(request, Command::Quit)) return rprt(RigCode::Ok) + "\n";
   std::string text;
-  if (!reply.block.empty()) text += reply.block + "\n";
+  if (reply.block) text += *reply.block + "\n";
   for (const std::string& value : reply.values) text += value + "\n";
   if (is(request, Command::CheckVfo)) return text;
   const bool valuesAlone = request.entry != nullptr && request.entry->form.valuesAlone;
@@ -51,7 +51,7 @@ std::string formatReply(const Request& request, const Reply& reply) {
   std::vector<std::string> records;
   records.push_back(header(request));
   if (reply.code == RigCode::Ok) {
-    if (!reply.block.empty()) records.push_back(reply.block);
+    if (reply.block) records.push_back(*reply.block);
     const bool labelled = request.entry == nullptr || request.entry->form.labelled;
     for (std::size_t i = 0; i < reply.values.size(); ++i) {
       const std::string_view label =

@@ -7,6 +7,7 @@
 // extended.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,9 @@ enum class RigCode : int {
 struct Reply {
   RigCode code = RigCode::Ok;
   std::vector<std::string> values;  // a read's values, labelled by the command's table row
-  std::string block;  // lines given as they stand (\dump_state, a listing), no final line end
+  // Lines given as they stand (\dump_state, a listing), without the final line end; an empty
+  // one is an empty line.
+  std::optional<std::string> block;
 };
 
 std::string formatReply(const Request& request, const Reply& reply);
