@@ -12,9 +12,11 @@ namespace {
 // The frequency as the panel reads it: from the 10 MHz digit to the 10 Hz digit.
 constexpr std::size_t kShownDigitsAt = kFrequencyAt + 3;
 constexpr std::size_t kShownDigitsLength = kFrequencyLength - 4;
-// The digits after the 10 GHz digit up to the 100 Hz digit: all zero for a frequency below 1 kHz.
+// The tone area's test: the digits from the 1 GHz digit to the 100 Hz digit.
 constexpr std::size_t kHighDigitsAt = kFrequencyAt + 1;
 constexpr std::size_t kHighDigitsLength = kFrequencyLength - 3;
+// The empty-channel test: the head and the digits from the 10 GHz digit to the 1 kHz digit.
+constexpr std::size_t kBelowKilohertzTestLength = kFrequencyAt - 1 + kFrequencyLength - 3;
 
 }  // namespace
 
@@ -56,8 +58,7 @@ bool reportsZeroFrequency(std::string_view t) {
 }
 
 bool reportsEmptyChannel(std::string_view t) {
-  return fieldAt(lastChars(t, kIfAnswerLength), 1, kHighDigitsAt + kHighDigitsLength - 1) ==
-         "IF00000000";
+  return fieldAt(lastChars(t, kIfAnswerLength), 1, kBelowKilohertzTestLength) == "IF00000000";
 }
 
 std::string ritOffsetTextOf(std::string_view t) {
