@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
       std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';
       return 1;
     }
+    std::cerr << quorvan::exposureWarning(*options.share) << std::flush;
   }
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.

@@ -109,7 +109,9 @@ class NoTextFiles : public TextFiles {
 using ClientId = std::uint64_t;
 
 struct ClientInput {
-  enum class Kind { Connected, Received, Closed };
+  // InputEnded: the client shut down its sending side (what it sent is all it will send) and
+  // still reads its answers.
+  enum class Kind { Connected, Received, InputEnded, Closed };
   Kind kind = Kind::Received;
   ClientId client = 0;
   std::string bytes;  // what arrived (Received only)
@@ -120,7 +122,8 @@ class ClientLinks {
   virtual ~ClientLinks() = default;
 
   // Accepts waiting connections and takes what the clients have sent, without blocking. A
-  // connection that ended, or that the platform closed, is reported Closed once.
+  // client that has sent all it will is reported InputEnded once; a connection that ended, or
+  // that the platform closed, is reported Closed once.
   virtual std::vector<ClientInput> take() = 0;
   // Queues text for a client and sends what its socket takes at once; never blocks. A client
   // whose queue grows past the platform's bound is closed.

@@ -2,6 +2,8 @@
 // so nothing survives from the run before.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@
 
 namespace quorvan {
 
+inline constexpr std::chrono::milliseconds kClientKeyNoticeFor{3000};
+
 struct ProgramState {
   // Start-up
   char portChoice = 0;  // '1'..'4', the key answered at the port question
@@ -27,7 +31,11 @@ struct ProgramState {
   IfStatus ifStatus;
   bool receiveHold = false;           // everything received is dropped
   LinkWatch linkWatch;                // asked but not answered
-  std::vector<Cell> underLinkNotice;  // what the no-answer notice covers while it is shown
+  std::vector<Cell> underLinkNotice;  // what a row-25 notice covers while it is shown
+  std::string linkNoticeShown;        // the notice standing on row 25, or empty
+  // When "RX;" was sent because a client of the shared port left the transmitter keyed; the
+  // panel says so for kClientKeyNoticeFor.
+  std::optional<std::chrono::steady_clock::time_point> clientKeyReleasedAt;
 
   // The main loop
   std::string pendingCommand;

@@ -5,7 +5,8 @@
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
 #include "link/notice_placement.hpp"
-#include "share/share_server.hpp"
+#include "share/radio_hub.hpp"
+#include "share/rigctl_protocol.hpp"
 
 namespace quorvan {
 
@@ -13,14 +14,15 @@ int runProgram(Platform& platform) {
   // On a terminal of 24 rows, what row 25 carries is shown higher up.
   platform.setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
-  share::ClientSessions clients(platform);
+  share::RigctlProtocol rigctl;
+  share::ClientSessions clients(platform, rigctl);
   // Every start, and every restart, begins with a fresh context: nothing of the run before
   // survives in it.
   for (;;) {
     Context ctx(platform);
     // The station's other programs are served from the first step of every run.
-    share::ShareServer share(ctx, clients);
-    ctx.installClientService(&share);
+    share::RadioHub hub(ctx, clients);
+    ctx.installClientService(&hub);
     try {
       startProgram(ctx);
     } catch (const RestartRequest&) {

@@ -88,11 +88,13 @@ constexpr std::array kOptions = {
                storeSimulator},
     OptionSpec{"share", 0, "[ADDRESS:]PORT", true,
                "share the radio with other programs: serve Hamlib's\n"
-               "NET rigctl protocol (rig model 2) on this TCP port,\n"
+               "NET rigctl protocol (rig model 2, rigctld's answers,\n"
+               "VFO mode and split mode included) on this TCP port,\n"
                "e.g. 4532; ADDRESS defaults to 127.0.0.1 (this computer\n"
                "only). Anyone who reaches the port can key the\n"
                "transmitter: give another address only on a network\n"
-               "you trust",
+               "you trust (a warning says so at start). A client that\n"
+               "leaves the transmitter keyed has it released (RX)",
                storeShare},
     OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
     OptionSpec{"list-ports", 0, "", false,

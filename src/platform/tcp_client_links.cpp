@@ -88,11 +88,12 @@ std::vector<ClientInput> TcpClientLinks::take() {
   out.swap(closedByUs_);
   std::erase_if(clients_, [](const auto& entry) { return entry.second.fd < 0; });
 
-  // One look at every socket, then only the ready ones are read.
+  // One look at every socket that may still send, then only the ready ones are read.
   std::vector<pollfd> fds;
   fds.push_back({listenFd_, POLLIN, 0});
   std::vector<ClientId> ids;
   for (const auto& [id, client] : clients_) {
+    if (client.inputEnded) continue;
     fds.push_back({client.fd, POLLIN, 0});
     ids.push_back(id);
   }
@@ -113,7 +114,13 @@ std::vector<ClientInput> TcpClientLinks::take() {
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    // The client went away (or its connection failed).
+    if (n == 0 && !client.closing) {
+      // The client shut down its sending side: it may still read what it is owed.
+      client.inputEnded = true;
+      out.push_back({ClientInput::Kind::InputEnded, id, {}});
+      continue;
+    }
+    // The connection failed (or ended while it was being closed).
     ::close(client.fd);
     client.fd = -1;
     out.push_back({ClientInput::Kind::Closed, id, {}});
@@ -156,8 +163,9 @@ void TcpClientLinks::addPollFds(std::vector<pollfd>& fds) const {
   fds.push_back({listenFd_, POLLIN, 0});
   for (const auto& [id, client] : clients_) {
     if (client.fd < 0) continue;
+    const bool reads = !client.closing && !client.inputEnded;
     const short events =
-        static_cast<short>((client.closing ? 0 : POLLIN) | (client.queued.empty() ? 0 : POLLOUT));
+        static_cast<short>((reads ? POLLIN : 0) | (client.queued.empty() ? 0 : POLLOUT));
     fds.push_back({client.fd, events, 0});
   }
 }
@@ -176,6 +184,12 @@ bool TcpClientLinks::afterPoll(const std::vector<pollfd>& fds, std::size_t first
         input = true;
         continue;
       }
+    }
+    // A client whose sending side is shut that hangs up or fails is gone altogether.
+    if (client.inputEnded && failed && !client.closing) {
+      drop(id, client);
+      input = true;
+      continue;
     }
     if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !client.closing) input = true;
   }

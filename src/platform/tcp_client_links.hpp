@@ -3,7 +3,9 @@
 // queue per client and goes out as the socket takes it, so a slow or stuck client never blocks
 // the program: one whose queue passes the bound is disconnected. The listening socket is made
 // once for the whole process (with SO_REUSEADDR, so that a new process can take the port at
-// once) and lives across the program's restarts; it closes when the program ends.
+// once) and lives across the program's restarts; it closes when the program ends. A client that
+// shuts down its sending side (a script's pipe) is reported as such and kept until the program
+// closes it, so that it gets every answer it is owed.
 #pragma once
 
 #include <poll.h>
@@ -47,7 +49,8 @@ class TcpClientLinks : public ClientLinks {
   struct Client {
     int fd = -1;
     std::string queued;
-    bool closing = false;  // close once the queue has gone out
+    bool closing = false;     // close once the queue has gone out
+    bool inputEnded = false;  // its sending side is shut: it is not read any more
   };
   void acceptWaiting(std::vector<ClientInput>& out);
   void drop(ClientId id, Client& client);

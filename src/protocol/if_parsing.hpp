@@ -1,16 +1,15 @@
-// Reading the fields of the IF answer. Some fields are counted from the start of the stored
-// text and some from its end; both agree for a complete answer of 37 characters, and neither
-// reads outside a shorter one.
+// Reading the fields of the IF answer for the panel. Some fields are counted from the start of
+// the stored text and some from its end; both agree for a complete answer of 37 characters, and
+// neither reads outside a shorter one. The positions are the IF report's own (if_report).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "protocol/if_report.hpp"
 #include "protocol/if_status.hpp"
 
 namespace quorvan {
-
-inline constexpr std::size_t kIfAnswerLength = 37;
 
 std::string functionDigitOf(std::string_view ifText);
 std::string freqDigitsOf(std::string_view ifText);

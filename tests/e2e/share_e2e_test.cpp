@@ -58,12 +58,26 @@ class RawClient {
   ~RawClient() { ::close(fd_); }
   bool connected() const { return connected_; }
   void send(const std::string& text) { ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
-  // Reads until the text ends with `until` or the time is up.
-  std::string receive(const std::string& until, std::chrono::milliseconds within = 5s) {
+  void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
+  // Whether the server closes the connection within the time.
+  bool endedByServer(std::chrono::milliseconds within) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(within.count())) <= 0) return false;
+    char c;
+    return ::recv(fd_, &c, 1, 0) == 0;
+  }
+  // Reads until the text ends with `until` (seen `times` times) or the time is up.
+  std::string receive(const std::string& until, std::chrono::milliseconds within = 5s,
+                      int times = 1) {
     std::string out;
     const auto end = std::chrono::steady_clock::now() + within;
+    const auto seen = [&] {
+      int n = 0;
+      for (auto at = out.find(until); at != std::string::npos; at = out.find(until, at + 1)) ++n;
+      return n;
+    };
     while (std::chrono::steady_clock::now() < end &&
-           (out.size() < until.size() ||
+           (out.size() < until.size() || seen() < times ||
             out.compare(out.size() - until.size(), until.size(), until) != 0)) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 20) <= 0) continue;
@@ -134,10 +148,11 @@ TEST_F(SharedRadioEndToEnd, SetsAreFollowedOnThePanel) {
   s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "CW   "; });
   EXPECT_EQ(s.colours(4, 72, 5, 13, 0), "ok") << s.dump();
 
-  EXPECT_EQ(rigctl("T 1"), "");
-  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
-  EXPECT_EQ(s.colours(8, 5, 4, 12, 0), "ok") << s.dump();
-  EXPECT_EQ(rigctl("t T 0"), "1\n");
+  // rigctl ends with its key standing: the transmitter is released, and the panel says so.
+  EXPECT_EQ(rigctl("T 1 t"), "1\n");
+  s = term->waitFor(
+      [](const TermScreen& t) { return t.text(25, 18, 46).find("RX SENT") != std::string::npos; });
+  EXPECT_EQ(s.text(25, 18, 46), " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ") << s.dump();
   s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
   EXPECT_EQ(s.colours(8, 5, 4, 10, 0), "ok");
 
@@ -208,12 +223,38 @@ TEST_F(SharedRadioEndToEnd, BadInputGetsErrorsAndEverythingGoesOn) {
   EXPECT_EQ(s.text(4, 48, 10), " 14.195.00") << "no half command reached the radio";
 }
 
+// A script's pipe: every request answered and carried out before the connection closes.
+TEST_F(SharedRadioEndToEnd, AClientThatShutsItsSendingSideGetsEveryAnswer) {
+  RawClient raw(port);
+  ASSERT_TRUE(raw.connected());
+  raw.send("F 7100000\rf\nl STRENGTH\n");
+  raw.shutdownSending();
+  const std::string answers = raw.receive("\n", 5s, 3);
+  EXPECT_EQ(answers.substr(0, 15), "RPRT 0\n7100000\n") << answers;
+  EXPECT_TRUE(raw.endedByServer(5s));
+  waitForCells(4, 48, "  7.100.00");
+}
+
 TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {
   const int port = freePort();
   TmuxTerminal term({QUORVAN_BINARY, "--simulator"});
   term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
   RawClient client(port);
   EXPECT_FALSE(client.connected());
+}
+
+TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsWarnedOfAtStart) {
+  const int port = freePort();
+  // No terminal: the program ends after its start, but the warning comes first.
+  const std::string text = output(std::string(QUORVAN_BINARY) +
+                                  " --share 0.0.0.0:" + std::to_string(port) + " </dev/null 2>&1");
+  EXPECT_NE(text.find("quorvan: warning: the shared radio port listens on 0.0.0.0:" +
+                      std::to_string(port)),
+            std::string::npos)
+      << text;
+  const std::string local = output(std::string(QUORVAN_BINARY) + " --share " +
+                                   std::to_string(freePort()) + " </dev/null 2>&1");
+  EXPECT_EQ(local.find("warning"), std::string::npos) << local;
 }
 
 TEST(SharedRadioEndToEndWithout, APortAlreadyTakenIsToldOnTheCommandLine) {

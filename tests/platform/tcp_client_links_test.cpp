@@ -43,6 +43,7 @@ class Client {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
   void send(const std::string& text) {
     ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(text.size()));
@@ -113,11 +114,35 @@ TEST_F(SharedPortSockets, AClientConnectsSendsIsAnsweredAndGoes) {
   links.send(id, "14195000\n");
   EXPECT_EQ(client.receive(200ms), "14195000\n");
 
+  // A client that goes sends nothing more; it is gone for good once the program writes to it.
   client.close();
-  seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Closed); });
-  ASSERT_TRUE(has(seen, ClientInput::Kind::Closed));
+  seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::InputEnded); });
+  ASSERT_TRUE(has(seen, ClientInput::Kind::InputEnded));
   EXPECT_EQ(seen.back().client, id);
+  seen = takeUntil([&](const auto& s) {
+    links.send(id, "RPRT 0\n");
+    return has(s, ClientInput::Kind::Closed);
+  });
+  ASSERT_TRUE(has(seen, ClientInput::Kind::Closed));
   EXPECT_TRUE(links.take().empty()) << "a closed client is reported once";
+}
+
+// A script's pipe: the client shuts its sending side and still reads what it is owed.
+TEST_F(SharedPortSockets, AClientThatShutsItsSendingSideStillGetsItsAnswers) {
+  Client client(links.port());
+  auto seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Connected); });
+  ASSERT_FALSE(seen.empty());
+  const ClientId id = seen.front().client;
+  client.send("f\n");
+  client.shutdownSending();
+  seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::InputEnded); });
+  EXPECT_EQ(receivedText(seen), "f\n");
+  ASSERT_TRUE(has(seen, ClientInput::Kind::InputEnded));
+  links.send(id, "14195000\n");
+  links.close(id);
+  bool ended = false;
+  EXPECT_EQ(client.receive(2s, &ended), "14195000\n");
+  EXPECT_TRUE(ended) << "closed once its answers went out";
 }
 
 TEST_F(SharedPortSockets, ClosingSendsWhatWasQueuedFirst) {

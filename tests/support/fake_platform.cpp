@@ -305,6 +305,14 @@ void FakePlatform::clientSends(ClientId client, std::string_view text) {
   notifyInputLocked();
 }
 
+void FakePlatform::clientEndsInput(ClientId client) {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end() || it->second.gone) return;
+  clients_.arrivals_.push_back({ClientInput::Kind::InputEnded, client, {}});
+  notifyInputLocked();
+}
+
 void FakePlatform::disconnectClient(ClientId client) {
   Lock lock(mutex_);
   auto it = clients_.clients_.find(client);

@@ -160,6 +160,8 @@ class FakePlatform : public Platform {
   ClientId connectClient();
   // The client sends text (it arrives as one read).
   void clientSends(ClientId client, std::string_view text);
+  // The client shuts down its sending side: it has sent all it will, and still reads.
+  void clientEndsInput(ClientId client);
   // The client goes away.
   void disconnectClient(ClientId client);
   // What the program sent the client since the last call.

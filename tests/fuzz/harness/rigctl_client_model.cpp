@@ -18,6 +18,8 @@ struct Command {
   char shortName;
   std::string_view longName;
   int values;
+  bool bare = false;      // the extended answer gives the values without labels
+  bool thenRprt = false;  // "RPRT 0" follows the plain values
 };
 
 constexpr std::array<Command, 75> kCommands = {{
@@ -40,23 +42,23 @@ constexpr std::array<Command, 75> kCommands = {{
     {'E', "set_mem", 0},
     {'e', "get_mem", 1},
     {'L', "set_level", 0},
-    {'l', "get_level", 1},
+    {'l', "get_level", 1, true},
     {'U', "set_func", 0},
-    {'u', "get_func", 1},
+    {'u', "get_func", 1, true},
     {'G', "vfo_op", 0},
     {'_', "get_info", 1},
     {0, "get_powerstat", 1},
     {0, "chk_vfo", 1},
     {0, "dump_state", -1},
     {0, "set_vfo_opt", 0},
-    {0, "get_lock_mode", 1},
+    {0, "get_lock_mode", 1, false, true},
     {0, "set_lock_mode", 0},
     {'q', "quit", 0},
     {'Q', "quit", 0},
     {'X', "set_split_mode", 0},
-    {'x', "get_split_mode", 0},
+    {'x', "get_split_mode", 2},
     {'K', "set_split_freq_mode", 0},
-    {'k', "get_split_freq_mode", 0},
+    {'k', "get_split_freq_mode", 3},
     {'N', "set_ts", 0},
     {'n', "get_ts", 0},
     {'P', "set_parm", 0},
@@ -91,8 +93,8 @@ constexpr std::array<Command, 75> kCommands = {{
     {0, "recv_dtmf", 0},
     {0, "set_ctcss_sql", 0},
     {0, "get_ctcss_sql", 0},
-    {0, "get_vfo_info", 0},
-    {0, "get_rig_info", 0},
+    {0, "get_vfo_info", 5},
+    {0, "get_vfo_list", 1},
     {0, "get_clock", 0},
     {0, "set_clock", 0},
     {0, "send_voice_mem", 0},
@@ -167,8 +169,11 @@ void RigctlClientModel::expect(Due due) {
 
 void RigctlClientModel::taken(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    const std::string_view piece = bytes.substr(0, lf);
+    // An LF right after a CR ends the same line.
+    if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
+    afterCr_ = false;
+    const std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view piece = bytes.substr(0, end);
     if (!skipping_) {
       if (partial_.size() + piece.size() > kMaxLine) {
         partial_.clear();
@@ -183,16 +188,16 @@ void RigctlClientModel::taken(std::string_view bytes) {
         partial_ += piece;
       }
     }
-    if (lf == std::string_view::npos) return;
+    if (end == std::string_view::npos) return;
+    afterCr_ = bytes[end] == '\r';
     if (skipping_) {
       skipping_ = false;
     } else {
       std::string line = std::move(partial_);
       partial_.clear();
-      if (line.ends_with('\r')) line.pop_back();
       lineArrived(line);
     }
-    bytes.remove_prefix(lf + 1);
+    bytes.remove_prefix(end + 1);
   }
 }
 
@@ -236,6 +241,9 @@ void RigctlClientModel::lineArrived(std::string_view line) {
   } else {
     due.quit = command->longName == "quit" && noArgs;
     due.values = command->values;
+    due.bare = command->bare;
+    due.thenRprt = command->thenRprt;
+    due.checkVfo = command->longName == "chk_vfo";
     due.header = std::string(command->longName) + ":" + due.args;
   }
   expect(std::move(due));
@@ -314,11 +322,30 @@ bool RigctlClientModel::readPlain(const Due& due, std::size_t& end) {
     }
     at = lf + 1;
   }
+  if (due.thenRprt) {
+    const std::size_t lf = received_.find('\n', at);
+    if (lf == std::string::npos) return false;
+    if (std::string_view(received_).substr(at, lf - at) != "RPRT 0") {
+      wrong("rigctld's RPRT 0 follows this read's value", exchange(due, lf));
+    }
+    at = lf + 1;
+  }
   end = at;
   return true;
 }
 
 bool RigctlClientModel::readExtended(const Due& due, std::size_t& end) {
+  if (due.checkVfo) {
+    // "ChkVFO: 0": no header and no RPRT record, as rigctld; a refusal is its RPRT alone.
+    const std::size_t lf = received_.find('\n');
+    if (lf == std::string::npos) return false;
+    const std::string_view line = std::string_view(received_).substr(0, lf);
+    if (!line.starts_with("ChkVFO: ") && !rprtCode(line)) {
+      wrong("\\chk_vfo is answered with its labelled value", exchange(due, lf));
+    }
+    end = lf + 1;
+    return true;
+  }
   const std::string head = due.header + due.separator;
   const std::string_view got = std::string_view(received_).substr(0, head.size());
   if (!std::string_view(head).starts_with(got)) {
@@ -345,7 +372,7 @@ bool RigctlClientModel::readExtended(const Due& due, std::size_t& end) {
         wrong("an extended answer ends with its \"RPRT n\" record and a line end",
               exchange(due, at));
       }
-      if (due.values != kBlock && line.find(": ") == std::string_view::npos) {
+      if (due.values != kBlock && !due.bare && line.find(": ") == std::string_view::npos) {
         wrong("an extended answer labels each value", exchange(due, at));
       }
       ++records;
@@ -357,7 +384,7 @@ bool RigctlClientModel::readExtended(const Due& due, std::size_t& end) {
       for (std::size_t i = 0; i <= values.size();) {
         const std::size_t next = std::min(values.find(due.separator, i), values.size());
         const std::string_view value = values.substr(i, next - i);
-        if (value.find(": ") == std::string_view::npos) {
+        if (!due.bare && value.find(": ") == std::string_view::npos) {
           wrong("an extended answer labels each value", exchange(due, at));
         }
         ++records;

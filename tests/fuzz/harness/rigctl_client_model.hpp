@@ -1,8 +1,8 @@
 // One client of the shared radio port followed from the outside, by Hamlib's rigctl protocol
-// and apart from the server's code: the request lines it has sent (cut at LF, a CR before the
-// LF dropped, a line past the bound reported once as overlong as soon as it passes it), the
-// answer each is due in the form it asked for, and the answers it received, read one by one
-// against them. A broken promise aborts, as in every target.
+// and apart from the server's code: the request lines it has sent (cut at LF, CR LF or CR, a line
+// past the bound reported once as overlong as soon as it passes it), the answer each is due in the
+// form it asked for, and the answers it received, read one by one against them. A broken promise
+// aborts, as in every target.
 //
 // The forms: a plain answer is the values a read gives, one a line (\dump_state: its lines up
 // to "done"), or "RPRT n" alone; a request written "+", ";", "|" or "," before the command gets
@@ -56,9 +56,12 @@ class RigctlClientModel {
     bool mustFail = false;   // not text, too long, or no such command
     bool plainOnly = false;  // not text, or too long: no form can be read from it
     bool quit = false;
-    int values = 0;      // a read's values; kBlock: lines up to "done"
-    std::string header;  // the extended answer's first record; empty: any name
-    std::string args;    // the arguments as the header repeats them
+    int values = 0;         // a read's values; kBlock: lines up to "done"
+    bool bare = false;      // extended: values without labels
+    bool thenRprt = false;  // plain: "RPRT 0" after the values
+    bool checkVfo = false;  // \chk_vfo: its value alone, labelled when extended
+    std::string header;     // the extended answer's first record; empty: any name
+    std::string args;       // the arguments as the header repeats them
     std::size_t held = 0;
     std::size_t blankAfter = 0;  // bytes of blank lines after it
   };
@@ -76,7 +79,8 @@ class RigctlClientModel {
 
   std::string name_;
   std::string partial_;    // the line arriving
-  bool skipping_ = false;  // the rest of an overlong line, up to its LF
+  bool skipping_ = false;  // the rest of an overlong line, up to its line end
+  bool afterCr_ = false;   // the last line ended with CR: an LF now belongs to it
   std::deque<Due> due_;
   std::size_t heldInDue_ = 0;  // held and blankAfter of every Due
   std::string received_;       // answers not yet read whole
