@@ -21,16 +21,21 @@ enum class TraceMark : char {
   Note = '*',      // a note on the party (opened, closed, failed); the text is the program's
 };
 
-// A line shows at most this many bytes of a record; a record also ends a line after each line
-// feed it holds, so that a client's requests stand one a line.
+// A line shows at most this many bytes of a record (and a line feed that follows them). A line
+// ends after each line feed, so that a client's requests stand one a line, and a record too
+// long for one line is cut after its last ";" that fits, so that the radio's answers stay whole.
+// A note stands on one line, however long.
 inline constexpr std::size_t kTraceBytesPerLine = 64;
+// The party's name is padded to this width, so that the marks stand in one column.
+inline constexpr std::size_t kTracePartyWidth = 9;
 
 // The comment lines at the top of every trace file ("#" lines).
 std::string traceHeader(std::string_view version, const UtcDateTime& begun, std::size_t limitKib);
 
 // The lines of one record, each ending in "\n": "TIME PARTY MARK BYTES", the time in whole
 // milliseconds right-aligned in 9 columns, the party a name without blanks ("radio",
-// "rigctl#2"). None for a record without bytes.
+// "rigctl#2"), each followed by blanks and the bytes after one blank. None for a record
+// without bytes.
 std::vector<std::string> traceLines(std::chrono::milliseconds since, std::string_view party,
                                     TraceMark mark, std::string_view bytes);
 
