@@ -85,15 +85,17 @@ class Probe {
     Clock::time_point deadline = sentAt + kProbeAnswerTime;
     bool replied = false;
     bool heard = false;
-    std::string pending;  // the piece not ended yet
+    std::string pending;                   // the piece not ended yet
+    Clock::time_point pendingAt = sentAt;  // when its last byte came
     for (;;) {
       if (const std::size_t n = link_.port.waiting(); n > 0) {
         const std::string text = link_.port.read(n);
+        pendingAt = link_.now();
         heard = heard || !text.empty();
         for (const char c : text) {
           pending += c;
           if (c != ';' && pending.size() <= kRxBufferLimit) continue;
-          const PieceKind kind = show(pending, sentAt);
+          const PieceKind kind = show(pending, pendingAt - sentAt);
           if (!replied && repliesTo(pending, kind, command)) {
             replied = true;
             deadline = std::min(deadline, link_.now() + kProbeListenAfterReply);
@@ -105,18 +107,20 @@ class Probe {
       if (now >= deadline) break;
       link_.waitForInput(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
     }
-    if (!pending.empty()) show(pending, sentAt);
+    if (!pending.empty()) show(pending, pendingAt - sentAt);
     if (!heard) {
       step("nothing came back within " + std::to_string(kProbeAnswerTime.count() / 1000) + " s");
     }
   }
 
-  PieceKind show(std::string_view piece, Clock::time_point sentAt) {
+  // One piece, with how long after its command its last byte came.
+  PieceKind show(std::string_view piece, Clock::duration after) {
     const PieceKind kind = judgePiece(piece);
     findings_.add(piece, kind);
     step("received \"" + visibleBytes(piece) + "\" after " +
-         std::to_string(millisecondsBetween(sentAt, link_.now())) + " ms" +
-         (piece.ends_with(';') ? "" : ", with no \";\" to end it") + ": " + meaningOf(piece, kind));
+         std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(after).count()) +
+         " ms" + (piece.ends_with(';') ? "" : ", with no \";\" to end it") + ": " +
+         meaningOf(piece, kind));
     return kind;
   }
 

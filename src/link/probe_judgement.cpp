@@ -70,7 +70,7 @@ constexpr std::array kVerdicts = {
                 "wrong speed or parity: the radio, and anything between (a converter, ser2net), "
                 "must use 4800 baud, 8 data bits, no parity, 2 stop bits"}},
     VerdictRow{ProbeVerdict::PartlyAnswered,
-               {"the radio answered, but not to IF;",
+               {"the radio answered, but gave no IF answer",
                 "QUORVAN needs the IF answer: try again, and check that the radio is a TS-450S"}},
     VerdictRow{ProbeVerdict::NoAnswer,
                {"no answer at all",

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"OnlyTheModelCode",
                     {"ID010;"},
                     ProbeVerdict::PartlyAnswered,
-                    "the radio answered, but not to IF;"}),
+                    "the radio answered, but gave no IF answer"}),
     testing_support::CaseNameFromPrint());
 
 TEST(ProbeVerdictTexts, EveryVerdictHasItsWordsAndACause) {

@@ -34,12 +34,8 @@ struct CommandLineValue {
   std::string_view value;
 };
 constexpr CommandLineValue kCommandLineValues[] = {
-    {"com1", "/dev/ttyUSB7"},
-    {"com2", "tcp:shack.local:3001"},
-    {"handshake", "none"},
-    {"share", "127.0.0.1:4532"},
-    {"trace", "/tmp/quorvan-trace.txt"},
-    {"trace-limit", "64"},
+    {"com1", "/dev/ttyUSB7"},    {"com2", "tcp:shack.local:3001"},    {"handshake", "none"},
+    {"share", "127.0.0.1:4532"}, {"trace", "/tmp/quorvan-trace.txt"}, {"trace-limit", "64"},
 };
 
 std::vector<std::string_view> settingsKeys() {
