@@ -21,6 +21,14 @@
 
 namespace quorvan {
 
+// The modem lines a serial port reads from the radio's side of the cable.
+struct ModemLines {
+  bool clearToSend = false;
+  bool dataSetReady = false;
+  bool carrierDetect = false;
+  friend bool operator==(const ModemLines&, const ModemLines&) = default;
+};
+
 // The serial port behind the RadioLink. One port is open at a time.
 class SerialPort {
  public:
@@ -57,6 +65,10 @@ class SerialPort {
   virtual std::size_t waiting() = 0;
   // Takes up to n waiting characters without blocking. Throws as waiting() does.
   virtual std::string read(std::size_t n) = 0;
+
+  // The modem lines of the open port; none when the device has none (a pseudo-terminal, a port
+  // on the network) or the port is not open.
+  virtual std::optional<ModemLines> modemLines() const { return std::nullopt; }
 };
 
 // One open text file of TextFiles. Destroying it closes it without a word; close() reports.

@@ -1,6 +1,7 @@
 // The rows of the option table and the checks of their values.
 #include "platform/option_table.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/share_endpoint.hpp"
@@ -63,6 +64,32 @@ std::optional<std::string> storeListPorts(Options& options, std::string_view) {
   return std::nullopt;
 }
 
+std::optional<std::string> storeProbe(Options& options, std::string_view value) {
+  if (auto wrong = checkDevice(value)) return wrong;
+  options.probe = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeTrace(Options& options, std::string_view value) {
+  options.trace = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeTraceLimit(Options& options, std::string_view value) {
+  constexpr std::size_t kLargest = 1024 * 1024;  // 1 GiB
+  std::size_t kib = 0;
+  const bool digits =
+      !value.empty() && value.size() <= 7 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits) kib = std::stoul(std::string(value));
+  if (!digits || kib < ByteTrace::kSmallestLimitKib || kib > kLargest) {
+    return "must be a number of KiB from " + std::to_string(ByteTrace::kSmallestLimitKib) + " to " +
+           std::to_string(kLargest) + ", not '" + std::string(value) + "'";
+  }
+  options.traceLimitKib = kib;
+  return std::nullopt;
+}
+
 std::optional<std::string> storeExportAdif(Options& options, std::string_view value) {
   options.exportAdif = std::string(value);
   return std::nullopt;
@@ -99,6 +126,24 @@ constexpr std::array kOptions = {
     OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
     OptionSpec{"list-ports", 0, "", false,
                "list the serial ports, and whether you may open them; exit", storeListPorts},
+    OptionSpec{"probe", 0, "[DEVICE]", false,
+               "check the link to the radio and exit: open COM1, or\n"
+               "DEVICE (as --com1 takes it; with --simulator the\n"
+               "built-in radio), show the modem lines, ask ID; and IF;\n"
+               "(nothing that changes the radio) and name the likely\n"
+               "cause of a fault; plain lines on standard output, exit\n"
+               "status 0 only when the radio answered",
+               storeProbe, OptionEffect::Store, true},
+    OptionSpec{"trace", 0, "FILE", true,
+               "write every byte to and from the radio and the shared\n"
+               "port's clients to FILE as text, with times in ms, for\n"
+               "a bug report; it keeps the newest part within\n"
+               "--trace-limit",
+               storeTrace},
+    OptionSpec{"trace-limit", 0, "KIB", true,
+               "the most the trace file holds, in KiB (default 4096,\n"
+               "at least 16); when full, its older half is dropped",
+               storeTraceLimit},
     OptionSpec{"export-adif", 0, "[LOGBOOK]", false,
                "write the logbook (default logbook.lgb in the current\n"
                "directory) as ADIF 3.1 on standard output and exit,\n"

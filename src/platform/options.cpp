@@ -46,6 +46,7 @@ std::string optionLines(const OptionSpec& option) {
 std::string usageText() {
   std::string text =
       "Usage: quorvan [OPTION]...\n"
+      "       quorvan --probe [DEVICE] [OPTION]...\n"
       "       quorvan --export-adif [LOGBOOK] > FILE.adi\n"
       "\n"
       "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
@@ -64,6 +65,9 @@ std::string usageText() {
       "USB serial adapters are usually /dev/ttyUSB0, or a stable name under\n"
       "/dev/serial/by-id/ (--list-ports shows them). Your user needs access to the\n"
       "device (often the group dialout).\n"
+      "\n"
+      "A radio that does not answer: run quorvan --probe first, and paste its lines\n"
+      "into a bug report with a trace of the run (--trace FILE).\n"
       "\n"
       "An ADIF file goes into any logger (import it as ADIF or .adi) and up to the\n"
       "QSL services: LoTW through TQSL (sign and upload the file), eQSL, QRZ and\n"

@@ -73,11 +73,13 @@ void TcpClientLinks::acceptWaiting(std::vector<ClientInput>& out) {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const ClientId id = nextId_++;
     clients_[id].fd = fd;
+    trace_.note("connected", id);
     out.push_back({ClientInput::Kind::Connected, id, {}});
   }
 }
 
 void TcpClientLinks::drop(ClientId id, Client& client) {
+  trace_.note("closed by the program", id);
   ::close(client.fd);
   client.fd = -1;
   closedByUs_.push_back({ClientInput::Kind::Closed, id, {}});
@@ -107,6 +109,7 @@ std::vector<ClientInput> TcpClientLinks::take() {
     Client& client = clients_[id];
     const ssize_t n = ::recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {
+      trace_.received(std::string_view(buffer, static_cast<std::size_t>(n)), id);
       if (!client.closing) {
         out.push_back(
             {ClientInput::Kind::Received, id, std::string(buffer, static_cast<std::size_t>(n))});
@@ -117,10 +120,12 @@ std::vector<ClientInput> TcpClientLinks::take() {
     if (n == 0 && !client.closing) {
       // The client shut down its sending side: it may still read what it is owed.
       client.inputEnded = true;
+      trace_.note("ended its input", id);
       out.push_back({ClientInput::Kind::InputEnded, id, {}});
       continue;
     }
     // The connection failed (or ended while it was being closed).
+    trace_.note("went away", id);
     ::close(client.fd);
     client.fd = -1;
     out.push_back({ClientInput::Kind::Closed, id, {}});
@@ -147,6 +152,7 @@ void TcpClientLinks::send(ClientId id, std::string_view text) {
   auto it = clients_.find(id);
   if (it == clients_.end() || it->second.fd < 0 || it->second.closing) return;
   Client& client = it->second;
+  trace_.sent(text, id);
   client.queued += text;
   if (!flush(client) || client.queued.size() > kMaxQueued) drop(id, client);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "context/platform.hpp"
+#include "platform/byte_trace.hpp"
 #include "platform/share_endpoint.hpp"
 
 namespace quorvan {
@@ -44,6 +45,8 @@ class TcpClientLinks : public ClientLinks {
 
   // The port actually listened on (useful when the endpoint asked for port 0).
   std::uint16_t port() const { return port_; }
+  // Where the clients' bytes are traced, each client as the tap's source with its number.
+  void traceTo(TraceTap tap) { trace_ = std::move(tap); }
 
  private:
   struct Client {
@@ -62,6 +65,7 @@ class TcpClientLinks : public ClientLinks {
   ClientId nextId_ = 1;
   std::map<ClientId, Client> clients_;
   std::vector<ClientInput> closedByUs_;  // disconnections to report at the next take()
+  TraceTap trace_;
 };
 
 }  // namespace quorvan

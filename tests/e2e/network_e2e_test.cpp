@@ -1,12 +1,15 @@
 // A radio across the network: Debian's ser2net serves the simulated radio's serial device as
-// raw TCP, and the real program reaches it with --com1 tcp:HOST:PORT. A refused connection and
-// one the server drops show on the port error screen with the reason.
+// raw TCP, and the real program reaches it with --com1 tcp:HOST:PORT, and its link probe with
+// --probe tcp:HOST:PORT. A refused connection and one the server drops show on the port error
+// screen with the reason.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -128,6 +131,33 @@ TEST(EndToEndNetwork, ARefusedConnectionIsShownWithTheReason) {
   EXPECT_NE((s.text(19) + s.text(20)).find(address + ": Connection refused"), std::string::npos)
       << s.dump();
   term.sendText("q");
+}
+
+TEST(EndToEndNetwork, TheProbeReachesTheRadioServedBySer2net) {
+  ASSERT_FALSE(ser2netBinary().empty()) << "ser2net is not installed (.ci/run installs it)";
+  BackgroundProcess sim({TS450_SIM_BINARY, "--delay", "0"});
+  const std::string device = sim.readLine();
+  ASSERT_FALSE(device.empty());
+  const int port = freePort();
+  Ser2net server(device, port);
+  const std::string address = "tcp:127.0.0.1:" + std::to_string(port);
+
+  std::string report;
+  FILE* probe =
+      ::popen((quoted(QUORVAN_BINARY) + " --probe " + address + " </dev/null").c_str(), "r");
+  ASSERT_NE(probe, nullptr);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, probe)) > 0;) {
+    report.append(buffer, n);
+  }
+  const int status = ::pclose(probe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+  EXPECT_TRUE(report.starts_with("QUORVAN link probe of " + address +
+                                 " (a serial port on the network: its server sets the line)\n"))
+      << report;
+  EXPECT_NE(report.find("modem lines: none on this device"), std::string::npos) << report;
+  EXPECT_NE(report.find("received \"ID010;\""), std::string::npos) << report;
+  EXPECT_NE(report.find("\nVerdict: the radio answered.\n"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The command line: device names, handshake, --simulator, --share, --config, --list-ports,
-// --export-adif, and the early exits.
+// --probe, --trace, --export-adif, and the early exits.
 #include "platform/options.hpp"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,25 @@ Options listingPorts() {
   Options options = kDefaults;
   options.listPorts = true;
   return options;
+}
+// The defaults with the device to probe ("" for COM1).
+Options probing(std::string device) {
+  Options options = kDefaults;
+  options.probe = std::move(device);
+  return options;
+}
+Options tracing(std::optional<std::string> file, std::size_t limitKib,
+                std::set<std::string, std::less<>> given) {
+  Options options = kDefaults;
+  options.trace = std::move(file);
+  options.traceLimitKib = limitKib;
+  options.givenOnCommandLine = std::move(given);
+  return options;
+}
+EarlyExit badTraceLimit(const std::string& value) {
+  return EarlyExit{2, true,
+                   "quorvan: --trace-limit must be a number of KiB from 16 to 1048576, not '" +
+                       value + "'\n\n" + usageText()};
 }
 Options configuredBy(std::string file) {
   Options options = kDefaults;
@@ -145,6 +164,31 @@ const std::vector<Case>& cases() {
       {"export with an empty logbook after equals",
        {"--export-adif="},
        mistake("option '--export-adif' needs a value after '='")},
+      {"probe of COM1", {"--probe"}, probing("")},
+      {"probe of a device", {"--probe", "/dev/ttyUSB0"}, probing("/dev/ttyUSB0")},
+      {"probe of a port on the network", {"--probe=tcp:shack:3001"}, probing("tcp:shack:3001")},
+      {"probe of the simulator",
+       {"--probe", "--simulator"},
+       [] {
+         Options o = probing("");
+         o.simulator = true;
+         return o;
+       }()},
+      {"probe of a network port without its port",
+       {"--probe", "tcp:shack"},
+       mistake("--probe must be tcp:HOST:PORT with a port from 1 to 65535, not 'tcp:shack'")},
+      {"trace", {"--trace", "run.txt"}, tracing("run.txt", 4096, {"trace"})},
+      {"trace without its file", {"--trace"}, mistake("option '--trace' needs a value")},
+      {"trace bound", {"--trace-limit=16"}, tracing(std::nullopt, 16, {"trace-limit"})},
+      {"trace bound of a gigabyte",
+       {"--trace-limit", "1048576"},
+       tracing(std::nullopt, 1048576, {"trace-limit"})},
+      {"trace bound too small", {"--trace-limit", "15"}, badTraceLimit("15")},
+      {"trace bound too large", {"--trace-limit", "1048577"}, badTraceLimit("1048577")},
+      {"trace bound with a unit", {"--trace-limit", "64k"}, badTraceLimit("64k")},
+      {"trace bound far too large",
+       {"--trace-limit", "99999999999999999999"},
+       badTraceLimit("99999999999999999999")},
       {"share a port on this computer only", {"--share", "4532"}, sharing("127.0.0.1", 4532)},
       {"share on an address given", {"--share=0.0.0.0:4532"}, sharing("0.0.0.0", 4532)},
       {"share on localhost", {"--share", "localhost:4533"}, sharing("127.0.0.1", 4533)},
@@ -190,7 +234,9 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "--list-ports",
                              "tcp:HOST:PORT",
                              "~/.config/quorvan/quorvan.conf",
-                             "with the keys com1, com2,\nhandshake and share",
+                             "with the keys com1, com2,\nhandshake, share, trace and trace-limit",
+                             "--probe [DEVICE]",
+                             "--trace FILE",
                              "/dev/ttyUSB0",
                              "/dev/serial/by-id/",
                              "Q quits",

@@ -70,16 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/ttyUSB0\nhandshake = none\n",
                      {"--com1", "/dev/pts/7"},
                      SerialSettings{"/dev/pts/7", "/dev/ttyS1", Handshake::None}},
-        SettingsCase{
-            "UnknownKey",
-            "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
-            {},
-            "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake and share)"},
+        SettingsCase{"UnknownKey",
+                     "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
+                     {},
+                     "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake, "
+                     "share, trace and "
+                     "trace-limit)"},
         SettingsCase{"AnOptionWithoutAKeyIsUnknown",
                      "simulator = yes",
                      {},
-                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake "
-                     "and share)"},
+                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake, "
+                     "share, trace and trace-limit)"},
         SettingsCase{"BadHandshake",
                      "# comment\nhandshake = xonxoff\n",
                      {},
@@ -121,6 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "quorvan.conf:1: a setting is written \"key = value\", not "
                      "\"\\x1B[2J\\x1B[H\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileTrace, TheTraceAndItsBoundAreKeysOfTheFile) {
+  auto applied = applySettings(fromCommandLine({}), "trace = /tmp/my trace.txt\ntrace-limit = 64\n",
+                               "quorvan.conf");
+  ASSERT_TRUE(std::holds_alternative<Options>(applied)) << std::get<std::string>(applied);
+  EXPECT_EQ(std::get<Options>(applied).trace, "/tmp/my trace.txt");
+  EXPECT_EQ(std::get<Options>(applied).traceLimitKib, 64u);
+  applied = applySettings(fromCommandLine({"--trace", "run.txt"}), "trace = /tmp/t.txt\n",
+                          "quorvan.conf");
+  EXPECT_EQ(std::get<Options>(applied).trace, "run.txt") << "the command line wins";
+  EXPECT_EQ(std::get<Options>(applied).traceLimitKib, 4096u);
+  EXPECT_EQ(std::get<std::string>(
+                applySettings(fromCommandLine({}), "trace-limit = 4M\n", "quorvan.conf")),
+            "quorvan.conf:1: trace-limit must be a number of KiB from 16 to 1048576, not '4M'");
+}
 
 TEST(SettingsFilePath, ConfigOptionThenXdgConfigHomeThenHome) {
   const Options plain = fromCommandLine({});
@@ -178,7 +194,8 @@ TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
   EXPECT_TRUE(exit.toStandardError);
   EXPECT_EQ(exit.text,
             "quorvan: " + defaultFile().string() +
-                ":2: unknown key 'baud' (the keys are com1, com2, handshake and share)\n");
+                ":2: unknown key 'baud' (the keys are com1, com2, handshake, share, trace and "
+                "trace-limit)\n");
 }
 
 TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {

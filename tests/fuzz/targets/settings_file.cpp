@@ -34,10 +34,8 @@ struct CommandLineValue {
   std::string_view value;
 };
 constexpr CommandLineValue kCommandLineValues[] = {
-    {"com1", "/dev/ttyUSB7"},
-    {"com2", "tcp:shack.local:3001"},
-    {"handshake", "none"},
-    {"share", "127.0.0.1:4532"},
+    {"com1", "/dev/ttyUSB7"},    {"com2", "tcp:shack.local:3001"},    {"handshake", "none"},
+    {"share", "127.0.0.1:4532"}, {"trace", "/tmp/quorvan-trace.txt"}, {"trace-limit", "64"},
 };
 
 std::vector<std::string_view> settingsKeys() {
@@ -57,6 +55,8 @@ std::optional<std::string> valueText(const Options& options, std::string_view ke
     if (!options.share) return std::nullopt;
     return endpointText(*options.share);
   }
+  if (key == "trace") return options.trace;
+  if (key == "trace-limit") return std::to_string(options.traceLimitKib);
   broken("the target knows how to write every settings key", std::string(key));
 }
 
@@ -170,6 +170,8 @@ void checkSettings(const Options& read, std::string_view text, const Options& co
   Options others = read;
   others.serial = commandLine.serial;
   others.share = commandLine.share;
+  others.trace = commandLine.trace;
+  others.traceLimitKib = commandLine.traceLimitKib;
   check(others == commandLine, "the file changes nothing but the settings keys");
 
   const std::vector<std::string_view> lines = linesOf(text);
