@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "child_program.hpp"
+#include "protocol/answer_layouts.hpp"
 #include "radio_talk.hpp"
 #include "sim/pseudo_terminal.hpp"
 #include "sim/simulated_radio.hpp"
@@ -174,9 +175,10 @@ std::string shownOutput(std::string text) {
 }
 
 struct Session {
-  std::string openTranscript;  // what Hamlib asked while opening the radio
-  std::string transcript;      // what it asked for the command
-  std::string output;          // what rigctl printed for the command
+  std::string openTranscript;        // what Hamlib asked while opening the radio
+  std::string transcript;            // what it asked for the command
+  std::string output;                // what rigctl printed for the command
+  std::vector<std::string> answers;  // every answer the radio gave, without its ";"
 };
 
 Session runRigctl(const std::string& rigctl, std::string_view setup, const std::string& lines) {
@@ -203,6 +205,13 @@ Session runRigctl(const std::string& rigctl, std::string_view setup, const std::
   program.closeInput();
   radio.serve(
       program, output, [](const std::string&) { return false; }, milliseconds(10000));
+  for (const Exchange& e : radio.exchanges()) {
+    for (std::string_view rest = e.answers; !rest.empty();) {
+      const std::size_t end = rest.find(';');
+      session.answers.emplace_back(rest.substr(0, end));
+      rest.remove_prefix(end + 1);
+    }
+  }
   session.openTranscript = transcript(radio.exchanges(), 0, opened);
   session.transcript = transcript(radio.exchanges(), opened, radio.exchanges().size());
   const std::size_t end = output.find(kPrompt, commandStart);
@@ -240,6 +249,9 @@ TEST_P(HamlibTs450Backend, GetsTheRadiosAnswers) {
   const Session session = runRigctl(rigctl_, c.setup, c.commands);
   EXPECT_EQ(session.output, c.output);
   EXPECT_EQ(session.transcript, c.transcript);
+  for (const std::string& answer : session.answers) {
+    EXPECT_TRUE(hasRadioLayout(answer)) << answer << " is not what the program believes";
+  }
 }
 
 // Hamlib opening the radio: the model code, the status, auto-information off (the backend
