@@ -1,7 +1,10 @@
 // The answer layouts as a table: one row per head, one character class per place after the head.
 // The places the program reads hold exactly what the radio puts there; the places it does not
 // read ("not used" in the radio's layouts) take any character, as a radio may fill them with
-// blanks or zeros.
+// blanks or zeros. Numbers are only checked to be digits: a filter code, a pitch or a reading
+// the panel's tables do not know is still the radio's, and the panel shows it as it came. The
+// modes are those of the radio's MD command as Hamlib's TS-450S backend and flrig's TS-450S driver
+// give them.
 #include "protocol/answer_layouts.hpp"
 
 #include <algorithm>
@@ -21,7 +24,7 @@ constexpr std::array<CharacterClass, 9> kClasses = {{
     {'d', "0123456789"},   // a digit of a number
     {'b', "01"},           // off / on (or receive / transmit)
     {'f', "012"},          // the function: VFO A, VFO B, memory
-    {'m', "12345679"},     // an operating mode: LSB USB CW FM AM FSK CW-R, FSK-R
+    {'m', "12345679"},     // a mode: LSB, USB, CW, FM, AM, FSK, CW-R, FSK-R (no 8, no 0)
     {'M', "012345679"},    // a channel's mode, "0" for an empty channel
     {'k', "0123"},         // the meter: none, SWR, COMP, ALC
     {'s', "+-"},           // the sign of the RIT/XIT offset
