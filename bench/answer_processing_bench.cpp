@@ -26,13 +26,13 @@ using quorvan::bench::IdlePlatform;
 constexpr double kLinkCharactersPerSecond = 4800.0 / 11.0;
 
 // A poll's worth of answers: filters, pitch, fine step and the IF status.
-const std::string kPollAnswers = "FL007009;PT06;FS0;IF00014195000     +00000000000020000080;";
+const std::string kPollAnswers = "FL007009;PT06;FS0;IF00014195000     +000000000020000080;";
 
 void BM_PollAnswersToDisplay(benchmark::State& state) {
   IdlePlatform platform;
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+000000000020000080";
   for (auto _ : state) {
     for (char c : kPollAnswers) {
       if (takeCharacter(ctx.state().reception, c)) processAnswer(ctx);
@@ -112,7 +112,7 @@ void BM_CellsPerAnswer(benchmark::State& state) {
   IdlePlatform platform;
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+000000000020000080";
   double written = 0;
   double changed = 0;
   double answers = 0;

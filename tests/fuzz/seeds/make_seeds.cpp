@@ -316,6 +316,19 @@ void writeRadioSeeds(const fs::path& corpus) {
                 Step::fromRadio("IF00007050000     -01501100520308000;"),
                 Step::fromRadio("SM0030;RM10025;RM2;ID009;ID004;MR0 0500014195000200108 ;", true),
                 Step::fromRadio("IF0001419500000000+99999111992222999999;MX1;LK1;FS1;")}));
+  // Answers the radio never gives in that shape, each after a good one of its kind: the program
+  // must keep the good one.
+  writeSeed(corpus / "radio_answers", "seed-malformed",
+            RadioScript::encode(std::vector<Step>{
+                Step::fromRadio("IF00007050000     +000000000030000080;FL007009;PT06;SM0012;"),
+                Step::fromRadio("IF0002101234;"),
+                Step::fromRadio("IF00021012340" + std::string(89, '1') + ";"),
+                Step::fromRadio("IF00021012340     +00000000002000008;"),
+                Step::fromRadio("IF00021012340     +0000000000200000800;"),
+                Step::fromRadio("IF000210123A0     +000000000020000080;"),
+                Step::fromRadio("IF00007050000     +000000000080000080;"),
+                Step::fromRadio("FL00700;FL00200299;PT1;PT0600;SM009;SM00x7;RM1003;RM40010;", true),
+                Step::fromRadio("MR0 100002962000040112;ID0095;MX1X;LK11;")}));
   writeSeed(corpus / "key_decoder", "seed-function-keys",
             keyInput({"\x1bOP", "\x1bOQ", "\x1b[15~", "\x1b[21~", "\x1b[[A", "\x1b[A", "\x1bOB",
                       "\x1b[5~", "\x1b[6~", "\x1b[1;5C", "\x1b[Z", "\x1b[2$", "\x1bOp"}));
