@@ -1,7 +1,6 @@
 // Reading settings lines by the option table.
 #include "platform/settings_file.hpp"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "base/control_characters.hpp"
@@ -10,6 +9,8 @@
 namespace quorvan {
 
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -62,10 +63,11 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
     return "unknown key '" + std::string(key) + "' (the keys are " + settingsKeysText() + ")";
   }
   if (value.empty()) return std::string(key) + " needs a value";
-  // A device name with a NUL in it would open another device than the one the file shows, and
-  // a carriage return at its end could not be written back in a line of its own.
-  if (std::any_of(value.begin(), value.end(),
-                  [](char c) { return isControlCharacter(c) && c != '\t'; })) {
+  // A device name with a NUL in it would open another device than the one the file shows, a
+  // carriage return at its end could not be written back in a line of its own, and a tab inside
+  // it opens a device whose name the file seems to show with a blank. Tabs around the value
+  // are blanks.
+  if (holdsControlCharacter(value)) {
     return std::string(key) + " takes no control characters, not '" + std::string(value) + "'";
   }
   Options checked;
@@ -78,6 +80,8 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
 
 std::variant<Options, std::string> applySettings(Options options, std::string_view text,
                                                  std::string_view fileName) {
+  // Editors on other systems may start a UTF-8 file with a byte-order mark; it is no text.
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;

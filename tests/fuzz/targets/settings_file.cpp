@@ -81,14 +81,16 @@ Options commandLineOf(std::uint8_t given) {
   return std::get<Options>(parsed);
 }
 
-// The lines of the file: cut at every line feed, without it, and (unless kept) without a
-// carriage return before it; text after the last line feed is one more line.
-std::vector<std::string_view> linesOf(std::string_view text, bool keepCarriageReturns = false) {
+// The lines of the file: cut at every line feed, without it; text after the last line feed is
+// one more line. Unless raw, without a carriage return before a line feed and without a UTF-8
+// byte-order mark at the start of the file.
+std::vector<std::string_view> linesOf(std::string_view text, bool raw = false) {
+  if (!raw && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
-    if (line.ends_with('\r') && !keepCarriageReturns) line.remove_suffix(1);
+    if (line.ends_with('\r') && !raw) line.remove_suffix(1);
     lines.push_back(line);
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
   }
