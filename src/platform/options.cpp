@@ -50,6 +50,7 @@ std::string usageText() {
   std::string text =
       "Usage: quorvan [OPTION]...\n"
       "       quorvan --export-adif [LOGBOOK] > FILE.adi\n"
+      "       quorvan --export-adx [LOGBOOK] > FILE.adx\n"
       "\n"
       "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
       "a live picture of its front panel in an 80x25 colour terminal.\n"

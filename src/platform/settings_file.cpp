@@ -1,8 +1,6 @@
 // Reading settings lines by the option table.
 #include "platform/settings_file.hpp"
 
-#include <cstdio>
-
 #include "base/control_characters.hpp"
 #include "platform/option_table.hpp"
 
@@ -28,23 +26,6 @@ std::string_view withoutComment(std::string_view line) {
     if (line[i] == '#' && (i == 0 || isBlank(line[i - 1]))) return line.substr(0, i);
   }
   return line;
-}
-
-// A message quotes the file's own text; a control character in it would move the terminal's
-// cursor or act as an escape sequence, so that the file name and line could vanish from view.
-// Each shows as \xNN instead.
-std::string withControlsShown(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (!isControlCharacter(c)) {
-      out += c;
-      continue;
-    }
-    char code[8];
-    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-    out += code;
-  }
-  return out;
 }
 
 // What is wrong with one line, or nothing; a good setting is stored unless the command line
@@ -91,7 +72,7 @@ std::variant<Options, std::string> applySettings(Options options, std::string_vi
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (auto wrong = applyLine(options, line)) {
       return std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
-             withControlsShown(*wrong);
+             withControlCharactersShown(*wrong);
     }
   }
   return options;
