@@ -90,7 +90,7 @@ constexpr std::array kOptions = {
     OptionSpec{"handshake", 0, "MODE", true,
                "rtscts: wait for the radio's clear-to-send (default);\n"
                "none: a three-wire cable without RTS/CTS",
-               storeHandshake},
+               storeHandshake, OptionEffect::Store, false, "rtscts none"},
     OptionSpec{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
                storeSimulator},
     OptionSpec{"share", 0, "[ADDRESS:]PORT", true,
