@@ -41,6 +41,7 @@ struct Figures {
 
 // Runs the work in a child process and reports its time and peak resident memory.
 Figures inChild(const std::function<int()>& work) {
+  std::fflush(stdout);  // the child leaves by _exit, which writes nothing of the buffer twice
   const auto start = Clock::now();
   const pid_t child = ::fork();
   if (child == 0) ::_exit(work());
@@ -98,7 +99,7 @@ int copyFile(const fs::path& from, const fs::path& to) {
 
 // A platform on which every key is answered at once: "C" at every page prompt, and a key to
 // leave the listing. A key comes at every other look, so that the waits that first throw away
-// keys typed ahead end.
+// keys typed ahead end; pauses end at once.
 class PagingPlatform : public quorvan::bench::IdlePlatform {
  public:
   explicit PagingPlatform(const fs::path& folder) : files_(folder.string()) {}
@@ -108,10 +109,16 @@ class PagingPlatform : public quorvan::bench::IdlePlatform {
     return quorvan::KeyCode("C");
   }
   quorvan::TextFiles& files() override { return files_; }
+  // The clock runs on by a second at each look, so that every pause is over at once.
+  std::chrono::steady_clock::time_point now() override {
+    clock_ += std::chrono::seconds(1);
+    return clock_;
+  }
 
  private:
   quorvan::PosixTextFiles files_;
   bool keyNow_ = false;
+  std::chrono::steady_clock::time_point clock_{};
 };
 
 int listLogbook(const fs::path& folder) {
@@ -139,9 +146,10 @@ double megabytes(std::uintmax_t bytes) {
 }
 
 void print(const char* what, const Figures& f, double dataMegabytes) {
+  const std::string status = f.status == 0 ? "" : "  (status " + std::to_string(f.status) + ")";
   std::printf("  %-34s %8.2f s  %8.1f MB/s  peak %7.1f MB%s\n", what, f.seconds,
-              dataMegabytes / f.seconds, f.peakMegabytes,
-              f.status == 0 ? "" : ("  (status " + std::to_string(f.status) + ")").c_str());
+              dataMegabytes / f.seconds, f.peakMegabytes, status.c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -158,6 +166,7 @@ int main(int argc, char** argv) {
   fs::create_directories(folder);
   const fs::path logbook = folder / "logbook.lgb";
   std::printf("quorvan: %s\nfolder: %s\n", quorvan.c_str(), folder.c_str());
+  std::fflush(stdout);
 
   for (const long lines : sizes) {
     writeLogbook(logbook, lines);

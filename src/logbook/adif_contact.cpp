@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "base/control_characters.hpp"
 
@@ -81,9 +82,18 @@ long numberOf(std::string_view digits) {
   return value;
 }
 
+// The value's digits, zero-filled on the left to the width (values of more digits are whole).
+void appendZeroFilled(std::string& out, long value, std::size_t width) {
+  char digits[24];
+  const std::size_t count =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+  if (count < width) out.append(width - count, '0');
+  out.append(digits, count);
+}
+
 std::string zeroFilled(long value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  std::string text;
+  appendZeroFilled(text, value, width);
   return text;
 }
 
@@ -124,11 +134,19 @@ std::optional<std::string> shapeFault(const LogbookLine& line) {
 }  // namespace
 
 std::string adifDate(const UtcDateTime& when) {
-  return zeroFilled(when.year, 4) + zeroFilled(when.month, 2) + zeroFilled(when.day, 2);
+  std::string text;
+  appendZeroFilled(text, when.year, 4);
+  appendZeroFilled(text, when.month, 2);
+  appendZeroFilled(text, when.day, 2);
+  return text;
 }
 
 std::string adifTime(const UtcDateTime& when) {
-  return zeroFilled(when.hour, 2) + zeroFilled(when.minute, 2) + zeroFilled(when.second, 2);
+  std::string text;
+  appendZeroFilled(text, when.hour, 2);
+  appendZeroFilled(text, when.minute, 2);
+  appendZeroFilled(text, when.second, 2);
+  return text;
 }
 
 std::variant<std::vector<AdifField>, std::string> adifContactOf(const LogbookLine& line,
@@ -157,6 +175,7 @@ std::variant<std::vector<AdifField>, std::string> adifContactOf(const LogbookLin
   }
 
   std::vector<AdifField> fields;
+  fields.reserve(9);
   const auto add = [&fields](std::string_view name, std::string value,
                              std::string_view loggedAs = {}, std::string_view intlName = {}) {
     if (!value.empty()) fields.push_back({name, std::move(value), loggedAs, intlName});

@@ -1,6 +1,8 @@
 // The logbook as ADIF text, in either form, written as it is read.
 #include "logbook/adif_export.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <utility>
 #include <variant>
 
@@ -13,12 +15,18 @@ namespace {
 // Written text is handed on in pieces of about this size.
 constexpr std::size_t kWritePieceBytes = 64 * 1024;
 
+bool isPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
 // <NAME:length>data and a blank, the length in bytes (the data is ASCII, so in characters too).
 void addAdiField(std::string& out, std::string_view name, std::string_view data) {
+  char length[24];
+  const auto end = std::to_chars(length, length + sizeof length, data.size()).ptr;
   out += '<';
   out += name;
   out += ':';
-  out += std::to_string(data.size());
+  out.append(length, end);
   out += '>';
   out += data;
   out += ' ';
@@ -111,8 +119,10 @@ void AdifWriter::exportLine(const LogbookLine& line) {
   std::string inAscii;
   if (form_ == AdifForm::Adx) pending_ += "    <RECORD>";
   for (const AdifField& field : std::get<std::vector<AdifField>>(contact)) {
-    const std::string ascii = adifAscii(field.value);
-    const bool lost = ascii != field.value;
+    // Nearly every field is printable ASCII already, and is written as it stands.
+    const bool lost = !isPrintableAscii(field.value);
+    const std::string asciiForm = lost ? adifAscii(field.value) : std::string();
+    const std::string_view ascii = lost ? std::string_view(asciiForm) : field.value;
     if (form_ == AdifForm::Adi) {
       addAdiField(pending_, field.name, ascii);
     } else {

@@ -131,12 +131,12 @@ std::string adifAscii(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
-    const auto first = static_cast<unsigned char>(utf8.front());
-    if (first >= 0x20 && first < 0x7F) {
-      out += utf8.front();
-      utf8.remove_prefix(1);
-      continue;
-    }
+    // Printable ASCII stays as it is, a run at a time.
+    std::size_t ascii = 0;
+    while (ascii < utf8.size() && utf8[ascii] >= 0x20 && utf8[ascii] < 0x7F) ++ascii;
+    out.append(utf8.substr(0, ascii));
+    utf8.remove_prefix(ascii);
+    if (utf8.empty()) break;
     const std::optional<Decoded> decoded = decodeUtf8(utf8);
     out += decoded ? asciiFormOf(decoded->character) : "?";
     utf8.remove_prefix(decoded ? decoded->bytes : 1);

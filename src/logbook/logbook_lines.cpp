@@ -18,6 +18,15 @@ std::string_view withoutLeadingBlanks(std::string_view item) {
   return item;
 }
 
+// Where the first CR or LF of the text stands, or npos. (find_first_of would look the text up
+// in the set character by character.)
+std::size_t lineEndIn(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || text[i] == '\r') return i;
+  }
+  return std::string_view::npos;
+}
+
 bool holdsOnlyBlanks(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -53,7 +62,7 @@ void LogbookLineReader::add(std::string_view piece, const Take& take) {
   while (!piece.empty()) {
     if (afterCarriageReturn_ && piece.front() == '\n') piece.remove_prefix(1);  // CR LF is one end
     afterCarriageReturn_ = false;
-    const auto end = piece.find_first_of("\r\n");
+    const auto end = lineEndIn(piece);
     const std::string_view text = piece.substr(0, end);
     const std::size_t room = kLongestLogbookLine - line_.size();
     line_.append(text.substr(0, room));
