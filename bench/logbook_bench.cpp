@@ -9,7 +9,8 @@
 // is what the disk (here most likely its page cache) allows. Each runs in a child process, whose
 // peak resident memory the kernel reports. Not a test: figures only.
 // Run: build/<preset>/bench/quorvan_logbook_bench [LINES...] (LOGBOOK_BENCH_DIR: where to write,
-// default the temporary folder; LOGBOOK_BENCH_QUORVAN: another quorvan binary to export with).
+// default the temporary folder; LOGBOOK_BENCH_QUORVAN: another quorvan binary to export with;
+// LOGBOOK_BENCH_TZ: the time zone of the exports, default Europe/Berlin).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -135,7 +136,8 @@ int runQuorvan(const std::string& binary, const std::string& option, const fs::p
   ::dup2(out, STDOUT_FILENO);
   ::dup2(none, STDERR_FILENO);
   ::dup2(none, STDIN_FILENO);
-  ::setenv("TZ", "Europe/Berlin", 1);
+  const char* zone = std::getenv("LOGBOOK_BENCH_TZ");
+  ::setenv("TZ", zone != nullptr ? zone : "Europe/Berlin", 1);
   ::execl(binary.c_str(), binary.c_str(), option.c_str(), logbook.c_str(),
           static_cast<char*>(nullptr));
   return 127;
@@ -165,7 +167,9 @@ int main(int argc, char** argv) {
   const std::string quorvan = other != nullptr ? other : QUORVAN_BINARY;
   fs::create_directories(folder);
   const fs::path logbook = folder / "logbook.lgb";
-  std::printf("quorvan: %s\nfolder: %s\n", quorvan.c_str(), folder.c_str());
+  const char* zone = std::getenv("LOGBOOK_BENCH_TZ");
+  std::printf("quorvan: %s\nfolder: %s\nTZ: %s\n", quorvan.c_str(), folder.c_str(),
+              zone != nullptr ? zone : "Europe/Berlin");
   std::fflush(stdout);
 
   for (const long lines : sizes) {
