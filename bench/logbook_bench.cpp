@@ -107,7 +107,7 @@ class PagingPlatform : public quorvan::bench::IdlePlatform {
   std::optional<quorvan::KeyCode> readKey() override {
     keyNow_ = !keyNow_;
     if (!keyNow_) return std::nullopt;
-    return quorvan::KeyCode("C");
+    return quorvan::KeyCode::plain('C');
   }
   quorvan::TextFiles& files() override { return files_; }
   // The clock runs on by a second at each look, so that every pause is over at once.
