@@ -63,12 +63,13 @@ std::string logbookLine(long k) {
   static const char* const kFrequencies[] = {" 14.195.00", "  7.050.00", "  3.573.00",
                                              " 21.074.00", " 28.450.00", "  1.840.00"};
   char line[160];
-  const int n = std::snprintf(
-      line, sizeof line, "DL%ldABC,%s,%s,%02ld-%02ld-%04ld,%02ld:%02ld:%02ld,59%ld,%s\r\n",
-      k % 10, kFrequencies[k % 6], kModes[(k / 6) % 6], k % 12 + 1, k % 28 + 1, 2000 + k % 25,
-      k % 24, k % 60, (k * 7) % 60, k % 10, k % 5 == 0 ? "Gr\x81\xe1"
-                                                         "e aus K\x94ln"
-                                                       : "QTH JO62qm");
+  const int n = std::snprintf(line, sizeof line,
+                              "DL%ldABC,%s,%s,%02ld-%02ld-%04ld,%02ld:%02ld:%02ld,59%ld,%s\r\n",
+                              k % 10, kFrequencies[k % 6], kModes[(k / 6) % 6], k % 12 + 1,
+                              k % 28 + 1, 2000 + k % 25, k % 24, k % 60, (k * 7) % 60, k % 10,
+                              k % 5 == 0 ? "Gr\x81\xe1"
+                                           "e aus K\x94ln"
+                                         : "QTH JO62qm");
   return std::string(line, static_cast<std::size_t>(n));
 }
 

@@ -14,8 +14,10 @@ namespace {
 std::vector<quorvan::CompletedOption> simulatorCompletedOptions() {
   std::vector<quorvan::CompletedOption> options;
   for (const quorvan::sim::SimOptionSpec& spec : quorvan::sim::simOptionTable()) {
-    options.push_back({std::string(spec.name), spec.shortName,
-                       quorvan::completedValueOf(spec.valueName, {}), {}});
+    options.push_back({std::string(spec.name),
+                       spec.shortName,
+                       quorvan::completedValueOf(spec.valueName, {}),
+                       {}});
   }
   return options;
 }

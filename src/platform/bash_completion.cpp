@@ -52,8 +52,7 @@ std::vector<CompletedOption> quorvanCompletedOptions() {
   return options;
 }
 
-std::string bashCompletionScript(std::string_view program,
-                                 std::span<const CompletedOption> options,
+std::string bashCompletionScript(std::string_view program, std::span<const CompletedOption> options,
                                  std::string_view deviceRoot) {
   const std::string function = functionName(program);
   const std::string root(deviceRoot);
@@ -67,15 +66,18 @@ std::string bashCompletionScript(std::string_view program,
                        ", written from its option table at build time.\n"
                        "# Options that take a device complete the serial devices under " +
                        root + ".\n\n";
-  script += function + "_devices() {\n"
-                       "  local device\n"
-                       "  for device in " + root + "/serial/by-id/* " + root + "/ttyUSB* " + root +
+  script += function +
+            "_devices() {\n"
+            "  local device\n"
+            "  for device in " +
+            root + "/serial/by-id/* " + root + "/ttyUSB* " + root +
             "/ttyACM*; do\n"
             "    [[ -e $device && $device == \"$1\"* ]] && COMPREPLY+=(\"$device\")\n"
             "  done\n"
             "  return 0\n"
             "}\n\n";
-  script += function + "() {\n"
+  script += function +
+            "() {\n"
             "  local cur=${COMP_WORDS[COMP_CWORD]} prev=\n"
             "  ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
             "  COMPREPLY=()\n"
@@ -104,10 +106,14 @@ std::string bashCompletionScript(std::string_view program,
   if (const std::string p = patternOf(options, CompletedOption::Value::Free); !p.empty()) {
     script += "    " + p + ")\n      return ;;\n";
   }
-  script += "  esac\n"
-            "  mapfile -t COMPREPLY < <(compgen -W \"" + names + "\" -- \"$cur\")\n"
-            "}\n\n"
-            "complete -F " + function + " " + std::string(program) + "\n";
+  script +=
+      "  esac\n"
+      "  mapfile -t COMPREPLY < <(compgen -W \"" +
+      names +
+      "\" -- \"$cur\")\n"
+      "}\n\n"
+      "complete -F " +
+      function + " " + std::string(program) + "\n";
   return script;
 }
 

@@ -28,8 +28,7 @@ std::vector<CompletedOption> quorvanCompletedOptions();
 
 // The completion script for the program: a function _NAME registered with `complete -F`. The
 // serial devices are looked for under deviceRoot ("/dev" when installed).
-std::string bashCompletionScript(std::string_view program,
-                                 std::span<const CompletedOption> options,
+std::string bashCompletionScript(std::string_view program, std::span<const CompletedOption> options,
                                  std::string_view deviceRoot);
 
 }  // namespace quorvan

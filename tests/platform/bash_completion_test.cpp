@@ -77,12 +77,11 @@ class BashCompletion : public testing::Test {
     std::string function = "_" + program;
     std::replace(function.begin(), function.end(), '-', '_');
     const std::string script = "source " + quoted((folder_ / program).string()) +
-                               " && COMP_WORDS=(" + array + ") && COMP_CWORD=" +
-                               std::to_string(words.size() - 1) + " && " + function +
-                               "; printf '%s\\n' \"${COMPREPLY[@]}\"";
-    std::istringstream lines(
-        output("cd " + quoted(folder_.string()) + " && bash --norc --noprofile -c " +
-               quoted(script)));
+                               " && COMP_WORDS=(" + array +
+                               ") && COMP_CWORD=" + std::to_string(words.size() - 1) + " && " +
+                               function + "; printf '%s\\n' \"${COMPREPLY[@]}\"";
+    std::istringstream lines(output("cd " + quoted(folder_.string()) +
+                                    " && bash --norc --noprofile -c " + quoted(script)));
     Words offered;
     for (std::string line; std::getline(lines, line);) {
       if (!line.empty()) offered.insert(line);
@@ -92,9 +91,9 @@ class BashCompletion : public testing::Test {
 
   // How bash registers the completion when the script is sourced.
   std::string registration(const std::string& program) const {
-    return output("bash --norc --noprofile -c " +
-                  quoted("source " + quoted((folder_ / program).string()) + " && complete -p " +
-                         program));
+    return output(
+        "bash --norc --noprofile -c " +
+        quoted("source " + quoted((folder_ / program).string()) + " && complete -p " + program));
   }
 
   std::string device(const std::string& name) const { return (devices_ / name).string(); }
@@ -116,22 +115,20 @@ TEST_F(BashCompletion, EveryOptionOfTheTablesIsOffered) {
     simOptions.insert("--" + std::string(option.name));
     if (option.shortName != 0) simOptions.insert(std::string("-") + option.shortName);
   }
-  EXPECT_EQ(completions("ts450-sim", {"ts450-sim", "--"}),
-            [&] {
-              Words longOnly;
-              for (const std::string& o : simOptions) {
-                if (o.starts_with("--")) longOnly.insert(o);
-              }
-              return longOnly;
-            }());
+  EXPECT_EQ(completions("ts450-sim", {"ts450-sim", "--"}), [&] {
+    Words longOnly;
+    for (const std::string& o : simOptions) {
+      if (o.starts_with("--")) longOnly.insert(o);
+    }
+    return longOnly;
+  }());
   EXPECT_EQ(registration("quorvan"), "complete -F _quorvan quorvan\n");
   EXPECT_EQ(registration("ts450-sim"), "complete -F _ts450_sim ts450-sim\n");
 }
 
 TEST_F(BashCompletion, EachValueCompletesAsItsOptionTakesIt) {
-  const std::string byId = (devices_ / "serial" / "by-id" /
-                            "usb-FTDI_FT232R_USB_UART_A1234-if00-port0")
-                               .string();
+  const std::string byId =
+      (devices_ / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A1234-if00-port0").string();
   const Words serialDevices = {byId, device("ttyUSB0"), device("ttyACM1")};
   struct Case {
     const char* program;

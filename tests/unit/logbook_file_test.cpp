@@ -159,8 +159,8 @@ TEST(LogbookFileText, ALineLongerThanAnyContactIsReadOnlyAsFarAsTheLongest) {
   const std::string longNotes(2 * kLongestLogbookLine, 'n');
   const std::string fits = "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,";
   const std::string longest = fits + std::string(kLongestLogbookLine - fits.size(), 'n');
-  const auto lines =
-      readLogbookLines(longest + "\r\n" + fits + longNotes + "\r\nW1AW,,,03-15-2025,14:05:09,5,\r\n");
+  const auto lines = readLogbookLines(longest + "\r\n" + fits + longNotes +
+                                      "\r\nW1AW,,,03-15-2025,14:05:09,5,\r\n");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_FALSE(lines[0].cut);
   EXPECT_EQ(lines[0].entry.notes.size(), kLongestLogbookLine - fits.size());
