@@ -148,10 +148,13 @@ double megabytes(std::uintmax_t bytes) {
   return static_cast<double>(bytes) / 1e6;
 }
 
+// A rate of 0 is left out: the listing reads a few pieces of the file whatever its size.
 void print(const char* what, const Figures& f, double dataMegabytes) {
   const std::string status = f.status == 0 ? "" : "  (status " + std::to_string(f.status) + ")";
-  std::printf("  %-34s %8.2f s  %8.1f MB/s  peak %7.1f MB%s\n", what, f.seconds,
-              dataMegabytes / f.seconds, f.peakMegabytes, status.c_str());
+  char rate[32] = "             ";
+  if (dataMegabytes > 0) std::snprintf(rate, sizeof rate, "%8.1f MB/s", dataMegabytes / f.seconds);
+  std::printf("  %-34s %8.2f s  %s  peak %7.1f MB%s\n", what, f.seconds, rate, f.peakMegabytes,
+              status.c_str());
   std::fflush(stdout);
 }
 
@@ -180,7 +183,7 @@ int main(int argc, char** argv) {
     print("copy of the logbook (the disk)",
           inChild([&] { return copyFile(logbook, folder / "copy.lgb"); }), size);
     fs::remove(folder / "copy.lgb");
-    print("Alt-D listing", inChild([&] { return listLogbook(folder); }), size);
+    print("Alt-D listing", inChild([&] { return listLogbook(folder); }), 0);
     for (const char* option : {"--export-adif", "--export-adx"}) {
       const std::string file = (folder / "out.adif").string();
       const Figures toFile = inChild([&] { return runQuorvan(quorvan, option, logbook, file); });
