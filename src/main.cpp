@@ -1,13 +1,16 @@
 // quorvan: reads the command line, starts the built-in radio when asked, opens the byte trace,
 // and runs the program on the Linux platform. Every way out gives the terminal back as it was.
-// --export-adif writes the logbook as ADIF instead, and --probe checks the link to the radio,
-// both without a terminal.
+// --export-adif and --export-adx write the logbook as ADIF instead, and --probe checks the link
+// to the radio, all without a terminal.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "platform/radio_port.hpp"
 #include "platform/screen_text.hpp"
 #include "platform/settings_loader.hpp"
+#include "platform/standard_output.hpp"
 #include "platform/text_files.hpp"
 #include "platform/traced_serial_port.hpp"
 #include "platform/utc_time.hpp"
@@ -35,33 +39,65 @@
 
 namespace {
 
-// --export-adif: the logbook as ADIF on standard output. Neither the terminal nor the radio is
-// touched, so it runs from scripts and cron as well.
-int exportLogbook(const std::string& path) {
-  const std::filesystem::path file = path.empty() ? quorvan::kLogbookFileName : path;
-  std::string text;
+// The logbook is read in pieces of this size, so that a logbook of any size is exported in the
+// same memory.
+constexpr std::size_t kLogbookPieceBytes = 64 * 1024;
+
+void tellOnStandardError(const std::string& text) {
+  std::cerr << text << std::flush;
+}
+
+// --export-adif and --export-adx: the logbook as ADIF on standard output, written as it is read.
+// Neither the terminal nor the radio is touched, so it runs from scripts and cron as well.
+// Standard error names each damaged line with its reason and each line some of whose text only
+// its ASCII form could carry.
+int exportLogbook(const std::string& given, quorvan::AdifForm form) {
+  const std::filesystem::path file = given.empty() ? quorvan::kLogbookFileName : given;
+  const std::string name = file.string();
+  const auto cannotRead = [](const std::string& why) {
+    tellOnStandardError("quorvan: cannot read the logbook: " + why + "\n");
+    return 1;
+  };
+  std::unique_ptr<quorvan::TextFile> logbook;
   try {
-    quorvan::PosixTextFiles files(file.has_parent_path() ? file.parent_path().string() : ".");
-    auto logbook = files.open(file.filename().string(), quorvan::FileAccess::Read);
-    text = logbook->readAll();
-    logbook->close();
+    quorvan::PosixTextFiles files(file.parent_path().string());
+    logbook = files.open(file.filename().string(), quorvan::FileAccess::Read);
   } catch (const quorvan::Failure& failure) {
-    std::cerr << "quorvan: cannot read the logbook: " << failure.what() << '\n';
+    return cannotRead(failure.what());
+  }
+  quorvan::AdifWriter writer(
+      form, {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal},
+      [](std::string_view text) { quorvan::writeWhole(STDOUT_FILENO, text); },
+      [&name](const quorvan::AdifNotice& notice) {
+        const bool damaged = notice.kind == quorvan::AdifNotice::Kind::Damaged;
+        tellOnStandardError("quorvan: " + name + ":" + std::to_string(notice.line) + ": " +
+                            (damaged ? "not exported: " : "written in ASCII: ") + notice.what +
+                            "\n");
+      });
+  try {
+    for (;;) {
+      const std::string piece = logbook->readPiece(kLogbookPieceBytes);
+      if (piece.empty()) break;
+      writer.add(quorvan::utf8FromCp437Text(piece));
+    }
+    writer.finish();
+  } catch (const quorvan::Failure& failure) {
+    return cannotRead(failure.what());
+  } catch (const std::system_error& error) {
+    tellOnStandardError("quorvan: cannot write the ADIF text: " + error.code().message() + "\n");
     return 1;
   }
-  const quorvan::AdifExport adif =
-      quorvan::exportAdif(quorvan::utf8FromCp437Text(text),
-                          {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal});
-  std::cout << adif.text << std::flush;
-  if (!std::cout) {
-    std::cerr << "quorvan: cannot write the ADIF text\n";
-    return 1;
+  const auto lines = [](int count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+  };
+  if (writer.linesInAscii() > 0 && form == quorvan::AdifForm::Adi) {
+    tellOnStandardError("quorvan: " + name + ": " + lines(writer.linesInAscii()) +
+                        " written in ASCII, the only text ADI holds (--export-adx keeps it "
+                        "whole)\n");
   }
-  if (adif.skippedLines.empty()) return 0;
-  std::cerr << "quorvan: " << file.string() << ": damaged line"
-            << (adif.skippedLines.size() == 1 ? "" : "s") << " not exported:";
-  for (const int line : adif.skippedLines) std::cerr << ' ' << line;
-  std::cerr << '\n';
+  if (writer.damagedLines() == 0) return 0;
+  tellOnStandardError("quorvan: " + name + ": " + lines(writer.damagedLines()) +
+                      " damaged and not exported\n");
   return 1;
 }
 
@@ -135,7 +171,10 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   if (const auto& exportAdif = std::get<quorvan::Options>(parsed).exportAdif) {
-    return exportLogbook(*exportAdif);
+    return exportLogbook(*exportAdif, quorvan::AdifForm::Adi);
+  }
+  if (const auto& exportAdx = std::get<quorvan::Options>(parsed).exportAdx) {
+    return exportLogbook(*exportAdx, quorvan::AdifForm::Adx);
   }
   if (std::get<quorvan::Options>(parsed).listPorts) {
     std::cout << quorvan::portListingText(

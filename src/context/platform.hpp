@@ -80,6 +80,9 @@ class TextFile {
   virtual std::optional<std::string> readLine() = 0;
   // Everything from here to the end of the file.
   virtual std::string readAll() = 0;
+  // Up to `most` characters from here on, lines or not, so that a file of any size can be read
+  // in bounded memory; empty at the end of the file.
+  virtual std::string readPiece(std::size_t most) = 0;
   // Writes the whole text. A write that fails leaves the file as it was before it.
   virtual void write(std::string_view text) = 0;
   // Closes the file once what was written has reached the disk.

@@ -91,7 +91,14 @@ std::optional<std::string> storeTraceLimit(Options& options, std::string_view va
 }
 
 std::optional<std::string> storeExportAdif(Options& options, std::string_view value) {
+  if (options.exportAdx) return "cannot be given with --export-adx";
   options.exportAdif = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeExportAdx(Options& options, std::string_view value) {
+  if (options.exportAdif) return "cannot be given with --export-adif";
+  options.exportAdx = std::string(value);
   return std::nullopt;
 }
 
@@ -110,7 +117,7 @@ constexpr std::array kOptions = {
     OptionSpec{"handshake", 0, "MODE", true,
                "rtscts: wait for the radio's clear-to-send (default);\n"
                "none: a three-wire cable without RTS/CTS",
-               storeHandshake},
+               storeHandshake, OptionEffect::Store, false, "rtscts none"},
     OptionSpec{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
                storeSimulator},
     OptionSpec{"share", 0, "[ADDRESS:]PORT", true,
@@ -148,10 +155,14 @@ constexpr std::array kOptions = {
                "write the logbook (default logbook.lgb in the current\n"
                "directory) as ADIF 3.1 on standard output and exit,\n"
                "without the terminal or the radio; dates and times in\n"
-               "UTC from the local time zone (TZ is honoured). Damaged\n"
-               "lines are named on standard error and the exit status\n"
-               "is then 1",
+               "UTC from the local time zone (TZ is honoured); text in\n"
+               "ASCII, accents dropped. Damaged lines are named on\n"
+               "standard error and the exit status is then 1",
                storeExportAdif, OptionEffect::Store, true},
+    OptionSpec{"export-adx", 0, "[LOGBOOK]", false,
+               "the same in ADIF's XML form (ADX), in UTF-8: the notes\n"
+               "whole in COMMENT_INTL beside their ASCII form in COMMENT",
+               storeExportAdx, OptionEffect::Store, true},
     OptionSpec{"help", 'h', "", false, "show this text and exit", storeNothing,
                OptionEffect::ShowHelp},
     OptionSpec{"version", 'V', "", false, "show the version and exit", storeNothing,

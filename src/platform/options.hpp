@@ -31,6 +31,8 @@ struct Options {
   // --export-adif: the logbook to write as ADIF on standard output instead of running; empty
   // for the program's own logbook file in the current directory.
   std::optional<std::string> exportAdif{};
+  // --export-adx: the same, in ADIF's XML form.
+  std::optional<std::string> exportAdx{};
   // The settings-file keys the command line gave a value for: the file does not change them.
   std::set<std::string, std::less<>> givenOnCommandLine;
   friend bool operator==(const Options&, const Options&) = default;

@@ -68,19 +68,19 @@ Options tracing(std::optional<std::string> file, std::size_t limitKib,
   options.givenOnCommandLine = std::move(given);
   return options;
 }
-EarlyExit badTraceLimit(const std::string& value) {
-  return EarlyExit{2, true,
-                   "quorvan: --trace-limit must be a number of KiB from 16 to 1048576, not '" +
-                       value + "'\n\n" + usageText()};
-}
 Options configuredBy(std::string file) {
   Options options = kDefaults;
   options.configFile = std::move(file);
   return options;
 }
 
+// A mistake is one line and a hint, not the usage: that would scroll the mistake away.
 EarlyExit mistake(const std::string& message) {
-  return EarlyExit{2, true, "quorvan: " + message + "\n\n" + usageText()};
+  return EarlyExit{2, true, "quorvan: " + message + "\nTry 'quorvan --help'.\n"};
+}
+
+EarlyExit badTraceLimit(const std::string& value) {
+  return mistake("--trace-limit must be a number of KiB from 16 to 1048576, not '" + value + "'");
 }
 
 EarlyExit badShare(const std::string& value) {
@@ -130,7 +130,14 @@ const std::vector<Case>& cases() {
       {"version", {"--version"}, EarlyExit{0, false, versionText()}},
       {"short version", {"-V"}, EarlyExit{0, false, versionText()}},
       {"unknown option", {"--bogus"}, mistake("unknown option '--bogus'")},
-      {"stray argument", {"/dev/ttyS0"}, mistake("unknown option '/dev/ttyS0'")},
+      {"stray argument", {"/dev/ttyS0"}, mistake("extra argument '/dev/ttyS0'")},
+      {"a lone dash is an argument", {"-"}, mistake("extra argument '-'")},
+      {"an export takes one logbook",
+       {"--export-adif", "a.lgb", "b.lgb"},
+       mistake("extra argument 'b.lgb'")},
+      {"a device after a flag",
+       {"--simulator", "/dev/ttyUSB0"},
+       mistake("extra argument '/dev/ttyUSB0'")},
       {"short option is unknown", {"-x"}, mistake("unknown option '-x'")},
       {"short options are not run together", {"-hV"}, mistake("unknown option '-hV'")},
       {"a short option is no device", {"--com1", "-h"}, mistake("option '--com1' needs a value")},
@@ -267,8 +274,13 @@ TEST(PlatformUsage, ListsEveryOptionOfTheTableAndNoLineIsWiderThanTheTerminal) {
   }
 }
 
-TEST(PlatformUsage, VersionNamesTheBuild) {
-  EXPECT_EQ(versionText(), std::string("quorvan ") + QUORVAN_VERSION + "\n");
+TEST(PlatformUsage, VersionNamesTheBuildAndItsLicenceAsGnuProgramsDo) {
+  EXPECT_EQ(versionText(),
+            std::string("quorvan ") + QUORVAN_VERSION +
+                "\nCopyright (C) 2026 The QUORVAN developers\n"
+                "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace

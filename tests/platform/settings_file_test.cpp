@@ -111,10 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "handshake = none\r\ncom1 = /dev/ttyUSB0\r\r\n",
                      {},
                      "quorvan.conf:2: com1 takes no control characters, not '/dev/ttyUSB0\\x0D'"},
-        SettingsCase{"ATabInsideAValueIsABlank",
-                     "com1 = /dev/my\tport\t# the tab before the comment is a blank too\n",
+        // The device would be opened with the tab in its name, which the file shows as a blank.
+        SettingsCase{"ATabInsideAValueIsRefused",
+                     "com1 = /dev/tty\tS0\n",
                      {},
-                     SerialSettings{"/dev/my\tport", "/dev/ttyS1", Handshake::RtsCts}},
+                     "quorvan.conf:1: com1 takes no control characters, not '/dev/tty\\x09S0'"},
+        SettingsCase{"TabsAroundAValueAreBlanks",
+                     "com1\t=\t/dev/ttyUSB3\t# the tab before the comment is a blank too\n",
+                     {},
+                     SerialSettings{"/dev/ttyUSB3", "/dev/ttyS1", Handshake::RtsCts}},
+        SettingsCase{"AByteOrderMarkAtTheStartIsNoText",
+                     "\xEF\xBB\xBF"
+                     "com1 = /dev/ttyUSB2\n",
+                     {},
+                     SerialSettings{"/dev/ttyUSB2", "/dev/ttyS1", Handshake::RtsCts}},
+        // Only the file's first bytes can be a byte-order mark; elsewhere they are text.
+        SettingsCase{"AByteOrderMarkOnALaterLineIsPartOfTheKey",
+                     "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
+                     "com2 = /dev/ttyUSB3\n",
+                     {},
+                     "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
+                     "com2' (the keys are com1, com2, handshake, share, trace and trace-limit)"},
         // A message quoting an escape sequence would clear the screen instead of naming the line.
         SettingsCase{"TheFilesControlCharactersShowInTheMessage",
                      "\x1b[2J\x1b[H\n",

@@ -1,5 +1,6 @@
 #include "support/fake_platform.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -65,6 +66,7 @@ class FakeTextFile : public TextFile {
     const auto lf = text_.find('\n', pos_);
     const auto end = lf == std::string::npos ? text_.size() : lf;
     std::string line = text_.substr(pos_, end - pos_);
+    counted(end - pos_ + (lf == std::string::npos ? 0 : 1));
     pos_ = lf == std::string::npos ? text_.size() : lf + 1;
     // As on Linux, a CR is part of a line end only before its LF.
     if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
@@ -74,8 +76,17 @@ class FakeTextFile : public TextFile {
   std::string readAll() override {
     startReading();
     std::string rest = text_.substr(pos_);
+    counted(rest.size());
     pos_ = text_.size();
     return rest;
+  }
+
+  std::string readPiece(std::size_t most) override {
+    startReading();
+    std::string piece = text_.substr(std::min(pos_, text_.size()), most);
+    counted(piece.size());
+    pos_ += piece.size();
+    return piece;
   }
 
   void write(std::string_view text) override {
@@ -93,6 +104,10 @@ class FakeTextFile : public TextFile {
   }
 
  private:
+  void counted(std::size_t characters) {
+    Lock lock(owner_.mutex_);
+    owner_.read_[name_] += characters;
+  }
   void startReading() {
     Lock lock(owner_.mutex_);
     if (closed_ || access_ != FileAccess::Read) notOpenFor("reading");
@@ -114,6 +129,13 @@ class FakeTextFile : public TextFile {
 void FakeTextFiles::put(const std::string& name, std::string text) {
   Lock lock(mutex_);
   files_[name] = std::move(text);
+  read_[name] = 0;
+}
+
+std::size_t FakeTextFiles::charactersRead(const std::string& name) const {
+  Lock lock(mutex_);
+  const auto it = read_.find(name);
+  return it == read_.end() ? 0 : it->second;
 }
 
 std::optional<std::string> FakeTextFiles::text(const std::string& name) const {

@@ -55,6 +55,8 @@ class FakeTextFiles : public TextFiles {
   std::vector<std::string> names() const;
   // The next time the program takes this step on any file, it fails with this code.
   void failNext(FileStep step, FailureCode code);
+  // How many characters the program has read from the file since the test put it.
+  std::size_t charactersRead(const std::string& name) const;
 
   // --- the program's side ---
   std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) override;
@@ -69,6 +71,7 @@ class FakeTextFiles : public TextFiles {
   mutable std::mutex mutex_;
   std::map<std::string, std::string> files_;
   std::map<FileStep, FailureCode> armed_;
+  std::map<std::string, std::size_t> read_;
 };
 
 // The clients of the shared radio port, in memory. The test connects clients, makes them send
