@@ -212,12 +212,14 @@ TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
   EXPECT_EQ(ask(client, "f\n"), "14195000\n");
 }
 
-TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAndShownOnThePanel) {
+TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAsItArrivesNotAfterThePanelsBar) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
   EXPECT_EQ(writes(), Writes{"SM;"});
+  const auto arrived = radio.now();
   send("SM0020;");
   EXPECT_EQ(answerOf(client), "20\n");
+  EXPECT_EQ(answeredAfter(client, arrived), 0ms) << "not after the bar's pause on the panel";
 }
 
 TEST_F(SharedRadio, ClientsAreNotHeldUpByAClientThatWaitsForTheRadio) {
