@@ -13,6 +13,9 @@ constexpr bool kNoVfo = false;
 constexpr AnswerForm kRead{true, true};       // values alone, labelled when extended
 constexpr AnswerForm kBareRead{true, false};  // values alone, bare when extended
 constexpr AnswerForm kDone{false, true};      // "RPRT 0" after any values
+// Values that end their own line in the extended answer, with "RPRT 0" after them plainly too.
+constexpr AnswerForm kDoneOnItsLine{false, true, true};
+constexpr AnswerForm kReadOnItsLine{true, true, true};
 
 // The commands in the protocol's own names, with rigctld's answer forms. Those the radio
 // cannot carry out answer that the function is not available; any number of arguments is
@@ -59,7 +62,7 @@ constexpr std::array<CommandEntry, 89> kCommands = {{
     {'1', "dump_caps", Command::DumpCaps, 0, 0, kNoVfo, kDone, kNone},
     {0, "set_vfo_opt", Command::SetVfoOption, 1, 1, kNoVfo, kDone, kNone},
     {0, "set_lock_mode", Command::SetLockMode, 1, 1, kNoVfo, kDone, kNone},
-    {0, "get_lock_mode", Command::GetLockMode, 0, 0, kNoVfo, kDone, {"Locked"}},
+    {0, "get_lock_mode", Command::GetLockMode, 0, 0, kNoVfo, kDoneOnItsLine, {"Locked"}},
     {0,
      "get_vfo_info",
      Command::GetVfoInfo,
@@ -69,8 +72,9 @@ constexpr std::array<CommandEntry, 89> kCommands = {{
      kRead,
      {"Freq", "Mode", "Width", "Split", "SatMode"}},
     {0, "get_rig_info", Command::GetRigInfo, 0, 0, kNoVfo, kRead, kNone},
-    {0, "get_vfo_list", Command::GetVfoList, 0, 0, kNoVfo, kRead, {"VFOs"}},
-    {0, "get_modes", Command::GetModes, 0, 0, kNoVfo, kRead, kNone},
+    {0, "get_vfo_list", Command::GetVfoList, 0, 0, kNoVfo, kReadOnItsLine, {"VFOs"}},
+    // Its block is labelled in the extended answer.
+    {0, "get_modes", Command::GetModes, 0, 0, kNoVfo, kRead, {"Modes"}},
     {0, "get_mode_bandwidths", Command::GetModeBandwidths, 1, 1, kNoVfo, kDone, kNone},
     {0, "stream_caps", Command::StreamCaps, 0, 0, kNoVfo, kRead, kNone},
     {'q', "quit", Command::Quit, 0, 0, kNoVfo, kDone, kNone},

@@ -67,6 +67,9 @@ struct AnswerForm {
   // The extended answer labels each value ("Frequency: 14250000"); get_level and get_func
   // give their value bare.
   bool labelled = true;
+  // The extended answer's value ends its own line, whatever the separator: rigctld writes it
+  // with a line end of its own (\get_lock_mode, \get_vfo_list), as it does every block.
+  bool endsItsLine = false;
 };
 
 struct CommandEntry {

@@ -196,6 +196,11 @@ Reply values(std::vector<std::string> v) {
   r.values = std::move(v);
   return r;
 }
+Reply block(std::string text) {
+  Reply r;
+  r.block = std::move(text);
+  return r;
+}
 Reply code(RigCode c) {
   Reply r;
   r.code = c;
@@ -241,6 +246,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"VfoCheckExtendedHasNoHeaderNorRprt", "+\\chk_vfo", values({"0"}), "ChkVFO: 0\n"},
         ReplyCase{"ExtendedUnknownCommand", "+\\warp_drive", code(RigCode::NotImplemented),
                   "warp_drive:\nRPRT -4\n"},
+        // With a separator other than a line end, rigctld still ends a block, and the values
+        // it writes with a line end of their own, by a line end (rigctld 4.7.2, live).
+        ReplyCase{"SemicolonAfterABlock", ";\\dump_state", block("1\n2003\ndone"),
+                  "dump_state:;1\n2003\ndone\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterAListing", ";M ?", block("AM CW USB"),
+                  "set_mode: ?;AM CW USB\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterTheLockMode", ";\\get_lock_mode", values({"0"}),
+                  "get_lock_mode:;Locked: 0\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterTheVfoList", ";\\get_vfo_list", values({"VFOA VFOB MEM "}),
+                  "get_vfo_list:;VFOs: VFOA VFOB MEM \nRPRT 0\n"},
+        ReplyCase{"TheModesBlockIsLabelledWhenExtended", "+\\get_modes", block("AM CW"),
+                  "get_modes:\nModes: AM CW\nRPRT 0\n"},
+        ReplyCase{"TheModesBlockIsBarePlainly", "\\get_modes", block("AM CW"), "AM CW\n"},
         ReplyCase{"QuitIsAcknowledgedPlainly", "+q", Reply{}, "RPRT 0\n"},
         ReplyCase{"ARefusedQuitIsAnsweredInTheClientsForm", "+q now",
                   code(RigCode::InvalidArgument), "quit: now\nRPRT -1\n"}),
@@ -694,7 +712,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  "M ?",
-                 "AM CW USB LSB RTTY FM CWR RTTYR \nRPRT 0\n",
+                 "AM CW USB LSB RTTY FM CWR RTTYR\nRPRT 0\n",
                  "",
                  std::nullopt},
         ViewCase{"ReadLevelListing", {}, {}, "l ?", "RAWSTR STRENGTH \n", "", std::nullopt},
