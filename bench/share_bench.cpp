@@ -151,10 +151,11 @@ class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform(const std::string& device, std::uint16_t port, bool lineTimed)
       : serial_(makePort(device, lineTimed)),
-        clients_(ShareEndpoint{"127.0.0.1", port}),
         timedClients_(clients_),
         keyboard_(keysIn(), KeyDecoder::Encoding::Latin1),
-        waiter_(keyboard_, *serial_, signals_, {}, &clients_) {}
+        waiter_(keyboard_, *serial_, signals_, {}, &clients_) {
+    clients_.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", port});
+  }
   ~HeadlessPlatform() override {
     ::close(keyPipe_[0]);
     ::close(keyPipe_[1]);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -61,9 +62,9 @@ int exportLogbook(const std::string& path) {
 }
 
 int runOnTerminal(const quorvan::Options& options,
-                  std::unique_ptr<quorvan::TcpClientLinks> sharedPort) {
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts) {
   try {
-    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPort));
+    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts));
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
@@ -101,17 +102,24 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   quorvan::Options options = std::get<quorvan::Options>(std::move(loaded));
-  // The shared radio port listens before anything else starts, so that a port already taken
-  // is told at once on the command line.
-  std::unique_ptr<quorvan::TcpClientLinks> sharedPort;
-  if (options.share) {
+  // The shared radio ports listen before anything else starts, so that a port already taken
+  // is told at once on the command line. Each port is one row: the protocol it speaks, and the
+  // option that gives its endpoint.
+  const std::pair<quorvan::SharedPort, const std::optional<quorvan::ShareEndpoint>*> sharedPorts[] =
+      {
+          {quorvan::kRigctlPort, &options.share},
+      };
+  std::unique_ptr<quorvan::TcpClientLinks> clients;
+  for (const auto& [port, endpoint] : sharedPorts) {
+    if (!*endpoint) continue;
+    if (!clients) clients = std::make_unique<quorvan::TcpClientLinks>();
     try {
-      sharedPort = std::make_unique<quorvan::TcpClientLinks>(*options.share);
+      clients->listen(port, **endpoint);
     } catch (const std::exception& error) {
       std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';
       return 1;
     }
-    std::cerr << quorvan::exposureWarning(*options.share) << std::flush;
+    std::cerr << quorvan::exposureWarning(**endpoint) << std::flush;
   }
   // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
   // that both COM1 and COM2 lead to; it ends with the program.
@@ -126,5 +134,5 @@ int main(int argc, char** argv) {
     options.serial.com1 = builtInRadio->devicePath();
     options.serial.com2 = builtInRadio->devicePath();
   }
-  return runOnTerminal(options, std::move(sharedPort));
+  return runOnTerminal(options, std::move(clients));
 }

@@ -5,9 +5,9 @@
 
 namespace quorvan::fuzz {
 
-ClientId ScriptedClients::connect() {
+ClientId ScriptedClients::connect(SharedPort port) {
   const ClientId id = nextId_++;
-  clients_[id];
+  clients_[id].port = port;
   order_.push_back(id);
   return id;
 }
@@ -60,10 +60,10 @@ std::vector<ClientInput> ScriptedClients::take() {
   for (auto& [id, c] : clients_) {
     if (!c.connectReported) {
       c.connectReported = true;
-      out.push_back({ClientInput::Kind::Connected, id, {}});
+      out.push_back({ClientInput::Kind::Connected, id, {}, c.port});
     }
     if (c.state == State::ClosedByProgram) {
-      if (!c.closeReported) out.push_back({ClientInput::Kind::Closed, id, {}});
+      if (!c.closeReported) out.push_back({ClientInput::Kind::Closed, id, {}, c.port});
       c.closeReported = true;
       continue;
     }
@@ -72,12 +72,12 @@ std::vector<ClientInput> ScriptedClients::take() {
       c.state = State::Gone;
       c.closeReported = true;
       c.pieces.clear();
-      out.push_back({ClientInput::Kind::Closed, id, {}});
+      out.push_back({ClientInput::Kind::Closed, id, {}, c.port});
       continue;
     }
     std::string chunk = takeChunk(c.pieces);
     if (onTaken) onTaken(id, chunk);
-    out.push_back({ClientInput::Kind::Received, id, std::move(chunk)});
+    out.push_back({ClientInput::Kind::Received, id, std::move(chunk), c.port});
   }
   return out;
 }

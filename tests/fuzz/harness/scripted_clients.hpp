@@ -26,7 +26,7 @@ class ScriptedClients : public ClientLinks {
   enum class State { Open, Gone, ClosedByProgram };
 
   // --- for the script ---
-  ClientId connect();
+  ClientId connect(SharedPort port = kRigctlPort);
   // The connection made index-th (modulo the number made); none before the first.
   std::optional<ClientId> byIndex(std::size_t index) const;
   void clientSends(ClientId client, std::string bytes, std::size_t times = 1);
@@ -55,6 +55,7 @@ class ScriptedClients : public ClientLinks {
     bool hangUp = false;
   };
   struct Client {
+    SharedPort port;
     State state = State::Open;
     bool connectReported = false;
     bool closeReported = false;
