@@ -81,6 +81,8 @@ struct CommandEntry {
   bool takesVfo;  // in VFO mode its first argument names the VFO
   AnswerForm form;
   std::array<std::string_view, 5> valueLabels;  // of a read's values, in answer order
+  // "?" as its one argument asks what the radio offers ("M ?", "l ?") instead.
+  bool lists = false;
 };
 
 // The answer's form: plain, or the extended response whose records end with the separator

@@ -138,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   '\n'},
         ParseCase{"ShortNameWrittenLong", "\\f", LineFault::UnknownCommand, "f", {}, false, '\n'},
+        ParseCase{"AListingAsksWhatTheRadioOffers",
+                  "M ?",
+                  LineFault::None,
+                  "set_mode",
+                  {"?"},
+                  false,
+                  '\n'},
+        // Only the commands with a listing take "?" in place of their arguments.
+        ParseCase{"AQuestionMarkWhereNothingIsListedIsAnArgumentTooMany",
+                  "f ?",
+                  LineFault::WrongArguments,
+                  "get_freq",
+                  {"?"},
+                  false,
+                  '\n'},
+        ParseCase{"AQuitWithAQuestionMarkIsNoQuit",
+                  "q ?",
+                  LineFault::WrongArguments,
+                  "quit",
+                  {"?"},
+                  false,
+                  '\n'},
         ParseCase{"MissingArgument", "F", LineFault::WrongArguments, "set_freq", {}, false, '\n'},
         ParseCase{"ExtraArgument",
                   "f VFOA",
@@ -176,6 +198,11 @@ TEST(RigctlReplyForms, InVfoModeTheExtendedHeaderNamesTheVfoAsRigctldWritesIt) {
   EXPECT_EQ(formatReply(request, vfo), "get_vfo: currVFO\nVFO: VFOA\nRPRT 0\n");
   ASSERT_TRUE(parseRequest("+\\get_vfo_info VFOB", true, request));
   EXPECT_EQ(formatReply(request, Reply{}), "get_vfo_info: currVFO VFOB\nRPRT 0\n");
+  // A command there is no such one of stands for the VFO in use too.
+  ASSERT_TRUE(parseRequest("+\\warp_drive 9", true, request));
+  Reply unknown;
+  unknown.code = RigCode::NotImplemented;
+  EXPECT_EQ(formatReply(request, unknown), "warp_drive: currVFO:9\nRPRT -4\n");
 }
 
 TEST(RigctlParse, ABlankLineIsNoRequest) {
