@@ -15,9 +15,10 @@ namespace quorvan {
 int runProgram(Platform& platform) {
   // The protocols of the shared radio ports, one line each.
   share::RigctlProtocol rigctl;
-  return runProgram(platform, {
-                                  {kRigctlPort, &rigctl},
-                              });
+  std::vector<share::ServedProtocol> protocols = {
+      {kRigctlPort, &rigctl},
+  };
+  return runProgram(platform, std::move(protocols));
 }
 
 int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols) {
