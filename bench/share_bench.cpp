@@ -820,8 +820,8 @@ Timings newerClientSessions(std::uint16_t port) {
   const std::vector<Ask> session = {{"\\get_powerstat\n", 1, nullptr},
                                     {"\\chk_vfo\n", 1, nullptr},
                                     {"\\dump_state\n", 0, nullptr},
-                                    {"v\n", 1, nullptr},
-                                    {"f\n", 1, nullptr},
+                                    {"v\n", 1, "v"},
+                                    {"f\n", 1, "f"},
                                     {"\\get_powerstat\n", 1, nullptr},
                                     {"\\get_lock_mode\n", 2, "\\get_lock_mode"},
                                     {"M USB 2400\n", 1, "M USB 2400"},
@@ -866,8 +866,8 @@ void radioCases() {
   // Each read, and the query the program asks the radio for it.
   const std::vector<std::pair<std::string, const char*>> reads = {{"i", "FB;"},
                                                                   {"l STRENGTH", "SM;"}};
-  const std::vector<std::string> session = {"\\get_lock_mode", "M USB 2400", "T 1", "T 0",
-                                            "session"};
+  const std::vector<std::string> session = {"v",   "f",   "\\get_lock_mode", "M USB 2400",
+                                            "T 1", "T 0", "session"};
   std::map<std::string, std::vector<double>> radio;
   for (const auto& [read, query] : reads) radio[query] = radioAnswerTimes(query);
   std::printf("\nReads that need the radio, one client (U LOCK 0, f, then the reads, %d times):\n",
