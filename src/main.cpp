@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -145,9 +146,9 @@ int withTraceReport(int status, const quorvan::ByteTrace* trace) {
 }
 
 int runOnTerminal(const quorvan::Options& options,
-                  std::unique_ptr<quorvan::TcpClientLinks> sharedPort, quorvan::ByteTrace* trace) {
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace) {
   try {
-    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPort), trace);
+    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts), trace);
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
@@ -208,19 +209,29 @@ int main(int argc, char** argv) {
     if (!startBuiltInRadio(options, builtInRadio)) return 1;
     return withTraceReport(probeLink(options, trace.get()), trace.get());
   }
-  // The shared radio port listens before anything else starts, so that a port already taken
-  // is told at once on the command line.
-  std::unique_ptr<quorvan::TcpClientLinks> sharedPort;
-  if (options.share) {
+  // The shared radio ports listen before anything else starts, so that a port already taken
+  // is told at once on the command line. Each port is one row: the protocol it speaks, the
+  // option that gives its endpoint, and the name its clients have in the trace.
+  struct SharedPortRow {
+    quorvan::SharedPort port;
+    const std::optional<quorvan::ShareEndpoint>* endpoint;
+    const char* traceName;
+  };
+  const SharedPortRow sharedPorts[] = {
+      {quorvan::kRigctlPort, &options.share, "rigctl"},
+  };
+  std::unique_ptr<quorvan::TcpClientLinks> clients;
+  for (const auto& [port, endpoint, traceName] : sharedPorts) {
+    if (!*endpoint) continue;
+    if (!clients) clients = std::make_unique<quorvan::TcpClientLinks>();
     try {
-      sharedPort = std::make_unique<quorvan::TcpClientLinks>(*options.share);
+      clients->listen(port, **endpoint, quorvan::TraceTap(trace.get(), traceName));
     } catch (const std::exception& error) {
       std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';
       return 1;
     }
-    std::cerr << quorvan::exposureWarning(*options.share) << std::flush;
-    sharedPort->traceTo(quorvan::TraceTap(trace.get(), "rigctl"));
+    std::cerr << quorvan::exposureWarning(**endpoint) << std::flush;
   }
   if (!startBuiltInRadio(options, builtInRadio)) return 1;
-  return withTraceReport(runOnTerminal(options, std::move(sharedPort), trace.get()), trace.get());
+  return withTraceReport(runOnTerminal(options, std::move(clients), trace.get()), trace.get());
 }

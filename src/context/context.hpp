@@ -98,6 +98,7 @@ class Context {
   // Waits up to the time given, answering the clients from the view alone meanwhile: for waits
   // that no step boundary may interrupt.
   void waitAnsweringFromView(std::chrono::milliseconds upTo);
+  void answerFromView();
 
   Platform& platform_;
   RadioDataHandler radioDataHandler_ = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -119,9 +120,19 @@ class NoTextFiles : public TextFiles {
   void remove(const std::string&) noexcept override {}
 };
 
-// The network clients of the shared radio port (--share): the station's other programs. Each
-// connection has a number that the platform never gives to another one.
+// The network clients of the shared radio ports (--share): the station's other programs. Each
+// connection has a number that the platform never gives to another one, whichever port it
+// came through.
 using ClientId = std::uint64_t;
+
+// One of the shared radio ports: each speaks one protocol to the station's programs. The
+// program names the ports it listens on; the radio hub serves each with its protocol.
+struct SharedPort {
+  std::uint8_t number = 0;
+  friend auto operator<=>(const SharedPort&, const SharedPort&) = default;
+};
+// Hamlib's NET rigctl protocol (--share).
+inline constexpr SharedPort kRigctlPort{0};
 
 struct ClientInput {
   // InputEnded: the client shut down its sending side (what it sent is all it will send) and
@@ -129,9 +140,11 @@ struct ClientInput {
   enum class Kind { Connected, Received, InputEnded, Closed };
   Kind kind = Kind::Received;
   ClientId client = 0;
-  std::string bytes;  // what arrived (Received only)
+  std::string bytes;              // what arrived (Received only)
+  SharedPort port = kRigctlPort;  // the port the client came through
 };
 
+// The clients of every shared radio port, as one source of input.
 class ClientLinks {
  public:
   virtual ~ClientLinks() = default;

@@ -1,5 +1,7 @@
 #include "flow/program.hpp"
 
+#include <utility>
+
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
@@ -11,11 +13,19 @@
 namespace quorvan {
 
 int runProgram(Platform& platform) {
+  // The protocols of the shared radio ports, one line each.
+  share::RigctlProtocol rigctl;
+  std::vector<share::ServedProtocol> protocols = {
+      {kRigctlPort, &rigctl},
+  };
+  return runProgram(platform, std::move(protocols));
+}
+
+int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols) {
   // On a terminal of 24 rows, what row 25 carries is shown higher up.
   platform.setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
-  share::RigctlProtocol rigctl;
-  share::ClientSessions clients(platform, rigctl);
+  share::ClientSessions clients(platform, std::move(protocols));
   // Every start, and every restart, begins with a fresh context: nothing of the run before
   // survives in it.
   for (;;) {

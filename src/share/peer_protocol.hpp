@@ -5,6 +5,21 @@
 // the panel's own, the clients' sessions and their limits, the lock on mode changes and the
 // guard that releases a transmitter a client left keyed. A protocol is pure: it writes nothing
 // and sends nothing itself.
+//
+// The conversation with one client, as the hub holds it:
+//   - openSession() when the client connects; receive() with its bytes as they arrive, and
+//     endOfInput() when it has sent all it will (its last request then counts as whole);
+//   - nextRequest() takes the next whole request; usesRadio() says whether it needs the radio
+//     (those that do not are answered however the radio link stands);
+//   - attempt() is called with the view as of the request's arrival (Sight) until the Step it
+//     gives has no needs: a Step with needs makes the hub ask the radio for those facts (or
+//     write its radioCommand once, when it has one) and attempt the request again when an
+//     answer comes; a Step without needs is carried out: its radioCommand written, then its
+//     answer sent, then the connection closed if closeAfter;
+//   - refusal() gives the answer when the hub cannot carry the request out (a time-out after
+//     two seconds, the link down, the memory screens holding the radio).
+// Requests of one client are answered in order; the sessions live across the program's
+// restarts. How a protocol is given its port is in radio_hub.hpp.
 #pragma once
 
 #include <memory>

@@ -414,7 +414,10 @@ int widePassbandOf(char) {
 }
 
 std::string modeListText() {
-  return namesOf(kModeNamesInBitOrder);
+  // Hamlib joins mode names with spaces and ends without one, unlike its other lists.
+  std::string text = namesOf(kModeNamesInBitOrder);
+  text.pop_back();
+  return text;
 }
 std::string vfoListText() {
   return "VFOA VFOB MEM ";

@@ -60,8 +60,8 @@ int narrowPassbandOf(char modeDigit);
 int widePassbandOf(char modeDigit);
 
 // The listings of what the radio offers, as rigctld writes them (names in Hamlib's bit order,
-// each followed by a space): modes, VFOs, the functions and levels read and set, the VFO
-// operations.
+// each followed by a space, but for the modes, which end without one): modes, VFOs, the
+// functions and levels read and set, the VFO operations.
 std::string modeListText();
 std::string vfoListText();
 std::string functionListText();

@@ -33,6 +33,13 @@ bool releasesTransmitter(const std::string& command) {
 
 }  // namespace
 
+PeerProtocol* ClientSessions::protocolOf(SharedPort port) const {
+  for (const ServedProtocol& served : protocols_) {
+    if (served.port == port) return served.protocol;
+  }
+  return nullptr;
+}
+
 ClientSessions::~ClientSessions() {
   ClientLinks* links = platform_.clients();
   if (links == nullptr) return;
@@ -154,10 +161,11 @@ void RadioHub::runTurn(Turn turn) {
   }
 }
 
-std::size_t RadioHub::clientsServed() const {
+std::size_t RadioHub::clientsServed(SharedPort port) const {
   // A session that ends stays until the turns are over, but its place is free at once.
   return static_cast<std::size_t>(std::count_if(
-      sessions_.begin(), sessions_.end(), [](const auto& entry) { return !entry.second.closing; }));
+      sessions_.begin(), sessions_.end(),
+      [&](const auto& entry) { return entry.second.port == port && !entry.second.closing; }));
 }
 
 void RadioHub::takeInput(ClientLinks& links) {
@@ -167,12 +175,14 @@ void RadioHub::takeInput(ClientLinks& links) {
         (input.kind == ClientInput::Kind::Received && it == sessions_.end())) {
       // A client not known yet (whose connection was not reported) is taken on when it speaks.
       if (it != sessions_.end()) continue;
-      if (clientsServed() >= kMaxClients) {
+      PeerProtocol* protocol = all_.protocolOf(input.port);
+      if (protocol == nullptr || clientsServed(input.port) >= kMaxClients) {
         links.close(input.client);
         continue;
       }
       it = sessions_.emplace(input.client, Session{}).first;
-      it->second.peer = all_.protocol_.openSession();
+      it->second.port = input.port;
+      it->second.peer = protocol->openSession();
     }
     if (it == sessions_.end() || it->second.closing) continue;
     Session& session = it->second;

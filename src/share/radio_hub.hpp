@@ -1,15 +1,18 @@
-// The radio hub: serves the station's other programs on the shared radio port, inside the
-// program's own step boundaries, in whatever protocol the port speaks (a PeerProtocol). Each
-// client's requests are answered in order. A read whose facts the view does not hold as of
+// The radio hub: serves the station's other programs on the shared radio ports, inside the
+// program's own step boundaries, each port in its own protocol (a PeerProtocol). One hub serves
+// the clients of every port with one view of the radio, one order of the radio writes between
+// the panel's own, one rule that makes the panel follow a client's set, one lock on mode changes
+// and one guard on the transmitter; only the framing and the answers differ from port to port.
+// Each client's requests are answered in order. A read whose facts the view does not hold as of
 // the request's arrival asks the radio at once (one query on the line for all the clients that
-// need it) and is answered from the answer to that query, or fails as a time-out after two
-// seconds; a set becomes its CAT command, written whole in a write of its own between the
-// panel's. While the memory screens hold the receive side, reads are answered from the view as
-// it stood and sets are refused as busy. Nothing here blocks: a slow or stuck client only delays
-// itself. While the panel waits where nothing may interrupt it (a pause inside the answer
-// handling, a write on its way to the radio, the hub's own among them), the clients are still
-// answered what the view answers, and the queries they need are written at once; a set then
-// waits for the next turn.
+// need it, whatever their protocol) and is answered from the answer to that query, or fails as
+// a time-out after two seconds; a set becomes its CAT command, written whole in a write of its
+// own between the panel's. While the memory screens hold the receive side, reads are answered
+// from the view as it stood and sets are refused as busy. Nothing here blocks: a slow or stuck
+// client only delays itself. While the panel waits where nothing may interrupt it (a pause
+// inside the answer handling, a write on its way to the radio, the hub's own among them), the
+// clients are still answered what the view answers, and the queries they need are written at
+// once; a set then waits for the next turn.
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
@@ -20,6 +23,17 @@
 // restart drops no request and cuts no line in two: what a run leaves is served by the next
 // one (which tells those that need the radio that its link is down until the port is open
 // again).
+//
+// How a protocol plugs in:
+//   1. Its PeerProtocol (peer_protocol.hpp): a session per connection that cuts the client's
+//      bytes into requests, says what each needs of the radio (Step) and gives the bytes of
+//      its answers. It writes nothing and sends nothing itself.
+//   2. A SharedPort for it (context/platform.hpp) and a listener endpoint: an option that gives
+//      the endpoint, and its row in main.cpp's table of shared ports, which listens on it.
+//   3. One line where the run is set up (flow/program.cpp): {its port, its protocol} among the
+//      protocols the ClientSessions serve.
+// Its clients then share everything above with the other ports' clients; each port takes at
+// most kMaxClients of them.
 #pragma once
 
 #include <chrono>
@@ -27,6 +41,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "context/client_service.hpp"
@@ -40,12 +55,19 @@ class Context;
 
 namespace quorvan::share {
 
+// A protocol the hub serves, and the shared port its clients come through.
+struct ServedProtocol {
+  SharedPort port;
+  PeerProtocol* protocol;
+};
+
 // What each client has sent and not yet been answered, and what the hub keeps for all of them,
 // across the program's runs.
 class ClientSessions {
  public:
-  ClientSessions(Platform& platform, PeerProtocol& protocol)
-      : platform_(platform), protocol_(protocol) {}
+  // A client of a port that no protocol is served on is turned away.
+  ClientSessions(Platform& platform, std::vector<ServedProtocol> protocols)
+      : platform_(platform), protocols_(std::move(protocols)) {}
   // Requests still waiting when the program ends are answered as timed out.
   ~ClientSessions();
   ClientSessions(const ClientSessions&) = delete;
@@ -54,6 +76,7 @@ class ClientSessions {
  private:
   friend class RadioHub;
   struct Session {
+    SharedPort port;
     std::unique_ptr<PeerSession> peer;
     bool inRequest = false;  // a request taken and not yet answered
     Epoch since = 0;
@@ -64,8 +87,11 @@ class ClientSessions {
     bool busy = false;  // a request of it is being carried out further up the stack
   };
 
+  // The protocol of a port; none when the port is not served.
+  PeerProtocol* protocolOf(SharedPort port) const;
+
   Platform& platform_;
-  PeerProtocol& protocol_;
+  std::vector<ServedProtocol> protocols_;
   std::map<ClientId, Session> sessions_;
   HubState hub_;
   std::optional<Clock::time_point> keyReleasedAt_;  // when RX was last sent for a client
@@ -73,7 +99,7 @@ class ClientSessions {
 
 class RadioHub : public ClientService {
  public:
-  // Clients served at once; the next ones are turned away.
+  // Clients of one port served at once; the next ones are turned away.
   static constexpr std::size_t kMaxClients = 64;
   // How long a request waits for the radio's answer.
   static constexpr std::chrono::milliseconds kAnswerWait{2000};
@@ -111,7 +137,7 @@ class RadioHub : public ClientService {
 
   void runTurn(Turn turn);
   void takeInput(ClientLinks& links);
-  std::size_t clientsServed() const;
+  std::size_t clientsServed(SharedPort port) const;
   void serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn);
   // Carries out the session's current request; false when it must wait.
   bool carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now,

@@ -10,9 +10,13 @@ using Labels = std::array<std::string_view, 5>;
 constexpr Labels kNone = {};
 constexpr bool kVfo = true;  // takes a VFO in VFO mode
 constexpr bool kNoVfo = false;
+constexpr bool kLists = true;                 // "?" asks what the radio offers
 constexpr AnswerForm kRead{true, true};       // values alone, labelled when extended
 constexpr AnswerForm kBareRead{true, false};  // values alone, bare when extended
 constexpr AnswerForm kDone{false, true};      // "RPRT 0" after any values
+// Values that end their own line in the extended answer, with "RPRT 0" after them plainly too.
+constexpr AnswerForm kDoneOnItsLine{false, true, true};
+constexpr AnswerForm kReadOnItsLine{true, true, true};
 
 // The commands in the protocol's own names, with rigctld's answer forms. Those the radio
 // cannot carry out answer that the function is not available; any number of arguments is
@@ -20,9 +24,9 @@ constexpr AnswerForm kDone{false, true};      // "RPRT 0" after any values
 constexpr std::array<CommandEntry, 89> kCommands = {{
     {'F', "set_freq", Command::SetFrequency, 1, 1, kVfo, kDone, kNone},
     {'f', "get_freq", Command::GetFrequency, 0, 0, kVfo, kRead, {"Frequency"}},
-    {'M', "set_mode", Command::SetMode, 1, 2, kVfo, kDone, kNone},
+    {'M', "set_mode", Command::SetMode, 1, 2, kVfo, kDone, kNone, kLists},
     {'m', "get_mode", Command::GetMode, 0, 0, kVfo, kRead, {"Mode", "Passband"}},
-    {'V', "set_vfo", Command::SetVfo, 1, 1, kNoVfo, kDone, kNone},
+    {'V', "set_vfo", Command::SetVfo, 1, 1, kNoVfo, kDone, kNone, kLists},
     {'v', "get_vfo", Command::GetVfo, 0, 0, kNoVfo, kRead, {"VFO"}},
     {'T', "set_ptt", Command::SetPtt, 1, 1, kVfo, kDone, kNone},
     {'t', "get_ptt", Command::GetPtt, 0, 0, kVfo, kRead, {"PTT"}},
@@ -30,9 +34,9 @@ constexpr std::array<CommandEntry, 89> kCommands = {{
     {'s', "get_split_vfo", Command::GetSplitVfo, 0, 0, kVfo, kRead, {"Split", "TX VFO"}},
     {'I', "set_split_freq", Command::SetSplitFrequency, 1, 1, kVfo, kDone, kNone},
     {'i', "get_split_freq", Command::GetSplitFrequency, 0, 0, kVfo, kRead, {"TX Frequency"}},
-    {'X', "set_split_mode", Command::SetSplitMode, 1, 2, kVfo, kDone, kNone},
+    {'X', "set_split_mode", Command::SetSplitMode, 1, 2, kVfo, kDone, kNone, kLists},
     {'x', "get_split_mode", Command::GetSplitMode, 0, 0, kVfo, kRead, {"TX Mode", "TX Passband"}},
-    {'K', "set_split_freq_mode", Command::SetSplitFrequencyMode, 1, 3, kVfo, kDone, kNone},
+    {'K', "set_split_freq_mode", Command::SetSplitFrequencyMode, 1, 3, kVfo, kDone, kNone, kLists},
     {'k',
      "get_split_freq_mode",
      Command::GetSplitFrequencyMode,
@@ -47,11 +51,11 @@ constexpr std::array<CommandEntry, 89> kCommands = {{
     {'z', "get_xit", Command::GetXit, 0, 0, kVfo, kRead, {"XIT"}},
     {'E', "set_mem", Command::SetMemory, 1, 1, kVfo, kDone, kNone},
     {'e', "get_mem", Command::GetMemory, 0, 0, kVfo, kRead, {"Memory#"}},
-    {'L', "set_level", Command::SetLevel, 1, 2, kVfo, kDone, kNone},
-    {'l', "get_level", Command::GetLevel, 1, 1, kVfo, kBareRead, {"Level Value"}},
-    {'U', "set_func", Command::SetFunction, 1, 2, kVfo, kDone, kNone},
-    {'u', "get_func", Command::GetFunction, 1, 1, kVfo, kBareRead, {"Func Status"}},
-    {'G', "vfo_op", Command::VfoOperation, 1, 1, kVfo, kDone, kNone},
+    {'L', "set_level", Command::SetLevel, 1, 2, kVfo, kDone, kNone, kLists},
+    {'l', "get_level", Command::GetLevel, 1, 1, kVfo, kBareRead, {"Level Value"}, kLists},
+    {'U', "set_func", Command::SetFunction, 1, 2, kVfo, kDone, kNone, kLists},
+    {'u', "get_func", Command::GetFunction, 1, 1, kVfo, kBareRead, {"Func Status"}, kLists},
+    {'G', "vfo_op", Command::VfoOperation, 1, 1, kVfo, kDone, kNone, kLists},
     {'_', "get_info", Command::GetInfo, 0, 0, kNoVfo, kRead, {"Info"}},
     {0, "get_powerstat", Command::GetPowerStatus, 0, 0, kNoVfo, kRead, {"Power Status"}},
     {0, "chk_vfo", Command::CheckVfo, 0, 0, kNoVfo, kRead, {"ChkVFO"}},
@@ -59,7 +63,7 @@ constexpr std::array<CommandEntry, 89> kCommands = {{
     {'1', "dump_caps", Command::DumpCaps, 0, 0, kNoVfo, kDone, kNone},
     {0, "set_vfo_opt", Command::SetVfoOption, 1, 1, kNoVfo, kDone, kNone},
     {0, "set_lock_mode", Command::SetLockMode, 1, 1, kNoVfo, kDone, kNone},
-    {0, "get_lock_mode", Command::GetLockMode, 0, 0, kNoVfo, kDone, {"Locked"}},
+    {0, "get_lock_mode", Command::GetLockMode, 0, 0, kNoVfo, kDoneOnItsLine, {"Locked"}},
     {0,
      "get_vfo_info",
      Command::GetVfoInfo,
@@ -67,10 +71,12 @@ constexpr std::array<CommandEntry, 89> kCommands = {{
      1,
      kNoVfo,
      kRead,
-     {"Freq", "Mode", "Width", "Split", "SatMode"}},
+     {"Freq", "Mode", "Width", "Split", "SatMode"},
+     kLists},
     {0, "get_rig_info", Command::GetRigInfo, 0, 0, kNoVfo, kRead, kNone},
-    {0, "get_vfo_list", Command::GetVfoList, 0, 0, kNoVfo, kRead, {"VFOs"}},
-    {0, "get_modes", Command::GetModes, 0, 0, kNoVfo, kRead, kNone},
+    {0, "get_vfo_list", Command::GetVfoList, 0, 0, kNoVfo, kReadOnItsLine, {"VFOs"}},
+    // Its block is labelled in the extended answer.
+    {0, "get_modes", Command::GetModes, 0, 0, kNoVfo, kRead, {"Modes"}},
     {0, "get_mode_bandwidths", Command::GetModeBandwidths, 1, 1, kNoVfo, kDone, kNone},
     {0, "stream_caps", Command::StreamCaps, 0, 0, kNoVfo, kRead, kNone},
     {'q', "quit", Command::Quit, 0, 0, kNoVfo, kDone, kNone},
@@ -186,6 +192,8 @@ bool parseRequest(std::string_view line, bool vfoMode, Request& request) {
   if (longName) word.erase(0, 1);
   request.name = word;
   request.args.assign(tokens.begin() + 1, tokens.end());
+  // In VFO mode a command that names no VFO stands for the one in use, in its answer too.
+  request.vfo = "currVFO";
 
   request.entry = word.empty() ? nullptr : findCommand(word, longName);
   if (request.entry == nullptr) {
@@ -193,7 +201,6 @@ bool parseRequest(std::string_view line, bool vfoMode, Request& request) {
     return true;
   }
   request.name = request.entry->longName;
-  request.vfo = "currVFO";
   if (vfoMode && request.entry->takesVfo) {
     if (request.args.empty()) {
       request.fault = LineFault::WrongArguments;
@@ -203,7 +210,8 @@ bool parseRequest(std::string_view line, bool vfoMode, Request& request) {
     request.args.erase(request.args.begin());
   }
   // A listing ("M ?", "l ?") asks what the radio offers.
-  const bool listing = request.args.size() == 1 && request.args.front() == "?";
+  const bool listing =
+      request.entry->lists && request.args.size() == 1 && request.args.front() == "?";
   if (!listing && (request.args.size() < request.entry->minArgs ||
                    request.args.size() > request.entry->maxArgs)) {
     request.fault = LineFault::WrongArguments;

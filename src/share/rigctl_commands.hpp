@@ -67,6 +67,9 @@ struct AnswerForm {
   // The extended answer labels each value ("Frequency: 14250000"); get_level and get_func
   // give their value bare.
   bool labelled = true;
+  // The extended answer's value ends its own line, whatever the separator: rigctld writes it
+  // with a line end of its own (\get_lock_mode, \get_vfo_list), as it does every block.
+  bool endsItsLine = false;
 };
 
 struct CommandEntry {
@@ -78,6 +81,8 @@ struct CommandEntry {
   bool takesVfo;  // in VFO mode its first argument names the VFO
   AnswerForm form;
   std::array<std::string_view, 5> valueLabels;  // of a read's values, in answer order
+  // "?" as its one argument asks what the radio offers ("M ?", "l ?") instead.
+  bool lists = false;
 };
 
 // The answer's form: plain, or the extended response whose records end with the separator

@@ -118,7 +118,7 @@ struct Seen {
 
   const std::string& arg(std::size_t i) const { return request.args[i]; }
   std::size_t args() const { return request.args.size(); }
-  bool listing() const { return args() == 1 && arg(0) == "?"; }
+  bool listing() const { return request.entry->lists && args() == 1 && arg(0) == "?"; }
   bool known(Fact fact) const { return sight.known(fact); }
   const RadioView& view() const { return sight.view; }
   IfReport status() const { return view().status().value_or(IfReport{}); }
@@ -792,7 +792,7 @@ bool usesRadio(const Request& request) {
   const HandlerRow* row = rowFor(request);
   if (row == nullptr || !row->usesRadio) return false;
   // A listing is the radio's capabilities, known without it.
-  return !(request.args.size() == 1 && request.args.front() == "?");
+  return !(request.entry->lists && request.args.size() == 1 && request.args.front() == "?");
 }
 
 Outcome handleRequest(const Request& request, const Sight& sight) {

@@ -48,26 +48,28 @@ std::string formatReply(const Request& request, const Reply& reply) {
   if (is(request, Command::CheckVfo) && reply.code == RigCode::Ok && !reply.values.empty()) {
     return std::string(request.entry->valueLabels[0]) + ": " + reply.values[0] + "\n";
   }
-  std::vector<std::string> records;
-  records.push_back(header(request));
+  const char separator = request.style.separator;
+  std::string text = header(request) + separator;
   if (reply.code == RigCode::Ok) {
-    if (reply.block) records.push_back(*reply.block);
-    const bool labelled = request.entry == nullptr || request.entry->form.labelled;
+    const CommandEntry* entry = request.entry;
+    const std::string_view firstLabel =
+        entry != nullptr ? entry->valueLabels[0] : std::string_view();
+    // A block ends its own line: the separator does not follow it.
+    if (reply.block) {
+      text += firstLabel.empty() ? *reply.block : std::string(firstLabel) + ": " + *reply.block;
+      text += '\n';
+    }
+    const bool labelled = entry == nullptr || entry->form.labelled;
+    const char valueEnd = entry != nullptr && entry->form.endsItsLine ? '\n' : separator;
     for (std::size_t i = 0; i < reply.values.size(); ++i) {
-      const std::string_view label =
-          request.entry != nullptr && i < request.entry->valueLabels.size()
-              ? request.entry->valueLabels[i]
-              : std::string_view();
-      records.push_back(labelled ? std::string(label) + ": " + reply.values[i] : reply.values[i]);
+      const std::string_view label = entry != nullptr && i < entry->valueLabels.size()
+                                         ? entry->valueLabels[i]
+                                         : std::string_view();
+      text += labelled ? std::string(label) + ": " + reply.values[i] : reply.values[i];
+      text += valueEnd;
     }
   }
-  records.push_back(rprt(reply.code));
-  std::string text;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    text += records[i];
-    text += i + 1 < records.size() ? request.style.separator : '\n';
-  }
-  return text;
+  return text + rprt(reply.code) + "\n";
 }
 
 }  // namespace quorvan::share

@@ -2,9 +2,10 @@
 // line, or a block of lines; "RPRT 0" follows them unless rigctld gives the command's values
 // alone, and a failure is "RPRT n" alone. An extended answer is the command's long name with
 // its VFO (in VFO mode) and arguments, each value after its label (or bare, where rigctld
-// gives it bare), then "RPRT n", every record ended by the request's separator and the whole
-// by a line end. \chk_vfo is answered as rigctld answers it: its value only, labelled when
-// extended.
+// gives it bare), then "RPRT n": the header and the values are each ended by the request's
+// separator, but a block, and the values rigctld writes with a line end of their own, end their
+// line whatever the separator; "RPRT n" ends the whole with a line end. \chk_vfo is answered as
+// rigctld answers it: its value only, labelled when extended.
 #pragma once
 
 #include <optional>

@@ -1,15 +1,19 @@
 // The shared radio port end to end: the real program with its built-in radio in a real
-// terminal, and Hamlib's own NET rigctl client (rigctl -m 2) as the station's other programs.
+// terminal, and Hamlib's own NET rigctl client (rigctl -m 2), alone or through a rigctld proxy
+// (rigctld -m 2), as the station's other programs.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "terminal_harness.hpp"
@@ -233,6 +237,60 @@ TEST_F(SharedRadioEndToEnd, AClientThatShutsItsSendingSideGetsEveryAnswer) {
   EXPECT_EQ(answers.substr(0, 15), "RPRT 0\n7100000\n") << answers;
   EXPECT_TRUE(raw.endedByServer(5s));
   waitForCells(4, 48, "  7.100.00");
+}
+
+// Hamlib's rigctld as a proxy in front of the shared port (rigctld -m 2), as stations put one
+// in front of a radio for programs that want a rigctld: its clients' sets reach the panel, and
+// a key its client left standing is released once the proxy's own connection goes.
+class RigctldProxy {
+ public:
+  RigctldProxy(int sharedPort, int port) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const std::string radio = "127.0.0.1:" + std::to_string(sharedPort);
+      const std::string listen = std::to_string(port);
+      ::execlp("rigctld", "rigctld", "-m", "2", "-r", radio.c_str(), "-t", listen.c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until && !RawClient(port).connected()) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  ~RigctldProxy() { stop(); }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(SharedRadioEndToEnd, ThroughARigctldProxy) {
+  const int proxyPort = freePort();
+  RigctldProxy proxy(port, proxyPort);
+  const auto viaProxy = [&](const std::string& commands) {
+    return output("rigctl -m 2 -r 127.0.0.1:" + std::to_string(proxyPort) + " " + commands +
+                  " 2>/dev/null");
+  };
+  EXPECT_EQ(viaProxy("f v"), "14195000\nVFOA\n");
+  EXPECT_EQ(viaProxy("F 7074000 M CW 500"), "");
+  TermScreen s = waitForCells(4, 48, "  7.074.00");
+  s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "CW   "; });
+  EXPECT_EQ(s.text(4, 37, 40), "► VFO A  -   7.074.00              CW   ") << s.dump();
+  EXPECT_EQ(viaProxy("T 1"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
+  EXPECT_EQ(s.text(8, 5, 4), "XMIT") << "the proxy holds its connection: the key stands";
+  proxy.stop();
+  s = term->waitFor(
+      [](const TermScreen& t) { return t.text(25, 18, 46).find("RX SENT") != std::string::npos; });
+  EXPECT_EQ(s.text(25, 18, 46), " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ") << s.dump();
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
+  EXPECT_EQ(s.text(8, 5, 4), "RCVE");
 }
 
 TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {

@@ -225,7 +225,9 @@ void FakeClientLinks::close(ClientId client) {
   auto it = clients_.find(client);
   if (it == clients_.end() || it->second.closedByProgram) return;
   it->second.closedByProgram = true;
-  if (!it->second.gone) arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+  if (!it->second.gone) {
+    arrivals_.push_back({ClientInput::Kind::Closed, client, {}, it->second.port});
+  }
 }
 
 FakePlatform::FakePlatform() : serial_(*this), clients_(*this) {}
@@ -250,7 +252,7 @@ void FakePlatform::start() {
 
 void FakePlatform::runProgramThread() {
   try {
-    const int status = runProgram(*this);
+    const int status = program_ ? program_(*this) : runProgram(*this);
     Lock lock(mutex_);
     exitStatus_ = status;
   } catch (const Stop&) {
@@ -312,18 +314,20 @@ void FakePlatform::enableSharing() {
   sharing_ = true;
 }
 
-ClientId FakePlatform::connectClient() {
+ClientId FakePlatform::connectClient(SharedPort port) {
   Lock lock(mutex_);
   const ClientId id = clients_.nextId_++;
-  clients_.clients_[id];
-  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}});
+  clients_.clients_[id].port = port;
+  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}, port});
   notifyInputLocked();
   return id;
 }
 
 void FakePlatform::clientSends(ClientId client, std::string_view text) {
   Lock lock(mutex_);
-  clients_.arrivals_.push_back({ClientInput::Kind::Received, client, std::string(text)});
+  const auto it = clients_.clients_.find(client);
+  const SharedPort port = it == clients_.clients_.end() ? kRigctlPort : it->second.port;
+  clients_.arrivals_.push_back({ClientInput::Kind::Received, client, std::string(text), port});
   notifyInputLocked();
 }
 
@@ -331,7 +335,7 @@ void FakePlatform::clientEndsInput(ClientId client) {
   Lock lock(mutex_);
   auto it = clients_.clients_.find(client);
   if (it == clients_.clients_.end() || it->second.gone) return;
-  clients_.arrivals_.push_back({ClientInput::Kind::InputEnded, client, {}});
+  clients_.arrivals_.push_back({ClientInput::Kind::InputEnded, client, {}, it->second.port});
   notifyInputLocked();
 }
 
@@ -341,7 +345,7 @@ void FakePlatform::disconnectClient(ClientId client) {
   if (it == clients_.clients_.end() || it->second.gone) return;
   it->second.gone = true;
   if (!it->second.closedByProgram) {
-    clients_.arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+    clients_.arrivals_.push_back({ClientInput::Kind::Closed, client, {}, it->second.port});
   }
   notifyInputLocked();
 }

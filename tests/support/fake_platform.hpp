@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -88,6 +89,7 @@ class FakeClientLinks : public ClientLinks {
  private:
   friend class FakePlatform;
   struct Client {
+    SharedPort port;
     std::string sent;  // by the program, not yet taken by the test
     std::optional<std::chrono::steady_clock::time_point> lastSentAt;  // on the virtual clock
     bool closedByProgram = false;
@@ -108,6 +110,8 @@ class FakePlatform : public Platform {
 
   // Starts runProgram on its own thread and waits until it settles.
   void start();
+  // What start() runs instead of runProgram (call before start()).
+  void runs(std::function<int(Platform&)> program) { program_ = std::move(program); }
   // Waits until the program waits for input with none waiting, or has ended.
   void settle();
 
@@ -159,8 +163,8 @@ class FakePlatform : public Platform {
 
   // The shared radio port: once enabled, clients() offers the fake links.
   void enableSharing();
-  // A client connects; its number.
-  ClientId connectClient();
+  // A client connects to a shared port; its number.
+  ClientId connectClient(SharedPort port = kRigctlPort);
   // The client sends text (it arrives as one read).
   void clientSends(ClientId client, std::string_view text);
   // The client shuts down its sending side: it has sent all it will, and still reads.
@@ -211,6 +215,7 @@ class FakePlatform : public Platform {
   int pendingSignal_ = 0;
   std::optional<TerminationRequest> termination_;
   std::exception_ptr programError_;
+  std::function<int(Platform&)> program_;
 
   std::deque<KeyCode> keys_;
   std::string radioToProgram_;

@@ -138,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   '\n'},
         ParseCase{"ShortNameWrittenLong", "\\f", LineFault::UnknownCommand, "f", {}, false, '\n'},
+        ParseCase{"AListingAsksWhatTheRadioOffers",
+                  "M ?",
+                  LineFault::None,
+                  "set_mode",
+                  {"?"},
+                  false,
+                  '\n'},
+        // Only the commands with a listing take "?" in place of their arguments.
+        ParseCase{"AQuestionMarkWhereNothingIsListedIsAnArgumentTooMany",
+                  "f ?",
+                  LineFault::WrongArguments,
+                  "get_freq",
+                  {"?"},
+                  false,
+                  '\n'},
+        ParseCase{"AQuitWithAQuestionMarkIsNoQuit",
+                  "q ?",
+                  LineFault::WrongArguments,
+                  "quit",
+                  {"?"},
+                  false,
+                  '\n'},
         ParseCase{"MissingArgument", "F", LineFault::WrongArguments, "set_freq", {}, false, '\n'},
         ParseCase{"ExtraArgument",
                   "f VFOA",
@@ -176,6 +198,11 @@ TEST(RigctlReplyForms, InVfoModeTheExtendedHeaderNamesTheVfoAsRigctldWritesIt) {
   EXPECT_EQ(formatReply(request, vfo), "get_vfo: currVFO\nVFO: VFOA\nRPRT 0\n");
   ASSERT_TRUE(parseRequest("+\\get_vfo_info VFOB", true, request));
   EXPECT_EQ(formatReply(request, Reply{}), "get_vfo_info: currVFO VFOB\nRPRT 0\n");
+  // A command there is no such one of stands for the VFO in use too.
+  ASSERT_TRUE(parseRequest("+\\warp_drive 9", true, request));
+  Reply unknown;
+  unknown.code = RigCode::NotImplemented;
+  EXPECT_EQ(formatReply(request, unknown), "warp_drive: currVFO:9\nRPRT -4\n");
 }
 
 TEST(RigctlParse, ABlankLineIsNoRequest) {
@@ -194,6 +221,11 @@ struct ReplyCase {
 Reply values(std::vector<std::string> v) {
   Reply r;
   r.values = std::move(v);
+  return r;
+}
+Reply block(std::string text) {
+  Reply r;
+  r.block = std::move(text);
   return r;
 }
 Reply code(RigCode c) {
@@ -241,6 +273,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"VfoCheckExtendedHasNoHeaderNorRprt", "+\\chk_vfo", values({"0"}), "ChkVFO: 0\n"},
         ReplyCase{"ExtendedUnknownCommand", "+\\warp_drive", code(RigCode::NotImplemented),
                   "warp_drive:\nRPRT -4\n"},
+        // With a separator other than a line end, rigctld still ends a block, and the values
+        // it writes with a line end of their own, by a line end (rigctld 4.7.2, live).
+        ReplyCase{"SemicolonAfterABlock", ";\\dump_state", block("1\n2003\ndone"),
+                  "dump_state:;1\n2003\ndone\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterAListing", ";M ?", block("AM CW USB"),
+                  "set_mode: ?;AM CW USB\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterTheLockMode", ";\\get_lock_mode", values({"0"}),
+                  "get_lock_mode:;Locked: 0\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterTheVfoList", ";\\get_vfo_list", values({"VFOA VFOB MEM "}),
+                  "get_vfo_list:;VFOs: VFOA VFOB MEM \nRPRT 0\n"},
+        ReplyCase{"TheModesBlockIsLabelledWhenExtended", "+\\get_modes", block("AM CW"),
+                  "get_modes:\nModes: AM CW\nRPRT 0\n"},
+        ReplyCase{"TheModesBlockIsBarePlainly", "\\get_modes", block("AM CW"), "AM CW\n"},
         ReplyCase{"QuitIsAcknowledgedPlainly", "+q", Reply{}, "RPRT 0\n"},
         ReplyCase{"ARefusedQuitIsAnsweredInTheClientsForm", "+q now",
                   code(RigCode::InvalidArgument), "quit: now\nRPRT -1\n"}),
@@ -694,7 +739,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {},
                  "M ?",
-                 "AM CW USB LSB RTTY FM CWR RTTYR \nRPRT 0\n",
+                 "AM CW USB LSB RTTY FM CWR RTTYR\nRPRT 0\n",
                  "",
                  std::nullopt},
         ViewCase{"ReadLevelListing", {}, {}, "l ?", "RAWSTR STRENGTH \n", "", std::nullopt},

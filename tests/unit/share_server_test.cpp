@@ -212,12 +212,14 @@ TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
   EXPECT_EQ(ask(client, "f\n"), "14195000\n");
 }
 
-TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAndShownOnThePanel) {
+TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAsItArrivesNotAfterThePanelsBar) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
   EXPECT_EQ(writes(), Writes{"SM;"});
+  const auto arrived = radio.now();
   send("SM0020;");
   EXPECT_EQ(answerOf(client), "20\n");
+  EXPECT_EQ(answeredAfter(client, arrived), 0ms) << "not after the bar's pause on the panel";
 }
 
 TEST_F(SharedRadio, ClientsAreNotHeldUpByAClientThatWaitsForTheRadio) {
@@ -631,7 +633,9 @@ void replay(SharedRadio& fixture, ClientId client, const std::vector<Exchange>& 
 }
 
 // Hamlib 4.6 and later open the connection so (rig_open and netrigctl_open), and the current
-// development version asks for streams after the capability block.
+// development version asks for streams after the capability block; then a mode set and PTT, as
+// the live clients send them (tests/rigctl/recorded, replayed whole by rigctl_recorded_test):
+// the library reads the PTT back from what it set, so no read follows the key.
 const std::vector<Exchange> kNewerOpening = {
     {"\\get_powerstat\n", 1}, {"\\chk_vfo\n", 1}, {"\\dump_state\n", -1},
     {"+\\stream_caps\n", 2},  {"v\n", 1},         {"f\n", 1},
@@ -639,20 +643,19 @@ const std::vector<Exchange> kNewerOpening = {
 };
 // Every mode set asks for the lock first, reading its value and its RPRT; then PTT.
 const std::vector<Exchange> kNewerModeSetAndPtt = {
-    {"\\get_lock_mode\n", 2}, {"M USB 2400\n", 1}, {"T 1\n", 1}, {"t\n", 1}, {"T 0\n", 1},
+    {"\\get_lock_mode\n", 2},
+    {"M USB 2400\n", 1},
+    {"T 1\n", 1},
+    {"T 0\n", 1},
 };
 
 TEST_F(SharedRadio, ANewerHamlibClientsOpeningModeSetAndPttLeaveNoLineMissing) {
   const ClientId client = connect();
   replay(*this, client, kNewerOpening, [&](const std::string& line) { return ask(client, line); });
   EXPECT_EQ(writes(), Writes{});
-  replay(*this, client, kNewerModeSetAndPtt, [&](const std::string& line) {
-    const std::string answer = ask(client, line);
-    if (!answer.empty()) return answer;
-    radioAnswersStatus({.txRx = '1'});  // the read after the key asks the radio
-    return answerOf(client);
-  });
-  EXPECT_EQ(writes(), (Writes{"MD2;FL007007;", "TX;", "FL;IF;", "RX;"}));
+  replay(*this, client, kNewerModeSetAndPtt,
+         [&](const std::string& line) { return ask(client, line); });
+  EXPECT_EQ(writes(), (Writes{"MD2;FL007007;", "TX;", "RX;"}));
 }
 
 TEST_F(SharedRadio, AModeLockedByOneClientIsTakenAndNotCarriedOutForAnother) {

@@ -6,9 +6,10 @@
 // clients send:
 //   - whenever the program waits with nothing due, every complete request of every client still
 //     connected has had exactly one answer, in the form it asked for (plain, or extended with
-//     "+", ";", "|" or ","), answers end in a line end and their RPRT records carry one of
-//     Hamlib's codes; a quit closes the connection; nothing is sent that was not asked for
-//     (harness/rigctl_client_model.hpp);
+//     "+", ";", "|" or ","; in rigctld's VFO mode once the client set it), answers end in a line
+//     end and their RPRT records carry one of Hamlib's codes; a quit closes the connection, and
+//     so does the end of a client's input once everything it sent has had its answer; nothing is
+//     sent that was not asked for (harness/rigctl_client_model.hpp);
 //   - the input held for a client ahead of its answers stays bounded: a client that sends far
 //     ahead is disconnected;
 //   - every write to the radio is whole CAT commands, each ended by ";": the program's own (the
@@ -116,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clients.onTaken = [&](ClientId id, std::string_view bytes) { model(id).taken(bytes); };
   clients.onAnswered = [&](ClientId id, std::string_view text) { model(id).answered(text); };
   clients.onClosedByProgram = [&](ClientId id) { model(id).closedByProgram(); };
+  clients.onInputEnded = [&](ClientId id) { model(id).inputEnded(); };
 
   const auto answer = [&](const SimulatedRadio::Answers& answers) {
     if (radioSpeaks) platform.radioSends(joined(answers));
@@ -203,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "answer",
             [&] { return "client " + std::to_string(id) + " waits for " + m.dueText(); });
       check(!m.quitAnswered(), "a quit closes the connection",
+            [&] { return "client " + std::to_string(id); });
+      check(!m.hasEndedInput(),
+            "a client that shut its sending side is closed once all it sent has had its answer",
             [&] { return "client " + std::to_string(id); });
     }
   };
