@@ -1,19 +1,8 @@
 #include "protocol/if_report.hpp"
 
+#include "base/basic_text.hpp"
+
 namespace quorvan {
-
-namespace {
-
-long long digitsValue(std::string_view digits) {
-  long long value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-}  // namespace
 
 std::optional<IfReport> readIfReport(std::string_view t) {
   using namespace if_field;

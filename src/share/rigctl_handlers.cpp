@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/basic_text.hpp"
 #include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
 
@@ -16,15 +17,6 @@
 namespace quorvan::share {
 
 namespace {
-
-long long digitsValue(std::string_view digits) {
-  long long value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 std::optional<long> integerOf(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
