@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "free_port.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -33,19 +34,6 @@ std::string output(const std::string& command) {
 
 bool haveRigctl() {
   return output("command -v rigctl 2>/dev/null").find("rigctl") != std::string::npos;
-}
-
-// A port nobody listens on now.
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
 }
 
 // A raw client for what rigctl would never send.

@@ -17,6 +17,7 @@
 
 #include "sim/simulated_radio.hpp"
 #include "support/trace_reader.hpp"
+#include "free_port.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -26,18 +27,6 @@ namespace fs = std::filesystem;
 using testing_support::parseTrace;
 using testing_support::readWholeFile;
 using testing_support::TraceFile;
-
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 // The radio: the simulated TS-450S answering on a pseudo-terminal, with a record of every byte
 // it received and sent.
