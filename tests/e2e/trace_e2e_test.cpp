@@ -15,9 +15,9 @@
 #include <mutex>
 #include <thread>
 
+#include "free_port.hpp"
 #include "sim/simulated_radio.hpp"
 #include "support/trace_reader.hpp"
-#include "free_port.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
