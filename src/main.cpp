@@ -65,8 +65,11 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   } catch (const quorvan::Failure& failure) {
     return cannotRead(failure.what());
   }
+  quorvan::LocalTimeConverter clock;
   quorvan::AdifWriter writer(
-      form, {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal},
+      form,
+      {QUORVAN_VERSION, quorvan::utcNow(),
+       [&clock](const quorvan::LocalDateTime& local) { return clock.utcOf(local); }},
       [](std::string_view text) { quorvan::writeWhole(STDOUT_FILENO, text); },
       [&name](const quorvan::AdifNotice& notice) {
         const bool damaged = notice.kind == quorvan::AdifNotice::Kind::Damaged;

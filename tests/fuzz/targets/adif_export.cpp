@@ -1,7 +1,8 @@
 // The ADIF export of a logbook file of any content, in both forms, as --export-adif and
 // --export-adx make them: the file's bytes (the PC character set) in UTF-8, local times turned
-// into UTC under a time zone the input's first byte picks, and the text handed to the exporter
-// in pieces whose size the second byte picks. Whatever the file holds:
+// into UTC under a time zone the input's first byte picks (by the converter the program uses,
+// while the expected records take each time alone), and the text handed to the exporter in
+// pieces whose size the second byte picks. Whatever the file holds:
 //   - the ADI export always reads back under the strict ADI reader with ASCII strings alone, and
 //     the ADX export under libxml2 and the strict ADX reader, each with the program's header;
 //   - the lines told as damaged are exactly the damaged ones: every line that holds more than
@@ -20,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -65,8 +67,11 @@ struct Made {
   AdifFile file;
 };
 
+// The exports convert their times as --export-adif does; the expectations one time at a time.
 AdifSetup setup() {
-  return AdifSetup{std::string(kVersion), kCreated, utcFromLocal};
+  auto clock = std::make_shared<LocalTimeConverter>();
+  return AdifSetup{std::string(kVersion), kCreated,
+                   [clock](const LocalDateTime& local) { return clock->utcOf(local); }};
 }
 
 Made exportAndRead(const std::string& text, AdifForm form, std::size_t pieceSize) {
