@@ -35,23 +35,28 @@ struct LogbookLine {
 // Cuts a logbook text into its lines as it arrives, piece by piece. A line ends at CR LF, LF or
 // a CR on its own (so no field ever holds a line end); a line is one contact, so a damaged line
 // spoils only itself: missing fields are empty, and text after a seventh field belongs to none.
-// Lines that hold only blanks are passed over.
+// Lines that hold only blanks are passed over. A line that lies whole in one piece is read where
+// it lies, and each line is read into the same LogbookLine, so that a logbook of any length is
+// read without taking memory line by line.
 class LogbookLineReader {
  public:
   using Take = std::function<void(const LogbookLine&)>;
 
-  // The next piece of the text; each line it completes goes to `take`, in file order.
+  // The next piece of the text; each line it completes goes to `take`, in file order (the line
+  // handed over lasts until the next).
   void add(std::string_view piece, const Take& take);
   // The end of the text: a last line without a line end goes to `take`.
   void finish(const Take& take);
 
  private:
-  void endLine(const Take& take);
+  void keepStart(std::string_view text);
+  void endLine(std::string_view rest, const Take& take);
 
-  std::string line_;  // the line so far, at most kLongestLogbookLine bytes
-  bool cut_ = false;
+  std::string start_;  // the start of a line that an earlier piece began, at most the longest
+  bool cut_ = false;   // the line is longer than kLongestLogbookLine
   bool afterCarriageReturn_ = false;  // a LF right after it ends no second line
   int number_ = 1;
+  LogbookLine line_;
 };
 
 // Every line of a whole text that holds more than blanks, in file order.
