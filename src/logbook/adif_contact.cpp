@@ -82,18 +82,46 @@ long numberOf(std::string_view digits) {
   return value;
 }
 
-// The value's digits, zero-filled on the left to the width (values of more digits are whole).
-void appendZeroFilled(std::string& out, long value, std::size_t width) {
-  char digits[24];
-  const std::size_t count =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  if (count < width) out.append(width - count, '0');
-  out.append(digits, count);
+// A short text of digits and signs (a date, a time, a frequency), made without taking memory.
+class ShortText {
+ public:
+  void add(char c) { chars_[size_++] = c; }
+  // The value's digits, zero-filled on the left to the width (values of more digits are whole).
+  void addZeroFilled(long value, std::size_t width) {
+    char digits[24];
+    const std::size_t count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    for (std::size_t i = count; i < width; ++i) add('0');
+    for (std::size_t i = 0; i < count; ++i) add(digits[i]);
+  }
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, 64> chars_{};
+  std::size_t size_ = 0;
+};
+
+ShortText dateText(const UtcDateTime& when) {
+  ShortText text;
+  text.addZeroFilled(when.year, 4);
+  text.addZeroFilled(when.month, 2);
+  text.addZeroFilled(when.day, 2);
+  return text;
 }
 
-std::string zeroFilled(long value, std::size_t width) {
-  std::string text;
-  appendZeroFilled(text, value, width);
+ShortText timeText(const UtcDateTime& when) {
+  ShortText text;
+  text.addZeroFilled(when.hour, 2);
+  text.addZeroFilled(when.minute, 2);
+  text.addZeroFilled(when.second, 2);
+  return text;
+}
+
+ShortText frequencyText(long tenHertz) {
+  ShortText text;
+  text.addZeroFilled(tenHertz / 100'000, 1);
+  text.add('.');
+  text.addZeroFilled(tenHertz % 100'000, 5);
   return text;
 }
 
@@ -133,25 +161,33 @@ std::optional<std::string> shapeFault(const LogbookLine& line) {
 
 }  // namespace
 
+void AdifRecord::clear() {
+  count_ = 0;
+  computedBytes_ = 0;
+}
+
+void AdifRecord::add(const AdifField& field) {
+  if (!field.value.empty()) fields_[count_++] = field;
+}
+
+void AdifRecord::addComputed(std::string_view name, std::string_view value) {
+  char* const kept = computed_.data() + computedBytes_;
+  std::copy(value.begin(), value.end(), kept);
+  computedBytes_ += value.size();
+  add({name, std::string_view(kept, value.size()), {}, {}});
+}
+
 std::string adifDate(const UtcDateTime& when) {
-  std::string text;
-  appendZeroFilled(text, when.year, 4);
-  appendZeroFilled(text, when.month, 2);
-  appendZeroFilled(text, when.day, 2);
-  return text;
+  return std::string(dateText(when).view());
 }
 
 std::string adifTime(const UtcDateTime& when) {
-  std::string text;
-  appendZeroFilled(text, when.hour, 2);
-  appendZeroFilled(text, when.minute, 2);
-  appendZeroFilled(text, when.second, 2);
-  return text;
+  return std::string(timeText(when).view());
 }
 
-std::variant<std::vector<AdifField>, std::string> adifContactOf(const LogbookLine& line,
-                                                                const AdifUtcOf& utcOf) {
-  if (auto fault = shapeFault(line)) return *fault;
+std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLine& line,
+                                          const AdifUtcOf& utcOf) {
+  if (auto fault = shapeFault(line)) return fault;
   const LogEntry& e = line.entry;
   const std::optional<long> tenHertz = loggedTenHertz(e.frequency);
   if (!tenHertz) {
@@ -174,26 +210,21 @@ std::variant<std::vector<AdifField>, std::string> adifContactOf(const LogbookLin
            " in UTC, and ADIF's dates run from 1930 to 9999";
   }
 
-  std::vector<AdifField> fields;
-  fields.reserve(9);
-  const auto add = [&fields](std::string_view name, std::string value,
-                             std::string_view loggedAs = {}, std::string_view intlName = {}) {
-    if (!value.empty()) fields.push_back({name, std::move(value), loggedAs, intlName});
-  };
-  add("CALL", e.callsign, "the callsign");
-  add("QSO_DATE", adifDate(*utc));
-  add("TIME_ON", adifTime(*utc));
+  record.clear();
+  record.add({"CALL", e.callsign, "the callsign", {}});
+  record.addComputed("QSO_DATE", dateText(*utc).view());
+  record.addComputed("TIME_ON", timeText(*utc).view());
   if (*tenHertz > 0) {
-    add("FREQ", adifFrequency(*tenHertz));
-    if (const auto band = adifBand(*tenHertz)) add("BAND", std::string(*band));
+    record.addComputed("FREQ", frequencyText(*tenHertz).view());
+    if (const auto band = adifBand(*tenHertz)) record.add({"BAND", *band, {}, {}});
   }
   if (mode != nullptr) {
-    add("MODE", std::string(mode->mode));
-    add("SUBMODE", std::string(mode->submode));
+    record.add({"MODE", mode->mode, {}, {}});
+    record.add({"SUBMODE", mode->submode, {}, {}});
   }
-  add("RST_SENT", e.report, "the report");
-  add("COMMENT", e.notes, "the notes", "COMMENT_INTL");
-  return fields;
+  record.add({"RST_SENT", e.report, "the report", {}});
+  record.add({"COMMENT", e.notes, "the notes", "COMMENT_INTL"});
+  return std::nullopt;
 }
 
 std::optional<long> loggedTenHertz(std::string_view field) {
@@ -223,7 +254,7 @@ std::optional<std::string_view> adifBand(long tenHertz) {
 }
 
 std::string adifFrequency(long tenHertz) {
-  return std::to_string(tenHertz / 100'000) + "." + zeroFilled(tenHertz % 100'000, 5);
+  return std::string(frequencyText(tenHertz).view());
 }
 
 }  // namespace quorvan

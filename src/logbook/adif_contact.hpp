@@ -4,12 +4,13 @@
 // exporter's business.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include "base/date_time.hpp"
 #include "logbook/logbook_lines.hpp"
@@ -17,8 +18,8 @@
 namespace quorvan {
 
 struct AdifField {
-  std::string_view name;  // CALL, QSO_DATE, ...
-  std::string value;      // as logged, in UTF-8; never empty
+  std::string_view name;   // CALL, QSO_DATE, ...
+  std::string_view value;  // as logged, in UTF-8; never empty
   // The logbook's name of the field it comes from ("the notes"), for messages; empty for one
   // the export computes (the date, the band).
   std::string_view loggedAs;
@@ -26,11 +27,41 @@ struct AdifField {
   std::string_view intlName;
 };
 
+// The fields of one contact's record in the order they are written. The logged values lie in the
+// logbook line the record was made from, the computed ones (the date, the time, the frequency)
+// in the record itself, so that making a record takes no memory: it is made again in place for
+// each line, and neither copied nor moved.
+class AdifRecord {
+ public:
+  AdifRecord() = default;
+  AdifRecord(const AdifRecord&) = delete;
+  AdifRecord& operator=(const AdifRecord&) = delete;
+
+  void clear();
+  // A field whose value lasts as long as the line; one with an empty value is left out.
+  void add(const AdifField& field);
+  // A field of a value the export computes, kept in the record.
+  void addComputed(std::string_view name, std::string_view value);
+
+  std::span<const AdifField> fields() const { return {fields_.data(), count_}; }
+
+ private:
+  static constexpr std::size_t kMostFields = 9;
+  // The date (8), the time (6) and the frequency (at most 8: "99.99999").
+  static constexpr std::size_t kComputedBytes = 32;
+
+  std::array<AdifField, kMostFields> fields_{};
+  std::size_t count_ = 0;
+  std::array<char, kComputedBytes> computed_{};
+  std::size_t computedBytes_ = 0;
+};
+
 using AdifUtcOf = std::function<std::optional<UtcDateTime>(const LocalDateTime&)>;
 
-// The fields of the record in the order they are written, or what is wrong with the line.
-std::variant<std::vector<AdifField>, std::string> adifContactOf(const LogbookLine& line,
-                                                                const AdifUtcOf& utcOf);
+// Makes `record` the line's record, or says what keeps the line from being one (`record` then
+// holds nothing of use).
+std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLine& line,
+                                          const AdifUtcOf& utcOf);
 
 // The frequency of the logbook's Frequency field in units of 10 Hz, as the panel shows it:
 // "14.195.00", "7.050.00", ".500.00", or below 100 kHz the bare number of 10 Hz units. 0 for an

@@ -2,9 +2,8 @@
 #include "logbook/adif_export.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
-#include <variant>
+#include <vector>
 
 #include "logbook/adif_text.hpp"
 
@@ -19,27 +18,50 @@ bool isPrintableAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-// <NAME:length>data and a blank, the length in bytes (the data is ASCII, so in characters too).
-void addAdiField(std::string& out, std::string_view name, std::string_view data) {
-  char length[24];
-  const auto end = std::to_chars(length, length + sizeof length, data.size()).ptr;
-  out += '<';
-  out += name;
-  out += ':';
-  out.append(length, end);
-  out += '>';
-  out += data;
-  out += ' ';
+// Printable ASCII without XML's &, < and >: XML character data as it stands.
+bool isPlainXml(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>';
+  });
 }
 
-void addAdxField(std::string& out, std::string_view name, std::string_view text) {
-  out += '<';
-  out += name;
-  out += '>';
-  out += xmlText(text);
-  out += "</";
-  out += name;
-  out += '>';
+// <NAME:length>data and a blank (or the end given), the length in bytes (the data is ASCII, so
+// in characters too).
+void putAdiField(ExportText& out, std::string_view name, std::string_view data, char end = ' ') {
+  out.makeRoom(name.size() + data.size() + ExportText::kMostDigits + 4);
+  out.put('<');
+  out.put(name);
+  out.put(':');
+  out.putNumber(data.size());
+  out.put('>');
+  out.put(data);
+  out.put(end);
+}
+
+void putAdxElement(ExportText& out, std::string_view name, std::string_view xml) {
+  out.makeRoom(2 * name.size() + xml.size() + 5);
+  out.put('<');
+  out.put(name);
+  out.put('>');
+  out.put(xml);
+  out.put('<');
+  out.put('/');
+  out.put(name);
+  out.put('>');
+}
+
+void putAdxField(ExportText& out, std::string_view name, std::string_view text) {
+  // Nearly every field is plain already, and is written as it stands.
+  if (isPlainXml(text)) {
+    putAdxElement(out, name, text);
+  } else {
+    putAdxElement(out, name, xmlText(text));
+  }
+}
+
+void putText(ExportText& out, std::string_view text) {
+  out.makeRoom(text.size());
+  out.put(text);
 }
 
 struct HeaderField {
@@ -54,30 +76,28 @@ std::vector<HeaderField> headerFields(const AdifSetup& setup) {
           {"CREATED_TIMESTAMP", adifDate(setup.created) + " " + adifTime(setup.created)}};
 }
 
-std::string adiHeader(const AdifSetup& setup) {
-  std::string out = "ADIF export of a QUORVAN logbook\n";
+void putAdiHeader(ExportText& out, const AdifSetup& setup) {
+  putText(out, "ADIF export of a QUORVAN logbook\n");
   for (const HeaderField& field : headerFields(setup)) {
-    if (field.value.empty()) continue;
-    addAdiField(out, field.name, adifAscii(field.value));
-    out.back() = '\n';
+    if (!field.value.empty()) putAdiField(out, field.name, adifAscii(field.value), '\n');
   }
-  return out + "<EOH>\n\n";
+  putText(out, "<EOH>\n\n");
 }
 
-std::string adxHeader(const AdifSetup& setup) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<ADX>\n"
-      "  <HEADER>\n";
+void putAdxHeader(ExportText& out, const AdifSetup& setup) {
+  putText(out,
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<ADX>\n"
+          "  <HEADER>\n");
   for (const HeaderField& field : headerFields(setup)) {
     if (field.value.empty()) continue;
-    out += "    ";
-    addAdxField(out, field.name, adifAscii(field.value));
-    out += '\n';
+    putText(out, "    ");
+    putAdxField(out, field.name, adifAscii(field.value));
+    putText(out, "\n");
   }
-  return out +
-         "  </HEADER>\n"
-         "  <RECORDS>\n";
+  putText(out,
+          "  </HEADER>\n"
+          "  <RECORDS>\n");
 }
 
 constexpr std::string_view kAdxEnd =
@@ -93,8 +113,16 @@ void tellAsciiForm(std::string& told, const AdifField& field, std::string_view a
 }  // namespace
 
 AdifWriter::AdifWriter(AdifForm form, AdifSetup setup, Write write, Tell tell)
-    : form_(form), setup_(std::move(setup)), write_(std::move(write)), tell_(std::move(tell)) {
-  pending_ = form_ == AdifForm::Adi ? adiHeader(setup_) : adxHeader(setup_);
+    : form_(form),
+      setup_(std::move(setup)),
+      write_(std::move(write)),
+      tell_(std::move(tell)),
+      pending_(2 * kWritePieceBytes) {
+  if (form_ == AdifForm::Adi) {
+    putAdiHeader(pending_, setup_);
+  } else {
+    putAdxHeader(pending_, setup_);
+  }
   flushIfFull();
 }
 
@@ -104,37 +132,19 @@ void AdifWriter::add(std::string_view logbookText) {
 
 void AdifWriter::finish() {
   reader_.finish([this](const LogbookLine& line) { exportLine(line); });
-  if (form_ == AdifForm::Adx) pending_ += kAdxEnd;
-  if (!pending_.empty()) write_(pending_);
+  if (form_ == AdifForm::Adx) putText(pending_, kAdxEnd);
+  if (pending_.size() > 0) write_(pending_.text());
   pending_.clear();
 }
 
 void AdifWriter::exportLine(const LogbookLine& line) {
-  auto contact = adifContactOf(line, setup_.utcOf);
-  if (auto* fault = std::get_if<std::string>(&contact)) {
+  if (auto fault = makeAdifRecord(record_, line, setup_.utcOf)) {
     ++damaged_;
     tell_(AdifNotice{AdifNotice::Kind::Damaged, line.number, std::move(*fault)});
     return;
   }
   std::string inAscii;
-  if (form_ == AdifForm::Adx) pending_ += "    <RECORD>";
-  for (const AdifField& field : std::get<std::vector<AdifField>>(contact)) {
-    // Nearly every field is printable ASCII already, and is written as it stands.
-    const bool lost = !isPrintableAscii(field.value);
-    const std::string asciiForm = lost ? adifAscii(field.value) : std::string();
-    const std::string_view ascii = lost ? std::string_view(asciiForm) : field.value;
-    if (form_ == AdifForm::Adi) {
-      addAdiField(pending_, field.name, ascii);
-    } else {
-      addAdxField(pending_, field.name, ascii);
-      if (!field.intlName.empty()) addAdxField(pending_, field.intlName, field.value);
-    }
-    // In the ADX form a field with an international twin keeps its whole text there.
-    if (lost && (form_ == AdifForm::Adi || field.intlName.empty())) {
-      tellAsciiForm(inAscii, field, ascii);
-    }
-  }
-  pending_ += form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n";
+  putRecord(inAscii);
   ++records_;
   if (!inAscii.empty()) {
     ++inAscii_;
@@ -143,9 +153,31 @@ void AdifWriter::exportLine(const LogbookLine& line) {
   flushIfFull();
 }
 
+// The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII.
+void AdifWriter::putRecord(std::string& inAscii) {
+  if (form_ == AdifForm::Adx) putText(pending_, "    <RECORD>");
+  for (const AdifField& field : record_.fields()) {
+    // Nearly every field is printable ASCII already, and is written as it stands.
+    const bool lost = !isPrintableAscii(field.value);
+    const std::string asciiForm = lost ? adifAscii(field.value) : std::string();
+    const std::string_view ascii = lost ? std::string_view(asciiForm) : field.value;
+    if (form_ == AdifForm::Adi) {
+      putAdiField(pending_, field.name, ascii);
+    } else {
+      putAdxField(pending_, field.name, ascii);
+      if (!field.intlName.empty()) putAdxField(pending_, field.intlName, field.value);
+    }
+    // In the ADX form a field with an international twin keeps its whole text there.
+    if (lost && (form_ == AdifForm::Adi || field.intlName.empty())) {
+      tellAsciiForm(inAscii, field, ascii);
+    }
+  }
+  putText(pending_, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n");
+}
+
 void AdifWriter::flushIfFull() {
   if (pending_.size() < kWritePieceBytes) return;
-  write_(pending_);
+  write_(pending_.text());
   pending_.clear();
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/date_time.hpp"
 #include "logbook/adif_contact.hpp"
+#include "logbook/export_text.hpp"
 #include "logbook/logbook_lines.hpp"
 
 namespace quorvan {
@@ -72,6 +73,7 @@ class AdifWriter {
 
  private:
   void exportLine(const LogbookLine& line);
+  void putRecord(std::string& inAscii);
   void flushIfFull();
 
   AdifForm form_;
@@ -79,7 +81,8 @@ class AdifWriter {
   Write write_;
   Tell tell_;
   LogbookLineReader reader_;
-  std::string pending_;  // written text not yet handed on
+  AdifRecord record_;   // the record of the line in hand
+  ExportText pending_;  // written text not yet handed on
   int records_ = 0;
   int damaged_ = 0;
   int inAscii_ = 0;
