@@ -161,15 +161,6 @@ std::optional<std::string> shapeFault(const LogbookLine& line) {
 
 }  // namespace
 
-void AdifRecord::clear() {
-  count_ = 0;
-  computedBytes_ = 0;
-}
-
-void AdifRecord::add(const AdifField& field) {
-  if (!field.value.empty()) fields_[count_++] = field;
-}
-
 void AdifRecord::addComputed(std::string_view name, std::string_view value) {
   char* const kept = computed_.data() + computedBytes_;
   std::copy(value.begin(), value.end(), kept);

@@ -37,9 +37,14 @@ class AdifRecord {
   AdifRecord(const AdifRecord&) = delete;
   AdifRecord& operator=(const AdifRecord&) = delete;
 
-  void clear();
+  void clear() {
+    count_ = 0;
+    computedBytes_ = 0;
+  }
   // A field whose value lasts as long as the line; one with an empty value is left out.
-  void add(const AdifField& field);
+  void add(const AdifField& field) {
+    if (!field.value.empty()) fields_[count_++] = field;
+  }
   // A field of a value the export computes, kept in the record.
   void addComputed(std::string_view name, std::string_view value);
 
