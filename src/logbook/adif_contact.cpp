@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "base/control_characters.hpp"
 
@@ -54,17 +53,17 @@ constexpr std::array<AdifMode, 6> kModes = {{
 
 // The fields of a logbook line by the names messages give them, in the order of the line.
 struct LoggedField {
-  std::string LogEntry::*field;
+  LogbookField field;
   std::string_view name;
 };
 constexpr std::array<LoggedField, kLogbookFields> kLoggedFields = {{
-    {&LogEntry::callsign, "the callsign"},
-    {&LogEntry::frequency, "the frequency"},
-    {&LogEntry::mode, "the mode"},
-    {&LogEntry::date, "the date"},
-    {&LogEntry::time, "the time"},
-    {&LogEntry::report, "the report"},
-    {&LogEntry::notes, "the notes"},
+    {LogbookField::Callsign, "the callsign"},
+    {LogbookField::Frequency, "the frequency"},
+    {LogbookField::Mode, "the mode"},
+    {LogbookField::Date, "the date"},
+    {LogbookField::Time, "the time"},
+    {LogbookField::Report, "the report"},
+    {LogbookField::Notes, "the notes"},
 }};
 
 // ADIF's Date runs from 1930 and has four digits of year.
@@ -86,13 +85,17 @@ long numberOf(std::string_view digits) {
 class ShortText {
  public:
   void add(char c) { chars_[size_++] = c; }
-  // The value's digits, zero-filled on the left to the width (values of more digits are whole).
-  void addZeroFilled(long value, std::size_t width) {
+  // The digits of a value of no sign (a date's, a time's, a frequency's), zero-filled on the
+  // left to the width; a value of more digits is whole.
+  void addZeroFilled(unsigned long value, std::size_t width) {
     char digits[24];
-    const std::size_t count =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0);
     for (std::size_t i = count; i < width; ++i) add('0');
-    for (std::size_t i = 0; i < count; ++i) add(digits[i]);
+    while (count > 0) add(digits[--count]);
   }
   std::string_view view() const { return {chars_.data(), size_}; }
 
@@ -103,25 +106,25 @@ class ShortText {
 
 ShortText dateText(const UtcDateTime& when) {
   ShortText text;
-  text.addZeroFilled(when.year, 4);
-  text.addZeroFilled(when.month, 2);
-  text.addZeroFilled(when.day, 2);
+  text.addZeroFilled(static_cast<unsigned long>(when.year), 4);
+  text.addZeroFilled(static_cast<unsigned long>(when.month), 2);
+  text.addZeroFilled(static_cast<unsigned long>(when.day), 2);
   return text;
 }
 
 ShortText timeText(const UtcDateTime& when) {
   ShortText text;
-  text.addZeroFilled(when.hour, 2);
-  text.addZeroFilled(when.minute, 2);
-  text.addZeroFilled(when.second, 2);
+  text.addZeroFilled(static_cast<unsigned long>(when.hour), 2);
+  text.addZeroFilled(static_cast<unsigned long>(when.minute), 2);
+  text.addZeroFilled(static_cast<unsigned long>(when.second), 2);
   return text;
 }
 
 ShortText frequencyText(long tenHertz) {
   ShortText text;
-  text.addZeroFilled(tenHertz / 100'000, 1);
+  text.addZeroFilled(static_cast<unsigned long>(tenHertz / 100'000), 1);
   text.add('.');
-  text.addZeroFilled(tenHertz % 100'000, 5);
+  text.addZeroFilled(static_cast<unsigned long>(tenHertz % 100'000), 5);
   return text;
 }
 
@@ -136,7 +139,7 @@ const AdifMode* adifModeOf(std::string_view logged) {
 }
 
 // What keeps the line's text from being a contact, before its values are read.
-std::optional<std::string> shapeFault(const LogbookLine& line) {
+std::optional<std::string> shapeFault(const LogbookLineView& line) {
   if (line.cut) {
     return "is longer than any line Alt-A writes (more than " +
            std::to_string(kLongestLogbookLine) + " bytes)";
@@ -145,10 +148,10 @@ std::optional<std::string> shapeFault(const LogbookLine& line) {
     return "holds " + std::to_string(line.fields) + " field" + (line.fields == 1 ? "" : "s") +
            ", not the " + std::to_string(kLogbookFields) + " of a contact";
   }
-  if (line.entry.callsign.empty()) return "has no callsign";
+  if (line.field(LogbookField::Callsign).empty()) return "has no callsign";
   // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string.
   for (const LoggedField& logged : kLoggedFields) {
-    const std::string& text = line.entry.*logged.field;
+    const std::string_view text = line.field(logged.field);
     const auto control = std::find_if(text.begin(), text.end(), isControlCharacter);
     if (control != text.end()) {
       return "has the control character " +
@@ -176,33 +179,37 @@ std::string adifTime(const UtcDateTime& when) {
   return std::string(timeText(when).view());
 }
 
-std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLine& line,
+std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineView& line,
                                           const AdifUtcOf& utcOf) {
   if (auto fault = shapeFault(line)) return fault;
-  const LogEntry& e = line.entry;
-  const std::optional<long> tenHertz = loggedTenHertz(e.frequency);
+  const std::string_view frequency = line.field(LogbookField::Frequency);
+  const std::string_view modeName = line.field(LogbookField::Mode);
+  const std::string_view date = line.field(LogbookField::Date);
+  const std::string_view time = line.field(LogbookField::Time);
+  const std::optional<long> tenHertz = loggedTenHertz(frequency);
   if (!tenHertz) {
-    return "the frequency " + quoted(e.frequency) +
-           " is not in the panel's form (such as 14.195.00)";
+    return "the frequency " + quoted(frequency) + " is not in the panel's form (such as 14.195.00)";
   }
-  const AdifMode* mode = adifModeOf(e.mode);
-  if (mode == nullptr && !e.mode.empty()) {
-    return "the mode " + quoted(e.mode) + " is none of the radio's (LSB, USB, CW, FM, AM, FSK)";
+  const AdifMode* mode = adifModeOf(modeName);
+  if (mode == nullptr && !modeName.empty()) {
+    return "the mode " + quoted(modeName) + " is none of the radio's (LSB, USB, CW, FM, AM, FSK)";
   }
-  if (!dateTimeFromTexts(e.date, "00:00:00")) {
-    return "the date " + quoted(e.date) + " is no day of the calendar written MM-DD-YYYY";
+  const std::optional<LocalDateTime> local = dateTimeFromTexts(date, time);
+  if (!local && !dateTimeFromTexts(date, "00:00:00")) {
+    return "the date " + quoted(date) + " is no day of the calendar written MM-DD-YYYY";
   }
-  const std::optional<LocalDateTime> local = dateTimeFromTexts(e.date, e.time);
-  if (!local) return "the time " + quoted(e.time) + " is no time of day written HH:MM:SS";
+  if (!local) return "the time " + quoted(time) + " is no time of day written HH:MM:SS";
   const std::optional<UtcDateTime> utc = utcOf(*local);
-  if (!utc) return "the clock cannot place " + e.date + " " + e.time + " in UTC";
+  if (!utc) {
+    return "the clock cannot place " + std::string(date) + " " + std::string(time) + " in UTC";
+  }
   if (utc->year < kFirstAdifYear || utc->year > kLastAdifYear) {
     return "the date falls in the year " + std::to_string(utc->year) +
            " in UTC, and ADIF's dates run from 1930 to 9999";
   }
 
   record.clear();
-  record.add({"CALL", e.callsign, "the callsign", {}});
+  record.add({"CALL", line.field(LogbookField::Callsign), "the callsign", {}});
   record.addComputed("QSO_DATE", dateText(*utc).view());
   record.addComputed("TIME_ON", timeText(*utc).view());
   if (*tenHertz > 0) {
@@ -213,8 +220,8 @@ std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLine&
     record.add({"MODE", mode->mode, {}, {}});
     record.add({"SUBMODE", mode->submode, {}, {}});
   }
-  record.add({"RST_SENT", e.report, "the report", {}});
-  record.add({"COMMENT", e.notes, "the notes", "COMMENT_INTL"});
+  record.add({"RST_SENT", line.field(LogbookField::Report), "the report", {}});
+  record.add({"COMMENT", line.field(LogbookField::Notes), "the notes", "COMMENT_INTL"});
   return std::nullopt;
 }
 

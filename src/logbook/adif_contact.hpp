@@ -65,7 +65,7 @@ using AdifUtcOf = std::function<std::optional<UtcDateTime>(const LocalDateTime&)
 
 // Makes `record` the line's record, or says what keeps the line from being one (`record` then
 // holds nothing of use).
-std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLine& line,
+std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineView& line,
                                           const AdifUtcOf& utcOf);
 
 // The frequency of the logbook's Frequency field in units of 10 Hz, as the panel shows it:

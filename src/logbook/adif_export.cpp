@@ -28,26 +28,26 @@ bool isPlainXml(std::string_view text) {
 // <NAME:length>data and a blank (or the end given), the length in bytes (the data is ASCII, so
 // in characters too).
 void putAdiField(ExportText& out, std::string_view name, std::string_view data, char end = ' ') {
-  out.makeRoom(name.size() + data.size() + ExportText::kMostDigits + 4);
-  out.put('<');
-  out.put(name);
-  out.put(':');
-  out.putNumber(data.size());
-  out.put('>');
-  out.put(data);
-  out.put(end);
+  char* at = out.room(name.size() + data.size() + ExportText::kMostDigits + 4);
+  at = putChar(at, '<');
+  at = putText(at, name);
+  at = putChar(at, ':');
+  at = putNumber(at, data.size());
+  at = putChar(at, '>');
+  at = putText(at, data);
+  out.commit(putChar(at, end));
 }
 
 void putAdxElement(ExportText& out, std::string_view name, std::string_view xml) {
-  out.makeRoom(2 * name.size() + xml.size() + 5);
-  out.put('<');
-  out.put(name);
-  out.put('>');
-  out.put(xml);
-  out.put('<');
-  out.put('/');
-  out.put(name);
-  out.put('>');
+  char* at = out.room(2 * name.size() + xml.size() + 5);
+  at = putChar(at, '<');
+  at = putText(at, name);
+  at = putChar(at, '>');
+  at = putText(at, xml);
+  at = putChar(at, '<');
+  at = putChar(at, '/');
+  at = putText(at, name);
+  out.commit(putChar(at, '>'));
 }
 
 void putAdxField(ExportText& out, std::string_view name, std::string_view text) {
@@ -59,9 +59,8 @@ void putAdxField(ExportText& out, std::string_view name, std::string_view text) 
   }
 }
 
-void putText(ExportText& out, std::string_view text) {
-  out.makeRoom(text.size());
-  out.put(text);
+void append(ExportText& out, std::string_view text) {
+  out.commit(putText(out.room(text.size()), text));
 }
 
 struct HeaderField {
@@ -77,27 +76,27 @@ std::vector<HeaderField> headerFields(const AdifSetup& setup) {
 }
 
 void putAdiHeader(ExportText& out, const AdifSetup& setup) {
-  putText(out, "ADIF export of a QUORVAN logbook\n");
+  append(out, "ADIF export of a QUORVAN logbook\n");
   for (const HeaderField& field : headerFields(setup)) {
     if (!field.value.empty()) putAdiField(out, field.name, adifAscii(field.value), '\n');
   }
-  putText(out, "<EOH>\n\n");
+  append(out, "<EOH>\n\n");
 }
 
 void putAdxHeader(ExportText& out, const AdifSetup& setup) {
-  putText(out,
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<ADX>\n"
-          "  <HEADER>\n");
+  append(out,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<ADX>\n"
+         "  <HEADER>\n");
   for (const HeaderField& field : headerFields(setup)) {
     if (field.value.empty()) continue;
-    putText(out, "    ");
+    append(out, "    ");
     putAdxField(out, field.name, adifAscii(field.value));
-    putText(out, "\n");
+    append(out, "\n");
   }
-  putText(out,
-          "  </HEADER>\n"
-          "  <RECORDS>\n");
+  append(out,
+         "  </HEADER>\n"
+         "  <RECORDS>\n");
 }
 
 constexpr std::string_view kAdxEnd =
@@ -127,17 +126,17 @@ AdifWriter::AdifWriter(AdifForm form, AdifSetup setup, Write write, Tell tell)
 }
 
 void AdifWriter::add(std::string_view logbookText) {
-  reader_.add(logbookText, [this](const LogbookLine& line) { exportLine(line); });
+  lines_.add(logbookText, [this](const LogbookLineView& line) { exportLine(line); });
 }
 
 void AdifWriter::finish() {
-  reader_.finish([this](const LogbookLine& line) { exportLine(line); });
-  if (form_ == AdifForm::Adx) putText(pending_, kAdxEnd);
+  lines_.finish([this](const LogbookLineView& line) { exportLine(line); });
+  if (form_ == AdifForm::Adx) append(pending_, kAdxEnd);
   if (pending_.size() > 0) write_(pending_.text());
   pending_.clear();
 }
 
-void AdifWriter::exportLine(const LogbookLine& line) {
+void AdifWriter::exportLine(const LogbookLineView& line) {
   if (auto fault = makeAdifRecord(record_, line, setup_.utcOf)) {
     ++damaged_;
     tell_(AdifNotice{AdifNotice::Kind::Damaged, line.number, std::move(*fault)});
@@ -155,7 +154,7 @@ void AdifWriter::exportLine(const LogbookLine& line) {
 
 // The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII.
 void AdifWriter::putRecord(std::string& inAscii) {
-  if (form_ == AdifForm::Adx) putText(pending_, "    <RECORD>");
+  if (form_ == AdifForm::Adx) append(pending_, "    <RECORD>");
   for (const AdifField& field : record_.fields()) {
     // Nearly every field is printable ASCII already, and is written as it stands.
     const bool lost = !isPrintableAscii(field.value);
@@ -172,7 +171,7 @@ void AdifWriter::putRecord(std::string& inAscii) {
       tellAsciiForm(inAscii, field, ascii);
     }
   }
-  putText(pending_, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n");
+  append(pending_, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n");
 }
 
 void AdifWriter::flushIfFull() {

@@ -72,7 +72,7 @@ class AdifWriter {
   int linesInAscii() const { return inAscii_; }
 
  private:
-  void exportLine(const LogbookLine& line);
+  void exportLine(const LogbookLineView& line);
   void putRecord(std::string& inAscii);
   void flushIfFull();
 
@@ -80,7 +80,7 @@ class AdifWriter {
   AdifSetup setup_;
   Write write_;
   Tell tell_;
-  LogbookLineReader reader_;
+  LogbookLineCutter lines_;
   AdifRecord record_;   // the record of the line in hand
   ExportText pending_;  // written text not yet handed on
   int records_ = 0;

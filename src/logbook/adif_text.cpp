@@ -95,10 +95,24 @@ std::optional<Decoded> decodeUtf8(std::string_view text) {
   return Decoded{c, bytes};
 }
 
+// The same forms in the order of their characters, to be looked up by halving.
+constexpr std::array<AsciiForm, kAsciiForms.size()> kFormsByCharacter = [] {
+  std::array<AsciiForm, kAsciiForms.size()> forms = kAsciiForms;
+  std::sort(forms.begin(), forms.end(),
+            [](const AsciiForm& a, const AsciiForm& b) { return a.character < b.character; });
+  return forms;
+}();
+static_assert(std::adjacent_find(kFormsByCharacter.begin(), kFormsByCharacter.end(),
+                                 [](const AsciiForm& a, const AsciiForm& b) {
+                                   return a.character == b.character;
+                                 }) == kFormsByCharacter.end(),
+              "each character has one ASCII form");
+
 std::string_view asciiFormOf(char32_t c) {
-  const auto it = std::find_if(kAsciiForms.begin(), kAsciiForms.end(),
-                               [c](const AsciiForm& form) { return form.character == c; });
-  return it == kAsciiForms.end() ? "?" : it->ascii;
+  const auto it = std::lower_bound(
+      kFormsByCharacter.begin(), kFormsByCharacter.end(), c,
+      [](const AsciiForm& form, char32_t wanted) { return form.character < wanted; });
+  return it == kFormsByCharacter.end() || it->character != c ? "?" : it->ascii;
 }
 
 // XML 1.0 allows no other characters below U+0020 than tab, LF and CR, nor U+FFFE and U+FFFF.

@@ -53,23 +53,21 @@ bool holdsOnlyBlanks(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The line's fields into `read`, whose strings keep their memory from line to line.
-void readLine(LogbookLine& read, int number, std::string_view line, bool cut) {
-  read.number = number;
-  read.cut = cut;
-  read.fields = 0;
+// The line's fields, each where it lies.
+LogbookLineView viewOf(int number, std::string_view line, bool cut) {
+  LogbookLineView view;
+  view.number = number;
+  view.cut = cut;
   for (;;) {
     const auto comma = line.find(',');
-    if (read.fields < kLogbookFields) {
-      read.entry.*kLineFields[read.fields] = withoutLeadingBlanks(line.substr(0, comma));
+    if (view.fields < kLogbookFields) {
+      view.fieldTexts[view.fields] = withoutLeadingBlanks(line.substr(0, comma));
     }
-    ++read.fields;
+    ++view.fields;
     if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
-  for (std::size_t missing = read.fields; missing < kLogbookFields; ++missing) {
-    (read.entry.*kLineFields[missing]).clear();
-  }
+  return view;
 }
 
 }  // namespace
@@ -83,7 +81,7 @@ std::string logbookLine(const LogEntry& entry) {
   return line + "\r\n";
 }
 
-void LogbookLineReader::add(std::string_view piece, const Take& take) {
+void LogbookLineCutter::add(std::string_view piece, const Take& take) {
   LineEnds ends(piece);
   std::size_t at = 0;
   while (at < piece.size()) {
@@ -100,18 +98,18 @@ void LogbookLineReader::add(std::string_view piece, const Take& take) {
   }
 }
 
-void LogbookLineReader::finish(const Take& take) {
+void LogbookLineCutter::finish(const Take& take) {
   if (!start_.empty()) endLine({}, take);
   afterCarriageReturn_ = false;
 }
 
-void LogbookLineReader::keepStart(std::string_view text) {
+void LogbookLineCutter::keepStart(std::string_view text) {
   const std::size_t room = kLongestLogbookLine - start_.size();
   start_.append(text.substr(0, room));
   cut_ = cut_ || text.size() > room;
 }
 
-void LogbookLineReader::endLine(std::string_view rest, const Take& take) {
+void LogbookLineCutter::endLine(std::string_view rest, const Take& take) {
   std::string_view line = rest;
   if (start_.empty()) {
     cut_ = line.size() > kLongestLogbookLine;
@@ -120,13 +118,30 @@ void LogbookLineReader::endLine(std::string_view rest, const Take& take) {
     keepStart(rest);
     line = start_;
   }
-  if (!holdsOnlyBlanks(line)) {
-    readLine(line_, number_, line, cut_);
-    take(line_);
-  }
+  if (!holdsOnlyBlanks(line)) take(viewOf(number_, line, cut_));
   start_.clear();
   cut_ = false;
   ++number_;
+}
+
+void LogbookLineReader::add(std::string_view piece, const Take& take) {
+  cutter_.add(piece, keeping(take));
+}
+
+void LogbookLineReader::finish(const Take& take) {
+  cutter_.finish(keeping(take));
+}
+
+// The line's fields into line_, whose strings keep their memory from line to line.
+LogbookLineCutter::Take LogbookLineReader::keeping(const Take& take) {
+  return [this, &take](const LogbookLineView& view) {
+    line_.number = view.number;
+    line_.fields = view.fields;
+    line_.cut = view.cut;
+    for (std::size_t i = 0; i < kLogbookFields; ++i)
+      line_.entry.*kLineFields[i] = view.fieldTexts[i];
+    take(line_);
+  };
 }
 
 std::vector<LogbookLine> readLogbookLines(std::string_view text) {
