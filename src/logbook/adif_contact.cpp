@@ -88,19 +88,18 @@ class ShortText {
   // The digits of a value of no sign (a date's, a time's, a frequency's), zero-filled on the
   // left to the width; a value of more digits is whole.
   void addZeroFilled(unsigned long value, std::size_t width) {
-    char digits[24];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    } while (value > 0);
-    for (std::size_t i = count; i < width; ++i) add('0');
-    while (count > 0) add(digits[--count]);
+    std::size_t digits = 1;
+    for (unsigned long rest = value; rest >= 10; rest /= 10) ++digits;
+    const std::size_t all = std::max(digits, width);
+    for (std::size_t i = all; i-- > 0; value /= 10) {
+      chars_[size_ + i] = static_cast<char>('0' + value % 10);
+    }
+    size_ += all;
   }
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
-  std::array<char, 64> chars_{};
+  std::array<char, 32> chars_;  // only the first size_ are written
   std::size_t size_ = 0;
 };
 
@@ -164,11 +163,11 @@ std::optional<std::string> shapeFault(const LogbookLineView& line) {
 
 }  // namespace
 
-void AdifRecord::addComputed(std::string_view name, std::string_view value) {
+void AdifRecord::addComputed(AdifName name, std::string_view value) {
   char* const kept = computed_.data() + computedBytes_;
   std::copy(value.begin(), value.end(), kept);
   computedBytes_ += value.size();
-  add({name, std::string_view(kept, value.size()), {}, {}});
+  add(name, std::string_view(kept, value.size()));
 }
 
 std::string adifDate(const UtcDateTime& when) {
@@ -209,19 +208,19 @@ std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineV
   }
 
   record.clear();
-  record.add({"CALL", line.field(LogbookField::Callsign), "the callsign", {}});
-  record.addComputed("QSO_DATE", dateText(*utc).view());
-  record.addComputed("TIME_ON", timeText(*utc).view());
+  record.add(AdifName::Call, line.field(LogbookField::Callsign));
+  record.addComputed(AdifName::QsoDate, dateText(*utc).view());
+  record.addComputed(AdifName::TimeOn, timeText(*utc).view());
   if (*tenHertz > 0) {
-    record.addComputed("FREQ", frequencyText(*tenHertz).view());
-    if (const auto band = adifBand(*tenHertz)) record.add({"BAND", *band, {}, {}});
+    record.addComputed(AdifName::Freq, frequencyText(*tenHertz).view());
+    if (const auto band = adifBand(*tenHertz)) record.add(AdifName::Band, *band);
   }
   if (mode != nullptr) {
-    record.add({"MODE", mode->mode, {}, {}});
-    record.add({"SUBMODE", mode->submode, {}, {}});
+    record.add(AdifName::Mode, mode->mode);
+    record.add(AdifName::Submode, mode->submode);
   }
-  record.add({"RST_SENT", line.field(LogbookField::Report), "the report", {}});
-  record.add({"COMMENT", line.field(LogbookField::Notes), "the notes", "COMMENT_INTL"});
+  record.add(AdifName::RstSent, line.field(LogbookField::Report));
+  record.add(AdifName::Comment, line.field(LogbookField::Notes));
   return std::nullopt;
 }
 

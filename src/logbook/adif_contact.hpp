@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -17,14 +18,51 @@
 
 namespace quorvan {
 
-struct AdifField {
-  std::string_view name;   // CALL, QSO_DATE, ...
-  std::string_view value;  // as logged, in UTF-8; never empty
+// The fields a record can hold, in the order they are written.
+enum class AdifName : std::uint8_t {
+  Call,
+  QsoDate,
+  TimeOn,
+  Freq,
+  Band,
+  Mode,
+  Submode,
+  RstSent,
+  Comment,
+  CommentIntl,
+};
+
+struct AdifNameFacts {
+  std::string_view name;  // as ADIF spells it
   // The logbook's name of the field it comes from ("the notes"), for messages; empty for one
   // the export computes (the date, the band).
   std::string_view loggedAs;
-  // The ADX field that holds the whole text beside its ASCII form (COMMENT_INTL), or empty.
-  std::string_view intlName;
+  // The ADX field that holds the whole text beside its ASCII form, if any.
+  std::optional<AdifName> intl;
+};
+
+// clang-format off
+inline constexpr std::array<AdifNameFacts, 10> kAdifNames = {{
+    {"CALL",         "the callsign", std::nullopt},
+    {"QSO_DATE",     "",             std::nullopt},
+    {"TIME_ON",      "",             std::nullopt},
+    {"FREQ",         "",             std::nullopt},
+    {"BAND",         "",             std::nullopt},
+    {"MODE",         "",             std::nullopt},
+    {"SUBMODE",      "",             std::nullopt},
+    {"RST_SENT",     "the report",   std::nullopt},
+    {"COMMENT",      "the notes",    AdifName::CommentIntl},
+    {"COMMENT_INTL", "",             std::nullopt},
+}};
+// clang-format on
+
+constexpr const AdifNameFacts& factsOf(AdifName name) {
+  return kAdifNames[static_cast<std::size_t>(name)];
+}
+
+struct AdifField {
+  AdifName name;
+  std::string_view value;  // as logged, in UTF-8; never empty
 };
 
 // The fields of one contact's record in the order they are written. The logged values lie in the
@@ -42,11 +80,11 @@ class AdifRecord {
     computedBytes_ = 0;
   }
   // A field whose value lasts as long as the line; one with an empty value is left out.
-  void add(const AdifField& field) {
-    if (!field.value.empty()) fields_[count_++] = field;
+  void add(AdifName name, std::string_view value) {
+    if (!value.empty()) fields_[count_++] = {name, value};
   }
   // A field of a value the export computes, kept in the record.
-  void addComputed(std::string_view name, std::string_view value);
+  void addComputed(AdifName name, std::string_view value);
 
   std::span<const AdifField> fields() const { return {fields_.data(), count_}; }
 

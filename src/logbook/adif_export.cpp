@@ -25,38 +25,75 @@ bool isPlainXml(std::string_view text) {
   });
 }
 
-// <NAME:length>data and a blank (or the end given), the length in bytes (the data is ASCII, so
-// in characters too).
-void putAdiField(ExportText& out, std::string_view name, std::string_view data, char end = ' ') {
-  char* at = out.room(name.size() + data.size() + ExportText::kMostDigits + 4);
-  at = putChar(at, '<');
-  at = putText(at, name);
-  at = putChar(at, ':');
+// The tags of each record field, made once: "<CALL:" opens it in ADI, "<CALL>" and "</CALL>"
+// hold it in ADX.
+struct FieldTags {
+  FixedText adiOpening;
+  FixedText adxOpening;
+  FixedText adxClosing;
+};
+constexpr auto kFieldTags = [] {
+  std::array<FieldTags, kAdifNames.size()> tags{};
+  for (std::size_t i = 0; i < kAdifNames.size(); ++i) {
+    const std::string_view name = kAdifNames[i].name;
+    tags[i] = {{"<", name, ":"}, {"<", name, ">"}, {"</", name, ">"}};
+  }
+  return tags;
+}();
+
+const FieldTags& tagsOf(AdifName name) {
+  return kFieldTags[static_cast<std::size_t>(name)];
+}
+
+// <NAME:length>data and a blank, the length in bytes (the data is ASCII, so in characters too).
+void putAdiField(ExportText& out, AdifName name, std::string_view data) {
+  char* at = out.room(FixedText::kBytes + ExportText::kMostDigits + data.size() + 2);
+  at = putFixed(at, tagsOf(name).adiOpening);
   at = putNumber(at, data.size());
   at = putChar(at, '>');
   at = putText(at, data);
-  out.commit(putChar(at, end));
+  out.commit(putChar(at, ' '));
 }
 
-void putAdxElement(ExportText& out, std::string_view name, std::string_view xml) {
-  char* at = out.room(2 * name.size() + xml.size() + 5);
-  at = putChar(at, '<');
-  at = putText(at, name);
-  at = putChar(at, '>');
+void putAdxElement(ExportText& out, AdifName name, std::string_view xml) {
+  const FieldTags& tags = tagsOf(name);
+  char* at = out.room(2 * FixedText::kBytes + xml.size());
+  at = putFixed(at, tags.adxOpening);
   at = putText(at, xml);
-  at = putChar(at, '<');
-  at = putChar(at, '/');
-  at = putText(at, name);
-  out.commit(putChar(at, '>'));
+  out.commit(putFixed(at, tags.adxClosing));
 }
 
-void putAdxField(ExportText& out, std::string_view name, std::string_view text) {
+void putAdxField(ExportText& out, AdifName name, std::string_view text) {
   // Nearly every field is plain already, and is written as it stands.
   if (isPlainXml(text)) {
     putAdxElement(out, name, text);
   } else {
     putAdxElement(out, name, xmlText(text));
   }
+}
+
+// The header's fields, as the records' but for their names and the line end after each.
+void putAdiHeaderField(ExportText& out, std::string_view name, std::string_view data) {
+  char* at = out.room(name.size() + ExportText::kMostDigits + data.size() + 4);
+  at = putChar(at, '<');
+  at = putText(at, name);
+  at = putChar(at, ':');
+  at = putNumber(at, data.size());
+  at = putChar(at, '>');
+  at = putText(at, data);
+  out.commit(putChar(at, '\n'));
+}
+
+void putAdxHeaderField(ExportText& out, std::string_view name, std::string_view data) {
+  const std::string xml = xmlText(data);
+  char* at = out.room(2 * name.size() + xml.size() + 10);
+  at = putText(at, "    <");
+  at = putText(at, name);
+  at = putChar(at, '>');
+  at = putText(at, xml);
+  at = putText(at, "</");
+  at = putText(at, name);
+  out.commit(putText(at, ">\n"));
 }
 
 void append(ExportText& out, std::string_view text) {
@@ -78,7 +115,7 @@ std::vector<HeaderField> headerFields(const AdifSetup& setup) {
 void putAdiHeader(ExportText& out, const AdifSetup& setup) {
   append(out, "ADIF export of a QUORVAN logbook\n");
   for (const HeaderField& field : headerFields(setup)) {
-    if (!field.value.empty()) putAdiField(out, field.name, adifAscii(field.value), '\n');
+    if (!field.value.empty()) putAdiHeaderField(out, field.name, adifAscii(field.value));
   }
   append(out, "<EOH>\n\n");
 }
@@ -89,10 +126,7 @@ void putAdxHeader(ExportText& out, const AdifSetup& setup) {
          "<ADX>\n"
          "  <HEADER>\n");
   for (const HeaderField& field : headerFields(setup)) {
-    if (field.value.empty()) continue;
-    append(out, "    ");
-    putAdxField(out, field.name, adifAscii(field.value));
-    append(out, "\n");
+    if (!field.value.empty()) putAdxHeaderField(out, field.name, adifAscii(field.value));
   }
   append(out,
          "  </HEADER>\n"
@@ -104,9 +138,9 @@ constexpr std::string_view kAdxEnd =
     "</ADX>\n";
 
 // "the notes as 'Grusse'" for each field whose ASCII form is all the export keeps of it.
-void tellAsciiForm(std::string& told, const AdifField& field, std::string_view ascii) {
+void tellAsciiForm(std::string& told, AdifName name, std::string_view ascii) {
   told += told.empty() ? "" : ", ";
-  told += std::string(field.loggedAs) + " as '" + std::string(ascii) + "'";
+  told += std::string(factsOf(name).loggedAs) + " as '" + std::string(ascii) + "'";
 }
 
 }  // namespace
@@ -160,16 +194,15 @@ void AdifWriter::putRecord(std::string& inAscii) {
     const bool lost = !isPrintableAscii(field.value);
     const std::string asciiForm = lost ? adifAscii(field.value) : std::string();
     const std::string_view ascii = lost ? std::string_view(asciiForm) : field.value;
+    const std::optional<AdifName> intl = factsOf(field.name).intl;
     if (form_ == AdifForm::Adi) {
       putAdiField(pending_, field.name, ascii);
     } else {
       putAdxField(pending_, field.name, ascii);
-      if (!field.intlName.empty()) putAdxField(pending_, field.intlName, field.value);
+      if (intl) putAdxField(pending_, *intl, field.value);
     }
     // In the ADX form a field with an international twin keeps its whole text there.
-    if (lost && (form_ == AdifForm::Adi || field.intlName.empty())) {
-      tellAsciiForm(inAscii, field, ascii);
-    }
+    if (lost && (form_ == AdifForm::Adi || !intl)) tellAsciiForm(inAscii, field.name, ascii);
   }
   append(pending_, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n");
 }

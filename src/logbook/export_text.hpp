@@ -4,6 +4,7 @@
 // the short names and values of a record copied without a call to memcpy each. Pure memory work.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -41,18 +42,20 @@ class ExportText {
 inline char* putText(char* to, std::string_view text) {
   const char* from = text.data();
   const std::size_t n = text.size();
-  const auto move = [&]<class Word>(Word) {
-    Word head;
-    Word tail;
-    std::memcpy(&head, from, sizeof head);
-    std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-    std::memcpy(to, &head, sizeof head);
-    std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
-  };
   if (n >= 8 && n <= 16) {
-    move(std::uint64_t{});
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
   } else if (n >= 4 && n < 8) {
-    move(std::uint32_t{});
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
   } else if (n < 4) {
     for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
   } else {
@@ -67,7 +70,29 @@ inline char* putChar(char* to, char c) {
 }
 
 inline char* putNumber(char* to, std::size_t number) {
+  if (number < 10) return putChar(to, static_cast<char>('0' + number));
   return std::to_chars(to, to + ExportText::kMostDigits, number).ptr;
+}
+
+// A short text of a fixed size (a field's tag), copied whole however long it is: the room made
+// for it must hold kBytes.
+struct FixedText {
+  static constexpr std::size_t kBytes = 16;
+  std::array<char, kBytes> chars{};
+  std::size_t size = 0;
+
+  constexpr FixedText() = default;
+  // The parts one after the other; they must fit.
+  constexpr FixedText(std::string_view a, std::string_view b, std::string_view c) {
+    for (const std::string_view part : {a, b, c}) {
+      for (const char ch : part) chars[size++] = ch;
+    }
+  }
+};
+
+inline char* putFixed(char* to, const FixedText& text) {
+  std::memcpy(to, text.chars.data(), FixedText::kBytes);
+  return to + text.size;
 }
 
 }  // namespace quorvan
