@@ -5,6 +5,7 @@
 #include <array>
 
 #include "base/control_characters.hpp"
+#include "logbook/text_bytes.hpp"
 
 namespace quorvan {
 
@@ -85,11 +86,21 @@ long numberOf(std::string_view digits) {
 class ShortText {
  public:
   void add(char c) { chars_[size_++] = c; }
+  // A value below 100 in two digits.
+  void addTwoDigits(unsigned value) {
+    add(static_cast<char>('0' + value / 10));
+    add(static_cast<char>('0' + value % 10));
+  }
   // The digits of a value of no sign (a date's, a time's, a frequency's), zero-filled on the
   // left to the width; a value of more digits is whole.
-  void addZeroFilled(unsigned long value, std::size_t width) {
+  void addZeroFilled(unsigned value, std::size_t width) {
+    if (width == 2 && value < 100) return addTwoDigits(value);
+    if (width == 4 && value < 10'000) {
+      addTwoDigits(value / 100);
+      return addTwoDigits(value % 100);
+    }
     std::size_t digits = 1;
-    for (unsigned long rest = value; rest >= 10; rest /= 10) ++digits;
+    for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
     const std::size_t all = std::max(digits, width);
     for (std::size_t i = all; i-- > 0; value /= 10) {
       chars_[size_ + i] = static_cast<char>('0' + value % 10);
@@ -105,25 +116,28 @@ class ShortText {
 
 ShortText dateText(const UtcDateTime& when) {
   ShortText text;
-  text.addZeroFilled(static_cast<unsigned long>(when.year), 4);
-  text.addZeroFilled(static_cast<unsigned long>(when.month), 2);
-  text.addZeroFilled(static_cast<unsigned long>(when.day), 2);
+  text.addZeroFilled(static_cast<unsigned>(when.year), 4);
+  text.addZeroFilled(static_cast<unsigned>(when.month), 2);
+  text.addZeroFilled(static_cast<unsigned>(when.day), 2);
   return text;
 }
 
 ShortText timeText(const UtcDateTime& when) {
   ShortText text;
-  text.addZeroFilled(static_cast<unsigned long>(when.hour), 2);
-  text.addZeroFilled(static_cast<unsigned long>(when.minute), 2);
-  text.addZeroFilled(static_cast<unsigned long>(when.second), 2);
+  text.addZeroFilled(static_cast<unsigned>(when.hour), 2);
+  text.addZeroFilled(static_cast<unsigned>(when.minute), 2);
+  text.addZeroFilled(static_cast<unsigned>(when.second), 2);
   return text;
 }
 
 ShortText frequencyText(long tenHertz) {
   ShortText text;
-  text.addZeroFilled(static_cast<unsigned long>(tenHertz / 100'000), 1);
+  text.addZeroFilled(static_cast<unsigned>(tenHertz / 100'000), 1);
   text.add('.');
-  text.addZeroFilled(static_cast<unsigned long>(tenHertz % 100'000), 5);
+  const auto rest = static_cast<unsigned>(tenHertz % 100'000);
+  text.add(static_cast<char>('0' + rest / 10'000));
+  text.addTwoDigits(rest / 100 % 100);
+  text.addTwoDigits(rest % 100);
   return text;
 }
 
@@ -151,6 +165,7 @@ std::optional<std::string> shapeFault(const LogbookLineView& line) {
   // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string.
   for (const LoggedField& logged : kLoggedFields) {
     const std::string_view text = line.field(logged.field);
+    if (!holdsControlByte(text)) continue;
     const auto control = std::find_if(text.begin(), text.end(), isControlCharacter);
     if (control != text.end()) {
       return "has the control character " +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logbook/adif_text.hpp"
+#include "logbook/text_bytes.hpp"
 
 namespace quorvan {
 
@@ -13,17 +14,6 @@ namespace {
 
 // Written text is handed on in pieces of about this size.
 constexpr std::size_t kWritePieceBytes = 64 * 1024;
-
-bool isPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
-// Printable ASCII without XML's &, < and >: XML character data as it stands.
-bool isPlainXml(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>';
-  });
-}
 
 // The tags of each record field, made once: "<CALL:" opens it in ADI, "<CALL>" and "</CALL>"
 // hold it in ADX.
@@ -63,13 +53,16 @@ void putAdxElement(ExportText& out, AdifName name, std::string_view xml) {
   out.commit(putFixed(at, tags.adxClosing));
 }
 
-void putAdxField(ExportText& out, AdifName name, std::string_view text) {
+// `xml` holds the escaped text where the text needs it.
+void putAdxField(ExportText& out, AdifName name, std::string_view text, std::string& xml) {
   // Nearly every field is plain already, and is written as it stands.
   if (isPlainXml(text)) {
     putAdxElement(out, name, text);
-  } else {
-    putAdxElement(out, name, xmlText(text));
+    return;
   }
+  xml.clear();
+  appendXmlText(xml, text);
+  putAdxElement(out, name, xml);
 }
 
 // The header's fields, as the records' but for their names and the line end after each.
@@ -192,14 +185,17 @@ void AdifWriter::putRecord(std::string& inAscii) {
   for (const AdifField& field : record_.fields()) {
     // Nearly every field is printable ASCII already, and is written as it stands.
     const bool lost = !isPrintableAscii(field.value);
-    const std::string asciiForm = lost ? adifAscii(field.value) : std::string();
-    const std::string_view ascii = lost ? std::string_view(asciiForm) : field.value;
+    if (lost) {
+      asciiForm_.clear();
+      appendAdifAscii(asciiForm_, field.value);
+    }
+    const std::string_view ascii = lost ? std::string_view(asciiForm_) : field.value;
     const std::optional<AdifName> intl = factsOf(field.name).intl;
     if (form_ == AdifForm::Adi) {
       putAdiField(pending_, field.name, ascii);
     } else {
-      putAdxField(pending_, field.name, ascii);
-      if (intl) putAdxField(pending_, *intl, field.value);
+      putAdxField(pending_, field.name, ascii, xml_);
+      if (intl) putAdxField(pending_, *intl, field.value, xml_);
     }
     // In the ADX form a field with an international twin keeps its whole text there.
     if (lost && (form_ == AdifForm::Adi || !intl)) tellAsciiForm(inAscii, field.name, ascii);

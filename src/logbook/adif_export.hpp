@@ -83,6 +83,10 @@ class AdifWriter {
   LogbookLineCutter lines_;
   AdifRecord record_;   // the record of the line in hand
   ExportText pending_;  // written text not yet handed on
+  // The ASCII form and the XML text of the field in hand, where it needs one; their memory is
+  // kept from field to field.
+  std::string asciiForm_;
+  std::string xml_;
   int records_ = 0;
   int damaged_ = 0;
   int inAscii_ = 0;

@@ -104,26 +104,33 @@ std::optional<UtcDateTime> utcFromLocal(const LocalDateTime& local) {
   return utcDateTimeOf(*instant);
 }
 
-LocalTimeConverter::LocalTimeConverter() : days_(kDaysKept) {
+LocalTimeConverter::LocalTimeConverter() : localDays_(kDaysKept), days_(kDaysKept) {
   ::tzset();
 }
 
 std::optional<UtcDateTime> LocalTimeConverter::utcOf(const LocalDateTime& local) {
   const std::int64_t asIfUtc = secondsAsIfUtc(local);
   const std::int64_t day = floorDivided(asIfUtc, kSecondsPerDay);
-  // Every instant instantShowing looks at lies from the day before the local time's day to the
-  // day after. Where one offset holds through all three days, each of them finds that offset,
-  // and the instant is the local time less it.
   if (day > kNoDay + 1 && day < INT32_MAX - 1) {
-    const std::int32_t offset = offsetThrough(day);
-    if (offset != kChanging && offsetThrough(day - 1) == offset &&
-        offsetThrough(day + 1) == offset) {
-      return utcDateTimeOf(asIfUtc - offset);
-    }
+    const std::int32_t offset = offsetOfLocalDay(day);
+    if (offset != kChanging) return utcDateTimeOf(asIfUtc - offset);
   }
   const std::optional<std::int64_t> instant = instantShowing(asIfUtc);
   if (!instant) return std::nullopt;
   return utcDateTimeOf(*instant);
+}
+
+std::int32_t LocalTimeConverter::offsetOfLocalDay(std::int64_t day) {
+  DayOffset& kept = localDays_[static_cast<std::uint64_t>(day) % kDaysKept];
+  if (kept.day == day) return kept.offset;
+  // Every instant instantShowing looks at lies from the day before the local time's day to the
+  // day after. Where one offset holds through all three days, each of them finds that offset,
+  // and the instant is the local time less it.
+  const std::int32_t offset = offsetThrough(day);
+  const bool steady =
+      offset != kChanging && offsetThrough(day - 1) == offset && offsetThrough(day + 1) == offset;
+  kept = DayOffset{static_cast<std::int32_t>(day), steady ? offset : kChanging};
+  return kept.offset;
 }
 
 std::int32_t LocalTimeConverter::offsetThrough(std::int64_t day) {

@@ -22,7 +22,7 @@ std::optional<UtcDateTime> utcFromLocal(const LocalDateTime& local);
 // Converts as utcFromLocal does, under the zone in force when it is made, for any number of
 // times. A time whose day lies two days or more from any change of the zone's offset is its
 // local time less the offset of those days, which the zone is asked for once per day (and kept
-// for some 90 years of days in 256 KiB); a time nearer to a change is converted on its own.
+// for some 90 years of days in 512 KiB); a time nearer to a change is converted on its own.
 // That rests on the zone changing its offset at most once within an hour, as every zone of
 // tzdata does (the closest two changes of one zone lie four days apart).
 class LocalTimeConverter {
@@ -32,7 +32,7 @@ class LocalTimeConverter {
   std::optional<UtcDateTime> utcOf(const LocalDateTime& local);
 
  private:
-  // The zone's offset through one UTC day (in seconds east), or kChanging.
+  // The zone's offset through a day (in seconds east), or kChanging.
   struct DayOffset {
     std::int32_t day = kNoDay;  // days since 1970-01-01
     std::int32_t offset = 0;
@@ -41,9 +41,11 @@ class LocalTimeConverter {
   static constexpr std::int32_t kChanging = INT32_MIN;
   static constexpr std::size_t kDaysKept = 1 << 15;
 
+  std::int32_t offsetOfLocalDay(std::int64_t day);
   std::int32_t offsetThrough(std::int64_t day);
 
-  std::vector<DayOffset> days_;
+  std::vector<DayOffset> localDays_;  // the offset of every time of a local day, or kChanging
+  std::vector<DayOffset> days_;       // the offset all through a UTC day, or kChanging
 };
 
 }  // namespace quorvan
