@@ -162,10 +162,11 @@ std::optional<std::string> shapeFault(const LogbookLineView& line) {
            ", not the " + std::to_string(kLogbookFields) + " of a contact";
   }
   if (line.field(LogbookField::Callsign).empty()) return "has no callsign";
-  // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string.
+  // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string. The
+  // line of seven fields holds nothing but them, commas and blanks: it is asked first.
+  if (!holdsControlByte(line.text)) return std::nullopt;
   for (const LoggedField& logged : kLoggedFields) {
     const std::string_view text = line.field(logged.field);
-    if (!holdsControlByte(text)) continue;
     const auto control = std::find_if(text.begin(), text.end(), isControlCharacter);
     if (control != text.end()) {
       return "has the control character " +
@@ -179,9 +180,8 @@ std::optional<std::string> shapeFault(const LogbookLineView& line) {
 }  // namespace
 
 void AdifRecord::addComputed(AdifName name, std::string_view value) {
-  char* const kept = computed_.data() + computedBytes_;
-  std::copy(value.begin(), value.end(), kept);
-  computedBytes_ += value.size();
+  const char* const kept = computed_.data() + computedBytes_;
+  for (const char c : value) computed_[computedBytes_++] = c;
   add(name, std::string_view(kept, value.size()));
 }
 
@@ -241,21 +241,21 @@ std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineV
 
 std::optional<long> loggedTenHertz(std::string_view field) {
   if (field.empty()) return 0;
-  // Below 100 kHz the panel shows the bare number.
-  if (isDigits(field))
-    return field.size() <= 4 ? std::optional<long>(numberOf(field)) : std::nullopt;
-  // Megahertz (none below 1 MHz, at most two digits), "." kilohertz, "." tens of hertz.
-  const auto firstDot = field.find('.');
-  if (firstDot == std::string_view::npos || firstDot > 2) return std::nullopt;
-  const std::string_view megahertz = field.substr(0, firstDot);
-  const std::string_view rest = field.substr(firstDot + 1);
-  if (rest.size() != 6 || rest[3] != '.') return std::nullopt;
-  const std::string_view kilohertz = rest.substr(0, 3);
-  const std::string_view tens = rest.substr(4, 2);
-  if ((!megahertz.empty() && !isDigits(megahertz)) || !isDigits(kilohertz) || !isDigits(tens)) {
-    return std::nullopt;
+  // Megahertz (none below 1 MHz, at most two digits), "." kilohertz, "." tens of hertz: the
+  // dots stand 7 and 3 places from the end.
+  const std::size_t size = field.size();
+  if (size >= 7 && size <= 9 && field[size - 7] == '.' && field[size - 3] == '.') {
+    const std::string_view megahertz = field.substr(0, size - 7);
+    const std::string_view kilohertz = field.substr(size - 6, 3);
+    const std::string_view tens = field.substr(size - 2);
+    if ((!megahertz.empty() && !isDigits(megahertz)) || !isDigits(kilohertz) || !isDigits(tens)) {
+      return std::nullopt;
+    }
+    return numberOf(megahertz) * 100'000 + numberOf(kilohertz) * 100 + numberOf(tens);
   }
-  return numberOf(megahertz) * 100'000 + numberOf(kilohertz) * 100 + numberOf(tens);
+  // Below 100 kHz the panel shows the bare number.
+  if (size <= 4 && isDigits(field)) return numberOf(field);
+  return std::nullopt;
 }
 
 std::optional<std::string_view> adifBand(long tenHertz) {

@@ -57,6 +57,7 @@ bool holdsOnlyBlanks(std::string_view line) {
 LogbookLineView viewOf(int number, std::string_view line, bool cut) {
   LogbookLineView view;
   view.number = number;
+  view.text = line;
   view.cut = cut;
   for (;;) {
     const auto comma = line.find(',');

@@ -40,6 +40,7 @@ struct LogbookLine {
 // the line is handed over. What a reader that looks at each line once needs, without a copy.
 struct LogbookLineView {
   int number = 0;
+  std::string_view text;  // the whole line as read, without its line end
   std::array<std::string_view, kLogbookFields> fieldTexts{};  // missing fields empty
   std::size_t fields = 0;
   bool cut = false;

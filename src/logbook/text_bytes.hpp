@@ -78,7 +78,8 @@ constexpr bool isPrintableWord(std::uint64_t word) {
 
 // Every byte from 32 (blank) to 126 (~).
 inline bool isPrintableAscii(std::string_view text) {
-  return text_bytes::everyWord(text, text_bytes::isPrintableWord);
+  return text_bytes::everyWord(
+      text, [](std::uint64_t word) { return text_bytes::isPrintableWord(word); });
 }
 
 // Printable ASCII without XML's &, < and >: XML character data as it stands.
