@@ -37,6 +37,16 @@ constexpr std::array<Band, 16> kBands = {{
     {"2m", 14'400'000, 14'800'000},
 }};
 
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kBands.size(); ++i) {
+        if (kBands[i].lowest > kBands[i].highest) return false;
+        if (i > 0 && kBands[i - 1].highest >= kBands[i].lowest) return false;
+      }
+      return true;
+    }(),
+    "the bands run upwards, each apart from the next");
+
 struct AdifMode {
   std::string_view logged;  // the logbook's Mode field
   std::string_view mode;
@@ -82,63 +92,33 @@ long numberOf(std::string_view digits) {
   return value;
 }
 
-// A short text of digits and signs (a date, a time, a frequency), made without taking memory.
-class ShortText {
- public:
-  void add(char c) { chars_[size_++] = c; }
-  // A value below 100 in two digits.
-  void addTwoDigits(unsigned value) {
-    add(static_cast<char>('0' + value / 10));
-    add(static_cast<char>('0' + value % 10));
-  }
-  // The digits of a value of no sign (a date's, a time's, a frequency's), zero-filled on the
-  // left to the width; a value of more digits is whole.
-  void addZeroFilled(unsigned value, std::size_t width) {
-    if (width == 2 && value < 100) return addTwoDigits(value);
-    if (width == 4 && value < 10'000) {
-      addTwoDigits(value / 100);
-      return addTwoDigits(value % 100);
-    }
-    std::size_t digits = 1;
-    for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
-    const std::size_t all = std::max(digits, width);
-    for (std::size_t i = all; i-- > 0; value /= 10) {
-      chars_[size_ + i] = static_cast<char>('0' + value % 10);
-    }
-    size_ += all;
-  }
-  std::string_view view() const { return {chars_.data(), size_}; }
-
- private:
-  std::array<char, 32> chars_;  // only the first size_ are written
-  std::size_t size_ = 0;
-};
-
-ShortText dateText(const UtcDateTime& when) {
-  ShortText text;
+void putDate(ComputedText& text, const UtcDateTime& when) {
   text.addZeroFilled(static_cast<unsigned>(when.year), 4);
   text.addZeroFilled(static_cast<unsigned>(when.month), 2);
   text.addZeroFilled(static_cast<unsigned>(when.day), 2);
-  return text;
 }
 
-ShortText timeText(const UtcDateTime& when) {
-  ShortText text;
+void putTime(ComputedText& text, const UtcDateTime& when) {
   text.addZeroFilled(static_cast<unsigned>(when.hour), 2);
   text.addZeroFilled(static_cast<unsigned>(when.minute), 2);
   text.addZeroFilled(static_cast<unsigned>(when.second), 2);
-  return text;
 }
 
-ShortText frequencyText(long tenHertz) {
-  ShortText text;
+void putFrequency(ComputedText& text, long tenHertz) {
   text.addZeroFilled(static_cast<unsigned>(tenHertz / 100'000), 1);
   text.add('.');
   const auto rest = static_cast<unsigned>(tenHertz % 100'000);
   text.add(static_cast<char>('0' + rest / 10'000));
   text.addTwoDigits(rest / 100 % 100);
   text.addTwoDigits(rest % 100);
-  return text;
+}
+
+// The text as a string, for the header and the tests.
+template <class Put, class Value>
+std::string textOf(Put put, const Value& value) {
+  ComputedText text;
+  put(text, value);
+  return std::string(text.view());
 }
 
 std::string quoted(std::string_view text) {
@@ -179,18 +159,12 @@ std::optional<std::string> shapeFault(const LogbookLineView& line) {
 
 }  // namespace
 
-void AdifRecord::addComputed(AdifName name, std::string_view value) {
-  const char* const kept = computed_.data() + computedBytes_;
-  for (const char c : value) computed_[computedBytes_++] = c;
-  add(name, std::string_view(kept, value.size()));
-}
-
 std::string adifDate(const UtcDateTime& when) {
-  return std::string(dateText(when).view());
+  return textOf(putDate, when);
 }
 
 std::string adifTime(const UtcDateTime& when) {
-  return std::string(timeText(when).view());
+  return textOf(putTime, when);
 }
 
 std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineView& line,
@@ -224,10 +198,10 @@ std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineV
 
   record.clear();
   record.add(AdifName::Call, line.field(LogbookField::Callsign));
-  record.addComputed(AdifName::QsoDate, dateText(*utc).view());
-  record.addComputed(AdifName::TimeOn, timeText(*utc).view());
+  record.addComputed(AdifName::QsoDate, [&](ComputedText& text) { putDate(text, *utc); });
+  record.addComputed(AdifName::TimeOn, [&](ComputedText& text) { putTime(text, *utc); });
   if (*tenHertz > 0) {
-    record.addComputed(AdifName::Freq, frequencyText(*tenHertz).view());
+    record.addComputed(AdifName::Freq, [&](ComputedText& text) { putFrequency(text, *tenHertz); });
     if (const auto band = adifBand(*tenHertz)) record.add(AdifName::Band, *band);
   }
   if (mode != nullptr) {
@@ -259,14 +233,17 @@ std::optional<long> loggedTenHertz(std::string_view field) {
 }
 
 std::optional<std::string_view> adifBand(long tenHertz) {
-  for (const Band& band : kBands) {
-    if (tenHertz >= band.lowest && tenHertz <= band.highest) return band.name;
-  }
-  return std::nullopt;
+  // The band is the last that starts at or below the frequency, if it reaches it.
+  const auto above = std::upper_bound(kBands.begin(), kBands.end(), tenHertz,
+                                      [](long f, const Band& band) { return f < band.lowest; });
+  if (above == kBands.begin()) return std::nullopt;
+  const Band& band = *(above - 1);
+  if (tenHertz > band.highest) return std::nullopt;
+  return band.name;
 }
 
 std::string adifFrequency(long tenHertz) {
-  return std::string(frequencyText(tenHertz).view());
+  return textOf(putFrequency, tenHertz);
 }
 
 }  // namespace quorvan

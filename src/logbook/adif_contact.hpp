@@ -65,6 +65,43 @@ struct AdifField {
   std::string_view value;  // as logged, in UTF-8; never empty
 };
 
+// A short text of digits and signs the export computes (a date, a time, a frequency), made in
+// place without taking memory.
+class ComputedText {
+ public:
+  static constexpr std::size_t kLongest = 24;
+
+  void clear() { size_ = 0; }
+  void add(char c) { chars_[size_++] = c; }
+  // A value below 100 in two digits.
+  void addTwoDigits(unsigned value) {
+    add(static_cast<char>('0' + value / 10));
+    add(static_cast<char>('0' + value % 10));
+  }
+  // The digits of a value of no sign, zero-filled on the left to the width; a value of more
+  // digits is whole.
+  void addZeroFilled(unsigned value, std::size_t width) {
+    if (width == 2 && value < 100) return addTwoDigits(value);
+    if (width == 4 && value < 10'000) {
+      addTwoDigits(value / 100);
+      return addTwoDigits(value % 100);
+    }
+    std::size_t digits = 1;
+    for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
+    const std::size_t all = digits > width ? digits : width;
+    for (std::size_t i = all; i-- > 0; value /= 10) {
+      chars_[size_ + i] = static_cast<char>('0' + value % 10);
+    }
+    size_ += all;
+  }
+
+  std::string_view view() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, kLongest> chars_;  // only the first size_ are written
+  std::size_t size_ = 0;
+};
+
 // The fields of one contact's record in the order they are written. The logged values lie in the
 // logbook line the record was made from, the computed ones (the date, the time, the frequency)
 // in the record itself, so that making a record takes no memory: it is made again in place for
@@ -77,26 +114,31 @@ class AdifRecord {
 
   void clear() {
     count_ = 0;
-    computedBytes_ = 0;
+    computedCount_ = 0;
   }
   // A field whose value lasts as long as the line; one with an empty value is left out.
   void add(AdifName name, std::string_view value) {
     if (!value.empty()) fields_[count_++] = {name, value};
   }
-  // A field of a value the export computes, kept in the record.
-  void addComputed(AdifName name, std::string_view value);
+  // A field of a value the export computes: `put` writes it into a text the record keeps.
+  template <class Put>
+  void addComputed(AdifName name, Put put) {
+    ComputedText& text = computed_[computedCount_++];
+    text.clear();
+    put(text);
+    add(name, text.view());
+  }
 
   std::span<const AdifField> fields() const { return {fields_.data(), count_}; }
 
  private:
   static constexpr std::size_t kMostFields = 9;
-  // The date (8), the time (6) and the frequency (at most 8: "99.99999").
-  static constexpr std::size_t kComputedBytes = 32;
+  static constexpr std::size_t kMostComputed = 3;  // the date, the time, the frequency
 
   std::array<AdifField, kMostFields> fields_{};
   std::size_t count_ = 0;
-  std::array<char, kComputedBytes> computed_{};
-  std::size_t computedBytes_ = 0;
+  std::array<ComputedText, kMostComputed> computed_{};
+  std::size_t computedCount_ = 0;
 };
 
 using AdifUtcOf = std::function<std::optional<UtcDateTime>(const LocalDateTime&)>;

@@ -54,6 +54,33 @@ std::int64_t secondsAsIfUtc(const LocalDateTime& local) {
          local.hour * kSecondsPerHour + local.minute * 60 + local.second;
 }
 
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// A day of the calendar and a time of the day, in the years a logbook's dates can have.
+bool isCalendarTime(const LocalDateTime& t) {
+  constexpr int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (t.year < 0 || t.year > 9999 || t.month < 1 || t.month > 12 || t.day < 1) return false;
+  const int lastDay = kDaysInMonth[t.month - 1] + (t.month == 2 && isLeapYear(t.year) ? 1 : 0);
+  return t.day <= lastDay && t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 &&
+         t.second >= 0 && t.second < 60;
+}
+
+// The local time less an offset: the same day's date unless the time crosses a midnight.
+UtcDateTime lessOffset(const LocalDateTime& local, std::int32_t offset) {
+  const std::int32_t second = local.hour * 3'600 + local.minute * 60 + local.second - offset;
+  if (second < 0 || second >= kSecondsPerDay) {
+    return utcDateTimeOf(secondsAsIfUtc(local) - offset);
+  }
+  return UtcDateTime{.year = local.year,
+                     .month = local.month,
+                     .day = local.day,
+                     .hour = second / 3'600,
+                     .minute = second % 3'600 / 60,
+                     .second = second % 60};
+}
+
 // The zone's offset from UTC at an instant, in seconds east; none where the system has no
 // local time for it.
 std::optional<std::int64_t> offsetAt(std::int64_t instant) {
@@ -109,27 +136,27 @@ LocalTimeConverter::LocalTimeConverter() : localDays_(kDaysKept), days_(kDaysKep
 }
 
 std::optional<UtcDateTime> LocalTimeConverter::utcOf(const LocalDateTime& local) {
-  const std::int64_t asIfUtc = secondsAsIfUtc(local);
-  const std::int64_t day = floorDivided(asIfUtc, kSecondsPerDay);
-  if (day > kNoDay + 1 && day < INT32_MAX - 1) {
-    const std::int32_t offset = offsetOfLocalDay(day);
-    if (offset != kChanging) return utcDateTimeOf(asIfUtc - offset);
+  if (isCalendarTime(local)) {
+    const std::int32_t offset = offsetOfLocalDay(local);
+    if (offset != kChanging) return lessOffset(local, offset);
   }
-  const std::optional<std::int64_t> instant = instantShowing(asIfUtc);
+  const std::optional<std::int64_t> instant = instantShowing(secondsAsIfUtc(local));
   if (!instant) return std::nullopt;
   return utcDateTimeOf(*instant);
 }
 
-std::int32_t LocalTimeConverter::offsetOfLocalDay(std::int64_t day) {
-  DayOffset& kept = localDays_[static_cast<std::uint64_t>(day) % kDaysKept];
-  if (kept.day == day) return kept.offset;
+std::int32_t LocalTimeConverter::offsetOfLocalDay(const LocalDateTime& local) {
+  const std::int32_t date = (local.year * 12 + local.month - 1) * 31 + local.day - 1;
+  DayOffset& kept = localDays_[static_cast<std::uint32_t>(date) % kDaysKept];
+  if (kept.day == date) return kept.offset;
   // Every instant instantShowing looks at lies from the day before the local time's day to the
   // day after. Where one offset holds through all three days, each of them finds that offset,
   // and the instant is the local time less it.
+  const std::int64_t day = daysFromCivil(local.year, local.month, local.day);
   const std::int32_t offset = offsetThrough(day);
   const bool steady =
       offset != kChanging && offsetThrough(day - 1) == offset && offsetThrough(day + 1) == offset;
-  kept = DayOffset{static_cast<std::int32_t>(day), steady ? offset : kChanging};
+  kept = DayOffset{date, steady ? offset : kChanging};
   return kept.offset;
 }
 

@@ -34,18 +34,21 @@ class LocalTimeConverter {
  private:
   // The zone's offset through a day (in seconds east), or kChanging.
   struct DayOffset {
-    std::int32_t day = kNoDay;  // days since 1970-01-01
+    std::int32_t day = kNoDay;  // the day's number in its table
     std::int32_t offset = 0;
   };
   static constexpr std::int32_t kNoDay = INT32_MIN;
   static constexpr std::int32_t kChanging = INT32_MIN;
   static constexpr std::size_t kDaysKept = 1 << 15;
 
-  std::int32_t offsetOfLocalDay(std::int64_t day);
+  std::int32_t offsetOfLocalDay(const LocalDateTime& local);
   std::int32_t offsetThrough(std::int64_t day);
 
-  std::vector<DayOffset> localDays_;  // the offset of every time of a local day, or kChanging
-  std::vector<DayOffset> days_;       // the offset all through a UTC day, or kChanging
+  // The offset of every time of a local date (numbered year, month and day in 12 months of 31
+  // days), or kChanging.
+  std::vector<DayOffset> localDays_;
+  // The offset all through a UTC day (numbered from 1970-01-01), or kChanging.
+  std::vector<DayOffset> days_;
 };
 
 }  // namespace quorvan

@@ -115,8 +115,8 @@ TEST(PlatformUtcTime, TimesTheClocksSkipOrRepeatArePlacedTheSameWhateverCameBefo
 // each local midnight of the four days either side with the second before it (where the days it
 // keeps start and stop holding one offset), every five minutes of the hours either side
 // of both readings of the change (the local times of its instant under the offsets before and
-// after) and a second either side of each; then times of any day from
-// the year 0 to 9999, and the end of the year 9999.
+// after) and a second either side of each; then times of any day from the year 0 to 9999, the
+// first and last second of those years, and times of no calendar.
 std::vector<LocalDateTime> timesAroundEveryChange() {
   const auto offsetAt = [](std::int64_t instant) {
     const auto t = static_cast<std::time_t>(instant);
@@ -171,6 +171,13 @@ std::vector<LocalDateTime> timesAroundEveryChange() {
   }
   times.push_back(LocalDateTime{9999, 12, 31, 23, 59, 59});
   times.push_back(LocalDateTime{0, 1, 1, 0, 0, 0});
+  // Times of no calendar, which are counted on from the day before as utcFromLocal counts them.
+  for (const LocalDateTime odd : {LocalDateTime{2025, 2, 29, 12, 0, 0}, LocalDateTime{2024, 2, 30},
+                                  LocalDateTime{2025, 4, 31, 23, 0, 0}, LocalDateTime{2025, 13, 1},
+                                  LocalDateTime{2025, 3, 30, 24, 0, 0}, LocalDateTime{10000, 1, 1},
+                                  LocalDateTime{-1, 12, 31, 23, 59, 60}}) {
+    times.push_back(odd);
+  }
   return times;
 }
 
