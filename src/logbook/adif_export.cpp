@@ -35,34 +35,34 @@ const FieldTags& tagsOf(AdifName name) {
   return kFieldTags[static_cast<std::size_t>(name)];
 }
 
+// The most a record takes: the tags of its fields, the computed values, and each byte of the
+// line at most five times over (an & is &amp;) in its field and again in an international twin.
+constexpr std::size_t kRecordTagBytes = 512;
+constexpr std::size_t kMostBytesPerLineByte = 10;
+
 // <NAME:length>data and a blank, the length in bytes (the data is ASCII, so in characters too).
-void putAdiField(ExportText& out, AdifName name, std::string_view data) {
-  char* at = out.room(FixedText::kBytes + ExportText::kMostDigits + data.size() + 2);
+char* putAdiField(char* at, AdifName name, std::string_view data) {
   at = putFixed(at, tagsOf(name).adiOpening);
   at = putNumber(at, data.size());
   at = putChar(at, '>');
   at = putText(at, data);
-  out.commit(putChar(at, ' '));
+  return putChar(at, ' ');
 }
 
-void putAdxElement(ExportText& out, AdifName name, std::string_view xml) {
+char* putAdxElement(char* at, AdifName name, std::string_view xml) {
   const FieldTags& tags = tagsOf(name);
-  char* at = out.room(2 * FixedText::kBytes + xml.size());
   at = putFixed(at, tags.adxOpening);
   at = putText(at, xml);
-  out.commit(putFixed(at, tags.adxClosing));
+  return putFixed(at, tags.adxClosing);
 }
 
-// `xml` holds the escaped text where the text needs it.
-void putAdxField(ExportText& out, AdifName name, std::string_view text, std::string& xml) {
+// `plain`: the text is known to need no escape. `xml` holds the escaped text where it does.
+char* putAdxField(char* at, AdifName name, std::string_view text, bool plain, std::string& xml) {
   // Nearly every field is plain already, and is written as it stands.
-  if (isPlainXml(text)) {
-    putAdxElement(out, name, text);
-    return;
-  }
+  if (plain || isPlainXml(text)) return putAdxElement(at, name, text);
   xml.clear();
   appendXmlText(xml, text);
-  putAdxElement(out, name, xml);
+  return putAdxElement(at, name, xml);
 }
 
 // The header's fields, as the records' but for their names and the line end after each.
@@ -170,7 +170,7 @@ void AdifWriter::exportLine(const LogbookLineView& line) {
     return;
   }
   std::string inAscii;
-  putRecord(inAscii);
+  putRecord(line, inAscii);
   ++records_;
   if (!inAscii.empty()) {
     ++inAscii_;
@@ -179,12 +179,16 @@ void AdifWriter::exportLine(const LogbookLineView& line) {
   flushIfFull();
 }
 
-// The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII.
-void AdifWriter::putRecord(std::string& inAscii) {
-  if (form_ == AdifForm::Adx) append(pending_, "    <RECORD>");
+// The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII. Nearly
+// every line is printable ASCII (and XML as it stands) as a whole, and then so is each of its
+// fields: the computed ones always are.
+void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii) {
+  const bool printable = isPrintableAscii(line.text);
+  const bool plainXml = form_ == AdifForm::Adx && printable && isPlainXml(line.text);
+  char* at = pending_.room(kRecordTagBytes + kMostBytesPerLineByte * line.text.size());
+  if (form_ == AdifForm::Adx) at = putText(at, "    <RECORD>");
   for (const AdifField& field : record_.fields()) {
-    // Nearly every field is printable ASCII already, and is written as it stands.
-    const bool lost = !isPrintableAscii(field.value);
+    const bool lost = !printable && !isPrintableAscii(field.value);
     if (lost) {
       asciiForm_.clear();
       appendAdifAscii(asciiForm_, field.value);
@@ -192,15 +196,15 @@ void AdifWriter::putRecord(std::string& inAscii) {
     const std::string_view ascii = lost ? std::string_view(asciiForm_) : field.value;
     const std::optional<AdifName> intl = factsOf(field.name).intl;
     if (form_ == AdifForm::Adi) {
-      putAdiField(pending_, field.name, ascii);
+      at = putAdiField(at, field.name, ascii);
     } else {
-      putAdxField(pending_, field.name, ascii, xml_);
-      if (intl) putAdxField(pending_, *intl, field.value, xml_);
+      at = putAdxField(at, field.name, ascii, plainXml, xml_);
+      if (intl) at = putAdxField(at, *intl, field.value, plainXml, xml_);
     }
     // In the ADX form a field with an international twin keeps its whole text there.
     if (lost && (form_ == AdifForm::Adi || !intl)) tellAsciiForm(inAscii, field.name, ascii);
   }
-  append(pending_, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n");
+  pending_.commit(putText(at, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n"));
 }
 
 void AdifWriter::flushIfFull() {

@@ -73,7 +73,7 @@ class AdifWriter {
 
  private:
   void exportLine(const LogbookLineView& line);
-  void putRecord(std::string& inAscii);
+  void putRecord(const LogbookLineView& line, std::string& inAscii);
   void flushIfFull();
 
   AdifForm form_;
