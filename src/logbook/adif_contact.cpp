@@ -132,7 +132,7 @@ const AdifMode* adifModeOf(std::string_view logged) {
 }
 
 // What keeps the line's text from being a contact, before its values are read.
-std::optional<std::string> shapeFault(const LogbookLineView& line) {
+std::optional<std::string> shapeFault(const LogbookLineView& line, bool printable) {
   if (line.cut) {
     return "is longer than any line Alt-A writes (more than " +
            std::to_string(kLongestLogbookLine) + " bytes)";
@@ -144,7 +144,7 @@ std::optional<std::string> shapeFault(const LogbookLineView& line) {
   if (line.field(LogbookField::Callsign).empty()) return "has no callsign";
   // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string. The
   // line of seven fields holds nothing but them, commas and blanks: it is asked first.
-  if (!holdsControlByte(line.text)) return std::nullopt;
+  if (printable || !holdsControlByte(line.text)) return std::nullopt;
   for (const LoggedField& logged : kLoggedFields) {
     const std::string_view text = line.field(logged.field);
     const auto control = std::find_if(text.begin(), text.end(), isControlCharacter);
@@ -169,7 +169,8 @@ std::string adifTime(const UtcDateTime& when) {
 
 std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineView& line,
                                           const AdifUtcOf& utcOf) {
-  if (auto fault = shapeFault(line)) return fault;
+  const bool printable = isPrintableAscii(line.text);
+  if (auto fault = shapeFault(line, printable)) return fault;
   const std::string_view frequency = line.field(LogbookField::Frequency);
   const std::string_view modeName = line.field(LogbookField::Mode);
   const std::string_view date = line.field(LogbookField::Date);
@@ -196,7 +197,7 @@ std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineV
            " in UTC, and ADIF's dates run from 1930 to 9999";
   }
 
-  record.clear();
+  record.clear(printable);
   record.add(AdifName::Call, line.field(LogbookField::Callsign));
   record.addComputed(AdifName::QsoDate, [&](ComputedText& text) { putDate(text, *utc); });
   record.addComputed(AdifName::TimeOn, [&](ComputedText& text) { putTime(text, *utc); });

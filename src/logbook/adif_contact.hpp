@@ -112,9 +112,11 @@ class AdifRecord {
   AdifRecord(const AdifRecord&) = delete;
   AdifRecord& operator=(const AdifRecord&) = delete;
 
-  void clear() {
+  // Empty, for a line that is printable ASCII as a whole or not.
+  void clear(bool printable) {
     count_ = 0;
     computedCount_ = 0;
+    printable_ = printable;
   }
   // A field whose value lasts as long as the line; one with an empty value is left out.
   void add(AdifName name, std::string_view value) {
@@ -130,6 +132,9 @@ class AdifRecord {
   }
 
   std::span<const AdifField> fields() const { return {fields_.data(), count_}; }
+  // Whether every value is printable ASCII, as nearly every one is: all are when their line is,
+  // and the computed ones always are.
+  bool allPrintable() const { return printable_; }
 
  private:
   static constexpr std::size_t kMostFields = 9;
@@ -139,6 +144,7 @@ class AdifRecord {
   std::size_t count_ = 0;
   std::array<ComputedText, kMostComputed> computed_{};
   std::size_t computedCount_ = 0;
+  bool printable_ = true;
 };
 
 using AdifUtcOf = std::function<std::optional<UtcDateTime>(const LocalDateTime&)>;

@@ -183,7 +183,7 @@ void AdifWriter::exportLine(const LogbookLineView& line) {
 // every line is printable ASCII (and XML as it stands) as a whole, and then so is each of its
 // fields: the computed ones always are.
 void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii) {
-  const bool printable = isPrintableAscii(line.text);
+  const bool printable = record_.allPrintable();
   const bool plainXml = form_ == AdifForm::Adx && printable && isPlainXml(line.text);
   char* at = pending_.room(kRecordTagBytes + kMostBytesPerLineByte * line.text.size());
   if (form_ == AdifForm::Adx) at = putText(at, "    <RECORD>");
