@@ -92,32 +92,54 @@ long numberOf(std::string_view digits) {
   return value;
 }
 
-void putDate(ComputedText& text, const UtcDateTime& when) {
-  text.addZeroFilled(static_cast<unsigned>(when.year), 4);
-  text.addZeroFilled(static_cast<unsigned>(when.month), 2);
-  text.addZeroFilled(static_cast<unsigned>(when.day), 2);
+char* putDigit(char* at, unsigned value) {
+  *at = static_cast<char>('0' + value);
+  return at + 1;
 }
 
-void putTime(ComputedText& text, const UtcDateTime& when) {
-  text.addZeroFilled(static_cast<unsigned>(when.hour), 2);
-  text.addZeroFilled(static_cast<unsigned>(when.minute), 2);
-  text.addZeroFilled(static_cast<unsigned>(when.second), 2);
+// A value below 100 in two digits.
+char* putTwoDigits(char* at, unsigned value) {
+  return putDigit(putDigit(at, value / 10), value % 10);
 }
 
-void putFrequency(ComputedText& text, long tenHertz) {
-  text.addZeroFilled(static_cast<unsigned>(tenHertz / 100'000), 1);
-  text.add('.');
+// The digits of a value of no sign, zero-filled on the left to the width; a value of more digits
+// is whole. Dates, times and frequencies have two and four digits.
+char* putZeroFilled(char* at, unsigned value, std::size_t width) {
+  if (width == 2 && value < 100) return putTwoDigits(at, value);
+  if (width == 4 && value < 10'000) return putTwoDigits(putTwoDigits(at, value / 100), value % 100);
+  std::size_t digits = 1;
+  for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
+  const std::size_t all = std::max(digits, width);
+  for (std::size_t i = all; i-- > 0; value /= 10) at[i] = static_cast<char>('0' + value % 10);
+  return at + all;
+}
+
+char* putDate(char* at, const UtcDateTime& when) {
+  at = putZeroFilled(at, static_cast<unsigned>(when.year), 4);
+  at = putZeroFilled(at, static_cast<unsigned>(when.month), 2);
+  return putZeroFilled(at, static_cast<unsigned>(when.day), 2);
+}
+
+char* putTime(char* at, const UtcDateTime& when) {
+  at = putZeroFilled(at, static_cast<unsigned>(when.hour), 2);
+  at = putZeroFilled(at, static_cast<unsigned>(when.minute), 2);
+  return putZeroFilled(at, static_cast<unsigned>(when.second), 2);
+}
+
+char* putFrequency(char* at, long tenHertz) {
+  at = putZeroFilled(at, static_cast<unsigned>(tenHertz / 100'000), 1);
+  *at++ = '.';
   const auto rest = static_cast<unsigned>(tenHertz % 100'000);
-  text.add(static_cast<char>('0' + rest / 10'000));
-  text.addTwoDigits(rest / 100 % 100);
-  text.addTwoDigits(rest % 100);
+  at = putDigit(at, rest / 10'000);
+  at = putTwoDigits(at, rest / 100 % 100);
+  return putTwoDigits(at, rest % 100);
 }
 
 // The text as a string, for the header and the tests.
 template <class Put, class Value>
 std::string textOf(Put put, const Value& value) {
   ComputedText text;
-  put(text, value);
+  text.endAt(put(text.begin(), value));
   return std::string(text.view());
 }
 
@@ -199,10 +221,10 @@ std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineV
 
   record.clear(printable);
   record.add(AdifName::Call, line.field(LogbookField::Callsign));
-  record.addComputed(AdifName::QsoDate, [&](ComputedText& text) { putDate(text, *utc); });
-  record.addComputed(AdifName::TimeOn, [&](ComputedText& text) { putTime(text, *utc); });
+  record.addComputed(AdifName::QsoDate, [&](char* at) { return putDate(at, *utc); });
+  record.addComputed(AdifName::TimeOn, [&](char* at) { return putTime(at, *utc); });
   if (*tenHertz > 0) {
-    record.addComputed(AdifName::Freq, [&](ComputedText& text) { putFrequency(text, *tenHertz); });
+    record.addComputed(AdifName::Freq, [&](char* at) { return putFrequency(at, *tenHertz); });
     if (const auto band = adifBand(*tenHertz)) record.add(AdifName::Band, *band);
   }
   if (mode != nullptr) {

@@ -66,35 +66,14 @@ struct AdifField {
 };
 
 // A short text of digits and signs the export computes (a date, a time, a frequency), made in
-// place without taking memory.
+// place without taking memory. It is written through a cursor of the writer's own (from begin()
+// to the end it gives back), so that the text's length is not stored again at each character.
 class ComputedText {
  public:
   static constexpr std::size_t kLongest = 24;
 
-  void clear() { size_ = 0; }
-  void add(char c) { chars_[size_++] = c; }
-  // A value below 100 in two digits.
-  void addTwoDigits(unsigned value) {
-    add(static_cast<char>('0' + value / 10));
-    add(static_cast<char>('0' + value % 10));
-  }
-  // The digits of a value of no sign, zero-filled on the left to the width; a value of more
-  // digits is whole.
-  void addZeroFilled(unsigned value, std::size_t width) {
-    if (width == 2 && value < 100) return addTwoDigits(value);
-    if (width == 4 && value < 10'000) {
-      addTwoDigits(value / 100);
-      return addTwoDigits(value % 100);
-    }
-    std::size_t digits = 1;
-    for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
-    const std::size_t all = digits > width ? digits : width;
-    for (std::size_t i = all; i-- > 0; value /= 10) {
-      chars_[size_ + i] = static_cast<char>('0' + value % 10);
-    }
-    size_ += all;
-  }
-
+  char* begin() { return chars_.data(); }
+  void endAt(const char* end) { size_ = static_cast<std::size_t>(end - chars_.data()); }
   std::string_view view() const { return {chars_.data(), size_}; }
 
  private:
@@ -122,12 +101,12 @@ class AdifRecord {
   void add(AdifName name, std::string_view value) {
     if (!value.empty()) fields_[count_++] = {name, value};
   }
-  // A field of a value the export computes: `put` writes it into a text the record keeps.
+  // A field of a value the export computes: `put` writes it into a text the record keeps and
+  // gives back where it ends.
   template <class Put>
   void addComputed(AdifName name, Put put) {
     ComputedText& text = computed_[computedCount_++];
-    text.clear();
-    put(text);
+    text.endAt(put(text.begin()));
     add(name, text.view());
   }
 
