@@ -132,8 +132,8 @@ constexpr std::string_view kAdxEnd =
 
 // "the notes as 'Grusse'" for each field whose ASCII form is all the export keeps of it.
 void tellAsciiForm(std::string& told, AdifName name, std::string_view ascii) {
-  told += told.empty() ? "" : ", ";
-  told += std::string(factsOf(name).loggedAs) + " as '" + std::string(ascii) + "'";
+  if (!told.empty()) told += ", ";
+  told.append(factsOf(name).loggedAs).append(" as '").append(ascii).append("'");
 }
 
 }  // namespace
