@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -21,12 +22,19 @@ class ExportText {
 
   explicit ExportText(std::size_t capacity) : buffer_(capacity) {}
 
-  // Where the next `bytes` go (the buffer grows if it must); `commit` keeps what was written.
+  // Where the next `bytes` go (the buffer grows if it must); `commit` keeps what was written
+  // there. Writing past the room asked for is a fault of the writer's reckoning, caught here
+  // before it could ever reach past the buffer.
   char* room(std::size_t bytes) {
     if (buffer_.size() - size_ < bytes) buffer_.resize(size_ + bytes);
+    roomEnd_ = size_ + bytes;
     return buffer_.data() + size_;
   }
-  void commit(const char* end) { size_ = static_cast<std::size_t>(end - buffer_.data()); }
+  void commit(const char* end) {
+    const auto size = static_cast<std::size_t>(end - buffer_.data());
+    if (size > roomEnd_) throw std::logic_error("the export wrote past the room it made");
+    size_ = size;
+  }
 
   std::string_view text() const { return {buffer_.data(), size_}; }
   std::size_t size() const { return size_; }
@@ -35,6 +43,7 @@ class ExportText {
  private:
   std::vector<char> buffer_;
   std::size_t size_ = 0;
+  std::size_t roomEnd_ = 0;
 };
 
 // Copies the text to `to` and returns where it ends. Up to 16 bytes are moved in two loads and
