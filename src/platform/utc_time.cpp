@@ -138,7 +138,7 @@ LocalTimeConverter::LocalTimeConverter() : localDays_(kDaysKept), days_(kDaysKep
 std::optional<UtcDateTime> LocalTimeConverter::utcOf(const LocalDateTime& local) {
   if (isCalendarTime(local)) {
     const std::int32_t offset = offsetOfLocalDay(local);
-    if (offset != kChanging) return lessOffset(local, offset);
+    if (offset != kChanging && offset != kSeenOnce) return lessOffset(local, offset);
   }
   const std::optional<std::int64_t> instant = instantShowing(secondsAsIfUtc(local));
   if (!instant) return std::nullopt;
@@ -148,7 +148,13 @@ std::optional<UtcDateTime> LocalTimeConverter::utcOf(const LocalDateTime& local)
 std::int32_t LocalTimeConverter::offsetOfLocalDay(const LocalDateTime& local) {
   const std::int32_t date = (local.year * 12 + local.month - 1) * 31 + local.day - 1;
   DayOffset& kept = localDays_[static_cast<std::uint32_t>(date) % kDaysKept];
-  if (kept.day == date) return kept.offset;
+  if (kept.day == date && kept.offset != kSeenOnce) return kept.offset;
+  // The first time of a day is converted alone: asking the zone about the days around costs as
+  // much as some ten times alone, which pays from the second time of the day on.
+  if (kept.day != date) {
+    kept = DayOffset{date, kSeenOnce};
+    return kSeenOnce;
+  }
   // Every instant instantShowing looks at lies from the day before the local time's day to the
   // day after. Where one offset holds through all three days, each of them finds that offset,
   // and the instant is the local time less it.
@@ -156,7 +162,7 @@ std::int32_t LocalTimeConverter::offsetOfLocalDay(const LocalDateTime& local) {
   const std::int32_t offset = offsetThrough(day);
   const bool steady =
       offset != kChanging && offsetThrough(day - 1) == offset && offsetThrough(day + 1) == offset;
-  kept = DayOffset{date, steady ? offset : kChanging};
+  kept.offset = steady ? offset : kChanging;
   return kept.offset;
 }
 
