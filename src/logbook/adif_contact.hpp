@@ -32,6 +32,7 @@ enum class AdifName : std::uint8_t {
   CommentIntl,
 };
 
+// What the export knows of each field name, in the order of AdifName.
 struct AdifNameFacts {
   std::string_view name;  // as ADIF spells it
   // The logbook's name of the field it comes from ("the notes"), for messages; empty for one
@@ -55,6 +56,7 @@ inline constexpr std::array<AdifNameFacts, 10> kAdifNames = {{
     {"COMMENT_INTL", "",             std::nullopt},
 }};
 // clang-format on
+static_assert(kAdifNames.size() == static_cast<std::size_t>(AdifName::CommentIntl) + 1);
 
 constexpr const AdifNameFacts& factsOf(AdifName name) {
   return kAdifNames[static_cast<std::size_t>(name)];

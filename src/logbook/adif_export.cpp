@@ -35,8 +35,9 @@ const FieldTags& tagsOf(AdifName name) {
   return kFieldTags[static_cast<std::size_t>(name)];
 }
 
-// The most a record takes: the tags of its fields, the computed values, and each byte of the
-// line at most five times over (an & is &amp;) in its field and again in an international twin.
+// The most a record takes: the tags of its fields (each copied as 16 bytes), the computed values,
+// and each byte of the line at most five times over (an & is &amp;) in its field and again in
+// an international twin.
 constexpr std::size_t kRecordTagBytes = 512;
 constexpr std::size_t kMostBytesPerLineByte = 10;
 

@@ -42,7 +42,7 @@ struct LogbookLineView {
   int number = 0;
   std::string_view text;  // the whole line as read, without its line end
   std::array<std::string_view, kLogbookFields> fieldTexts{};  // missing fields empty
-  std::size_t fields = 0;
+  std::size_t fields = 0;                                     // how many the line holds
   bool cut = false;
 
   std::string_view field(LogbookField which) const {

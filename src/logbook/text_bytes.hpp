@@ -91,7 +91,8 @@ inline bool isPlainXml(std::string_view text) {
   });
 }
 
-// Some byte below 32 or the DEL (127).
+// Some byte below 32 or the DEL (127): holdsControlCharacter's question (base), eight bytes at a
+// time.
 inline bool holdsControlByte(std::string_view text) {
   using namespace text_bytes;
   return !everyWord(
