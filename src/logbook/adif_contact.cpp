@@ -81,32 +81,27 @@ constexpr std::array<LoggedField, kLogbookFields> kLoggedFields = {{
 constexpr int kFirstAdifYear = 1930;
 constexpr int kLastAdifYear = 9999;
 
-bool isDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long numberOf(std::string_view digits) {
+// The number a text of decimal digits writes; none for an empty text or any other character.
+std::optional<long> numberOf(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
   long value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
   return value;
 }
 
-char* putDigit(char* at, unsigned value) {
-  *at = static_cast<char>('0' + value);
-  return at + 1;
-}
-
-// A value below 100 in two digits.
-char* putTwoDigits(char* at, unsigned value) {
-  return putDigit(putDigit(at, value / 10), value % 10);
+// The value's last `width` digits, zero-filled on the left.
+template <std::size_t width>
+char* putDigits(char* at, unsigned value) {
+  for (std::size_t i = width; i-- > 0; value /= 10) at[i] = static_cast<char>('0' + value % 10);
+  return at + width;
 }
 
 // The digits of a value of no sign, zero-filled on the left to the width; a value of more digits
-// is whole. Dates, times and frequencies have two and four digits.
+// is whole.
 char* putZeroFilled(char* at, unsigned value, std::size_t width) {
-  if (width == 2 && value < 100) return putTwoDigits(at, value);
-  if (width == 4 && value < 10'000) return putTwoDigits(putTwoDigits(at, value / 100), value % 100);
   std::size_t digits = 1;
   for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
   const std::size_t all = std::max(digits, width);
@@ -114,25 +109,28 @@ char* putZeroFilled(char* at, unsigned value, std::size_t width) {
   return at + all;
 }
 
+// The parts of a date and a time have their widths, bar a year past 9999.
 char* putDate(char* at, const UtcDateTime& when) {
-  at = putZeroFilled(at, static_cast<unsigned>(when.year), 4);
-  at = putZeroFilled(at, static_cast<unsigned>(when.month), 2);
-  return putZeroFilled(at, static_cast<unsigned>(when.day), 2);
+  const auto year = static_cast<unsigned>(when.year);
+  at = year < 10'000 ? putDigits<4>(at, year) : putZeroFilled(at, year, 4);
+  at = putDigits<2>(at, static_cast<unsigned>(when.month));
+  return putDigits<2>(at, static_cast<unsigned>(when.day));
 }
 
 char* putTime(char* at, const UtcDateTime& when) {
-  at = putZeroFilled(at, static_cast<unsigned>(when.hour), 2);
-  at = putZeroFilled(at, static_cast<unsigned>(when.minute), 2);
-  return putZeroFilled(at, static_cast<unsigned>(when.second), 2);
+  at = putDigits<2>(at, static_cast<unsigned>(when.hour));
+  at = putDigits<2>(at, static_cast<unsigned>(when.minute));
+  return putDigits<2>(at, static_cast<unsigned>(when.second));
 }
 
+// The panel's frequencies have one or two digits of megahertz.
 char* putFrequency(char* at, long tenHertz) {
-  at = putZeroFilled(at, static_cast<unsigned>(tenHertz / 100'000), 1);
+  const auto megahertz = static_cast<unsigned>(tenHertz / 100'000);
+  at = megahertz < 10    ? putDigits<1>(at, megahertz)
+       : megahertz < 100 ? putDigits<2>(at, megahertz)
+                         : putZeroFilled(at, megahertz, 1);
   *at++ = '.';
-  const auto rest = static_cast<unsigned>(tenHertz % 100'000);
-  at = putDigit(at, rest / 10'000);
-  at = putTwoDigits(at, rest / 100 % 100);
-  return putTwoDigits(at, rest % 100);
+  return putDigits<5>(at, static_cast<unsigned>(tenHertz % 100'000));
 }
 
 // The text as a string, for the header and the tests.
@@ -242,16 +240,14 @@ std::optional<long> loggedTenHertz(std::string_view field) {
   // dots stand 7 and 3 places from the end.
   const std::size_t size = field.size();
   if (size >= 7 && size <= 9 && field[size - 7] == '.' && field[size - 3] == '.') {
-    const std::string_view megahertz = field.substr(0, size - 7);
-    const std::string_view kilohertz = field.substr(size - 6, 3);
-    const std::string_view tens = field.substr(size - 2);
-    if ((!megahertz.empty() && !isDigits(megahertz)) || !isDigits(kilohertz) || !isDigits(tens)) {
-      return std::nullopt;
-    }
-    return numberOf(megahertz) * 100'000 + numberOf(kilohertz) * 100 + numberOf(tens);
+    const std::optional<long> megahertz = size == 7 ? 0 : numberOf(field.substr(0, size - 7));
+    const std::optional<long> kilohertz = numberOf(field.substr(size - 6, 3));
+    const std::optional<long> tens = numberOf(field.substr(size - 2));
+    if (!megahertz || !kilohertz || !tens) return std::nullopt;
+    return *megahertz * 100'000 + *kilohertz * 100 + *tens;
   }
   // Below 100 kHz the panel shows the bare number.
-  if (size <= 4 && isDigits(field)) return numberOf(field);
+  if (size <= 4) return numberOf(field);
   return std::nullopt;
 }
 
