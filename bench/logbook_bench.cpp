@@ -4,18 +4,23 @@
 //   - Alt-D's listing (the program's own listing code in a child process, paged to its end on a
 //     platform that answers every key at once);
 //   - the real quorvan --export-adif and --export-adx, their output into a file on the same
-//     disk and into /dev/null;
-// next to the time a plain copy of the logbook (read and written in 64 KiB pieces) takes, which
-// is what the disk (here most likely its page cache) allows. Each runs in a child process, whose
-// peak resident memory the kernel reports. Not a test: figures only.
+//     disk and into /dev/null, with the rate of the logbook read and of the ADIF written;
+// next to the time a plain read of the logbook (as cat FILE >/dev/null, in 64 KiB pieces) and a
+// plain copy of it take, which is what the disk (here most likely its page cache) allows. Each
+// runs in a child process, whose peak resident memory the kernel reports, and each is run a few
+// times: the least time is printed, as other work on the machine can only slow a run down. Not a
+// test: figures only.
 // Run: build/<preset>/bench/quorvan_logbook_bench [LINES...] (LOGBOOK_BENCH_DIR: where to write,
 // default the temporary folder; LOGBOOK_BENCH_QUORVAN: another quorvan binary to export with;
-// LOGBOOK_BENCH_TZ: the time zone of the exports, default Europe/Berlin).
+// LOGBOOK_BENCH_BEFORE: a second binary, such as an earlier build, whose exports are measured
+// beside; LOGBOOK_BENCH_TZ: the time zone of the exports, default Europe/Berlin;
+// LOGBOOK_BENCH_RUNS: the runs of each, default 3).
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +46,7 @@ struct Figures {
 };
 
 // Runs the work in a child process and reports its time and peak resident memory.
-Figures inChild(const std::function<int()>& work) {
+Figures inChildOnce(const std::function<int()>& work) {
   std::fflush(stdout);  // the child leaves by _exit, which writes nothing of the buffer twice
   const auto start = Clock::now();
   const pid_t child = ::fork();
@@ -54,6 +59,24 @@ Figures inChild(const std::function<int()>& work) {
   figures.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
   figures.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return figures;
+}
+
+int runs() {
+  const char* given = std::getenv("LOGBOOK_BENCH_RUNS");
+  const int n = given != nullptr ? std::atoi(given) : 3;
+  return n > 0 ? n : 1;
+}
+
+// The least time and the greatest peak of a few runs.
+Figures inChild(const std::function<int()>& work) {
+  Figures best = inChildOnce(work);
+  for (int run = 1; run < runs(); ++run) {
+    const Figures next = inChildOnce(work);
+    best.seconds = std::min(best.seconds, next.seconds);
+    best.peakMegabytes = std::max(best.peakMegabytes, next.peakMegabytes);
+    if (next.status != 0) best.status = next.status;
+  }
+  return best;
 }
 
 // A line as Alt-A writes it, varied as a real log is: calls, bands, modes, dates over 25 years,
@@ -84,6 +107,14 @@ void writeLogbook(const fs::path& path, long lines) {
     std::fwrite(line.data(), 1, line.size(), out);
   }
   std::fclose(out);
+}
+
+int readFile(const fs::path& from) {
+  const int in = ::open(from.c_str(), O_RDONLY);
+  std::vector<char> buffer(64 * 1024);
+  while (::read(in, buffer.data(), buffer.size()) > 0) {
+  }
+  return ::close(in) == 0 ? 0 : 1;
 }
 
 int copyFile(const fs::path& from, const fs::path& to) {
@@ -153,9 +184,15 @@ void print(const char* what, const Figures& f, double dataMegabytes) {
   const std::string status = f.status == 0 ? "" : "  (status " + std::to_string(f.status) + ")";
   char rate[32] = "             ";
   if (dataMegabytes > 0) std::snprintf(rate, sizeof rate, "%8.1f MB/s", dataMegabytes / f.seconds);
-  std::printf("  %-34s %8.2f s  %s  peak %7.1f MB%s\n", what, f.seconds, rate, f.peakMegabytes,
+  std::printf("  %-40s %8.2f s  %s  peak %7.1f MB%s\n", what, f.seconds, rate, f.peakMegabytes,
               status.c_str());
   std::fflush(stdout);
+}
+
+void printOutput(const char* option, double writtenMegabytes, const Figures& intoNothing) {
+  std::printf("  %-40s %8.1f MB  %8.1f MB/s of ADIF into /dev/null\n",
+              (std::string(option) + " output").c_str(), writtenMegabytes,
+              writtenMegabytes / intoNothing.seconds);
 }
 
 }  // namespace
@@ -168,31 +205,47 @@ int main(int argc, char** argv) {
   const fs::path folder = fs::path(dir != nullptr ? dir : fs::temp_directory_path().string()) /
                           ("quorvan-logbook-bench-" + std::to_string(::getpid()));
   const char* other = std::getenv("LOGBOOK_BENCH_QUORVAN");
-  const std::string quorvan = other != nullptr ? other : QUORVAN_BINARY;
+  struct Binary {
+    std::string path;
+    std::string label;  // after the option in the rows
+  };
+  std::vector<Binary> binaries = {{other != nullptr ? other : QUORVAN_BINARY, ""}};
+  if (const char* before = std::getenv("LOGBOOK_BENCH_BEFORE")) {
+    binaries.push_back({before, " (before)"});
+  }
   fs::create_directories(folder);
   const fs::path logbook = folder / "logbook.lgb";
   const char* zone = std::getenv("LOGBOOK_BENCH_TZ");
-  std::printf("quorvan: %s\nfolder: %s\nTZ: %s\n", quorvan.c_str(), folder.c_str(),
-              zone != nullptr ? zone : "Europe/Berlin");
+  for (const Binary& binary : binaries) {
+    std::printf("quorvan%s: %s\n", binary.label.c_str(), binary.path.c_str());
+  }
+  std::printf("folder: %s\nTZ: %s\nruns: the least time of %d\n", folder.c_str(),
+              zone != nullptr ? zone : "Europe/Berlin", runs());
   std::fflush(stdout);
 
   for (const long lines : sizes) {
     writeLogbook(logbook, lines);
     const double size = megabytes(fs::file_size(logbook));
     std::printf("\n%ld lines, logbook %.1f MB\n", lines, size);
+    print("read of the logbook (cat)", inChild([&] { return readFile(logbook); }), size);
     print("copy of the logbook (the disk)",
           inChild([&] { return copyFile(logbook, folder / "copy.lgb"); }), size);
     fs::remove(folder / "copy.lgb");
     print("Alt-D listing", inChild([&] { return listLogbook(folder); }), 0);
     for (const char* option : {"--export-adif", "--export-adx"}) {
-      const std::string file = (folder / "out.adif").string();
-      const Figures toFile = inChild([&] { return runQuorvan(quorvan, option, logbook, file); });
-      const double written = megabytes(fs::file_size(file));
-      fs::remove(file);
-      print((std::string(option) + " into a file").c_str(), toFile, size);
-      print((std::string(option) + " into /dev/null").c_str(),
-            inChild([&] { return runQuorvan(quorvan, option, logbook, "/dev/null"); }), size);
-      std::printf("  %-34s %8.1f MB\n", (std::string(option) + " output").c_str(), written);
+      for (const Binary& binary : binaries) {
+        const std::string row = option + binary.label;
+        const std::string file = (folder / "out.adif").string();
+        const Figures toFile =
+            inChild([&] { return runQuorvan(binary.path, option, logbook, file); });
+        const double written = megabytes(fs::file_size(file));
+        fs::remove(file);
+        print((row + " into a file").c_str(), toFile, size);
+        const Figures toNothing =
+            inChild([&] { return runQuorvan(binary.path, option, logbook, "/dev/null"); });
+        print((row + " into /dev/null").c_str(), toNothing, size);
+        printOutput(row.c_str(), written, toNothing);
+      }
     }
   }
   fs::remove_all(folder);

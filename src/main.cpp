@@ -51,11 +51,18 @@ void tellOnStandardError(const std::string& text) {
 // --export-adif and --export-adx: the logbook as ADIF on standard output, written as it is read.
 // Neither the terminal nor the radio is touched, so it runs from scripts and cron as well.
 // Standard error names each damaged line with its reason and each line some of whose text only
-// its ASCII form could carry.
+// its ASCII form could carry; those notices, which a logbook of many notes beyond ASCII has on
+// every few lines, are told a piece at a time.
 int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   const std::filesystem::path file = given.empty() ? quorvan::kLogbookFileName : given;
   const std::string name = file.string();
-  const auto cannotRead = [](const std::string& why) {
+  std::string notices;  // not yet told
+  const auto tellNotices = [&notices] {
+    tellOnStandardError(notices);
+    notices.clear();
+  };
+  const auto cannotRead = [&tellNotices](const std::string& why) {
+    tellNotices();
     tellOnStandardError("quorvan: cannot read the logbook: " + why + "\n");
     return 1;
   };
@@ -66,14 +73,22 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   } catch (const quorvan::Failure& failure) {
     return cannotRead(failure.what());
   }
+  quorvan::LocalTimeConverter clock;
   quorvan::AdifWriter writer(
-      form, {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal},
+      form,
+      {QUORVAN_VERSION, quorvan::utcNow(),
+       [&clock](const quorvan::LocalDateTime& local) { return clock.utcOf(local); }},
       [](std::string_view text) { quorvan::writeWhole(STDOUT_FILENO, text); },
-      [&name](const quorvan::AdifNotice& notice) {
+      [&](const quorvan::AdifNotice& notice) {
         const bool damaged = notice.kind == quorvan::AdifNotice::Kind::Damaged;
-        tellOnStandardError("quorvan: " + name + ":" + std::to_string(notice.line) + ": " +
-                            (damaged ? "not exported: " : "written in ASCII: ") + notice.what +
-                            "\n");
+        notices += "quorvan: ";
+        notices += name;
+        notices += ":";
+        notices += std::to_string(notice.line);
+        notices += damaged ? ": not exported: " : ": written in ASCII: ";
+        notices += notice.what;
+        notices += "\n";
+        if (notices.size() >= kLogbookPieceBytes) tellNotices();
       });
   try {
     for (;;) {
@@ -85,9 +100,11 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   } catch (const quorvan::Failure& failure) {
     return cannotRead(failure.what());
   } catch (const std::system_error& error) {
+    tellNotices();
     tellOnStandardError("quorvan: cannot write the ADIF text: " + error.code().message() + "\n");
     return 1;
   }
+  tellNotices();
   const auto lines = [](int count) {
     return std::to_string(count) + (count == 1 ? " line" : " lines");
   };

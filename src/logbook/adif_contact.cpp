@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "base/control_characters.hpp"
+#include "logbook/text_bytes.hpp"
 
 namespace quorvan {
 
@@ -37,6 +37,16 @@ constexpr std::array<Band, 16> kBands = {{
     {"2m", 14'400'000, 14'800'000},
 }};
 
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kBands.size(); ++i) {
+        if (kBands[i].lowest > kBands[i].highest) return false;
+        if (i > 0 && kBands[i - 1].highest >= kBands[i].lowest) return false;
+      }
+      return true;
+    }(),
+    "the bands run upwards, each apart from the next");
+
 struct AdifMode {
   std::string_view logged;  // the logbook's Mode field
   std::string_view mode;
@@ -54,47 +64,81 @@ constexpr std::array<AdifMode, 6> kModes = {{
 
 // The fields of a logbook line by the names messages give them, in the order of the line.
 struct LoggedField {
-  std::string LogEntry::*field;
+  LogbookField field;
   std::string_view name;
 };
 constexpr std::array<LoggedField, kLogbookFields> kLoggedFields = {{
-    {&LogEntry::callsign, "the callsign"},
-    {&LogEntry::frequency, "the frequency"},
-    {&LogEntry::mode, "the mode"},
-    {&LogEntry::date, "the date"},
-    {&LogEntry::time, "the time"},
-    {&LogEntry::report, "the report"},
-    {&LogEntry::notes, "the notes"},
+    {LogbookField::Callsign, "the callsign"},
+    {LogbookField::Frequency, "the frequency"},
+    {LogbookField::Mode, "the mode"},
+    {LogbookField::Date, "the date"},
+    {LogbookField::Time, "the time"},
+    {LogbookField::Report, "the report"},
+    {LogbookField::Notes, "the notes"},
 }};
 
 // ADIF's Date runs from 1930 and has four digits of year.
 constexpr int kFirstAdifYear = 1930;
 constexpr int kLastAdifYear = 9999;
 
-bool isDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-long numberOf(std::string_view digits) {
+// The number a text of decimal digits writes; none for an empty text or any other character.
+std::optional<long> numberOf(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
   long value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
   return value;
 }
 
-// The value's digits, zero-filled on the left to the width (values of more digits are whole).
-void appendZeroFilled(std::string& out, long value, std::size_t width) {
-  char digits[24];
-  const std::size_t count =
-      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-  if (count < width) out.append(width - count, '0');
-  out.append(digits, count);
+// The value's last `width` digits, zero-filled on the left.
+template <std::size_t width>
+char* putDigits(char* at, unsigned value) {
+  for (std::size_t i = width; i-- > 0; value /= 10) at[i] = static_cast<char>('0' + value % 10);
+  return at + width;
 }
 
-std::string zeroFilled(long value, std::size_t width) {
-  std::string text;
-  appendZeroFilled(text, value, width);
-  return text;
+// The digits of a value of no sign, zero-filled on the left to the width; a value of more digits
+// is whole.
+char* putZeroFilled(char* at, unsigned value, std::size_t width) {
+  std::size_t digits = 1;
+  for (unsigned rest = value; rest >= 10; rest /= 10) ++digits;
+  const std::size_t all = std::max(digits, width);
+  for (std::size_t i = all; i-- > 0; value /= 10) at[i] = static_cast<char>('0' + value % 10);
+  return at + all;
+}
+
+// The parts of a date and a time have their widths, bar a year past 9999.
+char* putDate(char* at, const UtcDateTime& when) {
+  const auto year = static_cast<unsigned>(when.year);
+  at = year < 10'000 ? putDigits<4>(at, year) : putZeroFilled(at, year, 4);
+  at = putDigits<2>(at, static_cast<unsigned>(when.month));
+  return putDigits<2>(at, static_cast<unsigned>(when.day));
+}
+
+char* putTime(char* at, const UtcDateTime& when) {
+  at = putDigits<2>(at, static_cast<unsigned>(when.hour));
+  at = putDigits<2>(at, static_cast<unsigned>(when.minute));
+  return putDigits<2>(at, static_cast<unsigned>(when.second));
+}
+
+// The panel's frequencies have one or two digits of megahertz.
+char* putFrequency(char* at, long tenHertz) {
+  const auto megahertz = static_cast<unsigned>(tenHertz / 100'000);
+  at = megahertz < 10    ? putDigits<1>(at, megahertz)
+       : megahertz < 100 ? putDigits<2>(at, megahertz)
+                         : putZeroFilled(at, megahertz, 1);
+  *at++ = '.';
+  return putDigits<5>(at, static_cast<unsigned>(tenHertz % 100'000));
+}
+
+// The text as a string, for the header and the tests.
+template <class Put, class Value>
+std::string textOf(Put put, const Value& value) {
+  ComputedText text;
+  text.endAt(put(text.begin(), value));
+  return std::string(text.view());
 }
 
 std::string quoted(std::string_view text) {
@@ -108,7 +152,7 @@ const AdifMode* adifModeOf(std::string_view logged) {
 }
 
 // What keeps the line's text from being a contact, before its values are read.
-std::optional<std::string> shapeFault(const LogbookLine& line) {
+std::optional<std::string> shapeFault(const LogbookLineView& line, bool printable) {
   if (line.cut) {
     return "is longer than any line Alt-A writes (more than " +
            std::to_string(kLongestLogbookLine) + " bytes)";
@@ -117,10 +161,12 @@ std::optional<std::string> shapeFault(const LogbookLine& line) {
     return "holds " + std::to_string(line.fields) + " field" + (line.fields == 1 ? "" : "s") +
            ", not the " + std::to_string(kLogbookFields) + " of a contact";
   }
-  if (line.entry.callsign.empty()) return "has no callsign";
-  // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string.
+  if (line.field(LogbookField::Callsign).empty()) return "has no callsign";
+  // A control character (a hand edit: Alt-A takes none) is not allowed in an ADIF string. The
+  // line of seven fields holds nothing but them, commas and blanks: it is asked first.
+  if (printable || !holdsControlByte(line.text)) return std::nullopt;
   for (const LoggedField& logged : kLoggedFields) {
-    const std::string& text = line.entry.*logged.field;
+    const std::string_view text = line.field(logged.field);
     const auto control = std::find_if(text.begin(), text.end(), isControlCharacter);
     if (control != text.end()) {
       return "has the control character " +
@@ -134,96 +180,89 @@ std::optional<std::string> shapeFault(const LogbookLine& line) {
 }  // namespace
 
 std::string adifDate(const UtcDateTime& when) {
-  std::string text;
-  appendZeroFilled(text, when.year, 4);
-  appendZeroFilled(text, when.month, 2);
-  appendZeroFilled(text, when.day, 2);
-  return text;
+  return textOf(putDate, when);
 }
 
 std::string adifTime(const UtcDateTime& when) {
-  std::string text;
-  appendZeroFilled(text, when.hour, 2);
-  appendZeroFilled(text, when.minute, 2);
-  appendZeroFilled(text, when.second, 2);
-  return text;
+  return textOf(putTime, when);
 }
 
-std::variant<std::vector<AdifField>, std::string> adifContactOf(const LogbookLine& line,
-                                                                const AdifUtcOf& utcOf) {
-  if (auto fault = shapeFault(line)) return *fault;
-  const LogEntry& e = line.entry;
-  const std::optional<long> tenHertz = loggedTenHertz(e.frequency);
+std::optional<std::string> makeAdifRecord(AdifRecord& record, const LogbookLineView& line,
+                                          const AdifUtcOf& utcOf) {
+  const bool printable = isPrintableAscii(line.text);
+  if (auto fault = shapeFault(line, printable)) return fault;
+  const std::string_view frequency = line.field(LogbookField::Frequency);
+  const std::string_view modeName = line.field(LogbookField::Mode);
+  const std::string_view date = line.field(LogbookField::Date);
+  const std::string_view time = line.field(LogbookField::Time);
+  const std::optional<long> tenHertz = loggedTenHertz(frequency);
   if (!tenHertz) {
-    return "the frequency " + quoted(e.frequency) +
-           " is not in the panel's form (such as 14.195.00)";
+    return "the frequency " + quoted(frequency) + " is not in the panel's form (such as 14.195.00)";
   }
-  const AdifMode* mode = adifModeOf(e.mode);
-  if (mode == nullptr && !e.mode.empty()) {
-    return "the mode " + quoted(e.mode) + " is none of the radio's (LSB, USB, CW, FM, AM, FSK)";
+  const AdifMode* mode = adifModeOf(modeName);
+  if (mode == nullptr && !modeName.empty()) {
+    return "the mode " + quoted(modeName) + " is none of the radio's (LSB, USB, CW, FM, AM, FSK)";
   }
-  if (!dateTimeFromTexts(e.date, "00:00:00")) {
-    return "the date " + quoted(e.date) + " is no day of the calendar written MM-DD-YYYY";
+  const std::optional<LocalDateTime> local = dateTimeFromTexts(date, time);
+  if (!local && !dateTimeFromTexts(date, "00:00:00")) {
+    return "the date " + quoted(date) + " is no day of the calendar written MM-DD-YYYY";
   }
-  const std::optional<LocalDateTime> local = dateTimeFromTexts(e.date, e.time);
-  if (!local) return "the time " + quoted(e.time) + " is no time of day written HH:MM:SS";
+  if (!local) return "the time " + quoted(time) + " is no time of day written HH:MM:SS";
   const std::optional<UtcDateTime> utc = utcOf(*local);
-  if (!utc) return "the clock cannot place " + e.date + " " + e.time + " in UTC";
+  if (!utc) {
+    return "the clock cannot place " + std::string(date) + " " + std::string(time) + " in UTC";
+  }
   if (utc->year < kFirstAdifYear || utc->year > kLastAdifYear) {
     return "the date falls in the year " + std::to_string(utc->year) +
            " in UTC, and ADIF's dates run from 1930 to 9999";
   }
 
-  std::vector<AdifField> fields;
-  fields.reserve(9);
-  const auto add = [&fields](std::string_view name, std::string value,
-                             std::string_view loggedAs = {}, std::string_view intlName = {}) {
-    if (!value.empty()) fields.push_back({name, std::move(value), loggedAs, intlName});
-  };
-  add("CALL", e.callsign, "the callsign");
-  add("QSO_DATE", adifDate(*utc));
-  add("TIME_ON", adifTime(*utc));
+  record.clear(printable);
+  record.add(AdifName::Call, line.field(LogbookField::Callsign));
+  record.addComputed(AdifName::QsoDate, [&](char* at) { return putDate(at, *utc); });
+  record.addComputed(AdifName::TimeOn, [&](char* at) { return putTime(at, *utc); });
   if (*tenHertz > 0) {
-    add("FREQ", adifFrequency(*tenHertz));
-    if (const auto band = adifBand(*tenHertz)) add("BAND", std::string(*band));
+    record.addComputed(AdifName::Freq, [&](char* at) { return putFrequency(at, *tenHertz); });
+    if (const auto band = adifBand(*tenHertz)) record.add(AdifName::Band, *band);
   }
   if (mode != nullptr) {
-    add("MODE", std::string(mode->mode));
-    add("SUBMODE", std::string(mode->submode));
+    record.add(AdifName::Mode, mode->mode);
+    record.add(AdifName::Submode, mode->submode);
   }
-  add("RST_SENT", e.report, "the report");
-  add("COMMENT", e.notes, "the notes", "COMMENT_INTL");
-  return fields;
+  record.add(AdifName::RstSent, line.field(LogbookField::Report));
+  record.add(AdifName::Comment, line.field(LogbookField::Notes));
+  return std::nullopt;
 }
 
 std::optional<long> loggedTenHertz(std::string_view field) {
   if (field.empty()) return 0;
+  // Megahertz (none below 1 MHz, at most two digits), "." kilohertz, "." tens of hertz: the
+  // dots stand 7 and 3 places from the end.
+  const std::size_t size = field.size();
+  if (size >= 7 && size <= 9 && field[size - 7] == '.' && field[size - 3] == '.') {
+    const std::optional<long> megahertz = size == 7 ? 0 : numberOf(field.substr(0, size - 7));
+    const std::optional<long> kilohertz = numberOf(field.substr(size - 6, 3));
+    const std::optional<long> tens = numberOf(field.substr(size - 2));
+    if (!megahertz || !kilohertz || !tens) return std::nullopt;
+    return *megahertz * 100'000 + *kilohertz * 100 + *tens;
+  }
   // Below 100 kHz the panel shows the bare number.
-  if (isDigits(field))
-    return field.size() <= 4 ? std::optional<long>(numberOf(field)) : std::nullopt;
-  // Megahertz (none below 1 MHz, at most two digits), "." kilohertz, "." tens of hertz.
-  const auto firstDot = field.find('.');
-  if (firstDot == std::string_view::npos || firstDot > 2) return std::nullopt;
-  const std::string_view megahertz = field.substr(0, firstDot);
-  const std::string_view rest = field.substr(firstDot + 1);
-  if (rest.size() != 6 || rest[3] != '.') return std::nullopt;
-  const std::string_view kilohertz = rest.substr(0, 3);
-  const std::string_view tens = rest.substr(4, 2);
-  if ((!megahertz.empty() && !isDigits(megahertz)) || !isDigits(kilohertz) || !isDigits(tens)) {
-    return std::nullopt;
-  }
-  return numberOf(megahertz) * 100'000 + numberOf(kilohertz) * 100 + numberOf(tens);
-}
-
-std::optional<std::string_view> adifBand(long tenHertz) {
-  for (const Band& band : kBands) {
-    if (tenHertz >= band.lowest && tenHertz <= band.highest) return band.name;
-  }
+  if (size <= 4) return numberOf(field);
   return std::nullopt;
 }
 
+std::optional<std::string_view> adifBand(long tenHertz) {
+  // The band is the last that starts at or below the frequency, if it reaches it.
+  const auto above = std::upper_bound(kBands.begin(), kBands.end(), tenHertz,
+                                      [](long f, const Band& band) { return f < band.lowest; });
+  if (above == kBands.begin()) return std::nullopt;
+  const Band& band = *(above - 1);
+  if (tenHertz > band.highest) return std::nullopt;
+  return band.name;
+}
+
 std::string adifFrequency(long tenHertz) {
-  return std::to_string(tenHertz / 100'000) + "." + zeroFilled(tenHertz % 100'000, 5);
+  return textOf(putFrequency, tenHertz);
 }
 
 }  // namespace quorvan

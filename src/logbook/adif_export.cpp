@@ -2,11 +2,11 @@
 #include "logbook/adif_export.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
-#include <variant>
+#include <vector>
 
 #include "logbook/adif_text.hpp"
+#include "logbook/text_bytes.hpp"
 
 namespace quorvan {
 
@@ -15,31 +15,83 @@ namespace {
 // Written text is handed on in pieces of about this size.
 constexpr std::size_t kWritePieceBytes = 64 * 1024;
 
-bool isPrintableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+// The tags of each record field, made once: "<CALL:" opens it in ADI, "<CALL>" and "</CALL>"
+// hold it in ADX.
+struct FieldTags {
+  FixedText adiOpening;
+  FixedText adxOpening;
+  FixedText adxClosing;
+};
+constexpr auto kFieldTags = [] {
+  std::array<FieldTags, kAdifNames.size()> tags{};
+  for (std::size_t i = 0; i < kAdifNames.size(); ++i) {
+    const std::string_view name = kAdifNames[i].name;
+    tags[i] = {{"<", name, ":"}, {"<", name, ">"}, {"</", name, ">"}};
+  }
+  return tags;
+}();
+
+const FieldTags& tagsOf(AdifName name) {
+  return kFieldTags[static_cast<std::size_t>(name)];
 }
+
+// The most a record takes: the tags of its fields (each copied as 16 bytes), the computed values,
+// and each byte of the line at most five times over (an & is &amp;) in its field and again in
+// an international twin.
+constexpr std::size_t kRecordTagBytes = 512;
+constexpr std::size_t kMostBytesPerLineByte = 10;
 
 // <NAME:length>data and a blank, the length in bytes (the data is ASCII, so in characters too).
-void addAdiField(std::string& out, std::string_view name, std::string_view data) {
-  char length[24];
-  const auto end = std::to_chars(length, length + sizeof length, data.size()).ptr;
-  out += '<';
-  out += name;
-  out += ':';
-  out.append(length, end);
-  out += '>';
-  out += data;
-  out += ' ';
+char* putAdiField(char* at, AdifName name, std::string_view data) {
+  at = putFixed(at, tagsOf(name).adiOpening);
+  at = putNumber(at, data.size());
+  at = putChar(at, '>');
+  at = putText(at, data);
+  return putChar(at, ' ');
 }
 
-void addAdxField(std::string& out, std::string_view name, std::string_view text) {
-  out += '<';
-  out += name;
-  out += '>';
-  out += xmlText(text);
-  out += "</";
-  out += name;
-  out += '>';
+char* putAdxElement(char* at, AdifName name, std::string_view xml) {
+  const FieldTags& tags = tagsOf(name);
+  at = putFixed(at, tags.adxOpening);
+  at = putText(at, xml);
+  return putFixed(at, tags.adxClosing);
+}
+
+// `plain`: the text is known to need no escape. `xml` holds the escaped text where it does.
+char* putAdxField(char* at, AdifName name, std::string_view text, bool plain, std::string& xml) {
+  // Nearly every field is plain already, and is written as it stands.
+  if (plain || isPlainXml(text)) return putAdxElement(at, name, text);
+  xml.clear();
+  appendXmlText(xml, text);
+  return putAdxElement(at, name, xml);
+}
+
+// The header's fields, as the records' but for their names and the line end after each.
+void putAdiHeaderField(ExportText& out, std::string_view name, std::string_view data) {
+  char* at = out.room(name.size() + ExportText::kMostDigits + data.size() + 4);
+  at = putChar(at, '<');
+  at = putText(at, name);
+  at = putChar(at, ':');
+  at = putNumber(at, data.size());
+  at = putChar(at, '>');
+  at = putText(at, data);
+  out.commit(putChar(at, '\n'));
+}
+
+void putAdxHeaderField(ExportText& out, std::string_view name, std::string_view data) {
+  const std::string xml = xmlText(data);
+  char* at = out.room(2 * name.size() + xml.size() + 10);
+  at = putText(at, "    <");
+  at = putText(at, name);
+  at = putChar(at, '>');
+  at = putText(at, xml);
+  at = putText(at, "</");
+  at = putText(at, name);
+  out.commit(putText(at, ">\n"));
+}
+
+void append(ExportText& out, std::string_view text) {
+  out.commit(putText(out.room(text.size()), text));
 }
 
 struct HeaderField {
@@ -54,30 +106,25 @@ std::vector<HeaderField> headerFields(const AdifSetup& setup) {
           {"CREATED_TIMESTAMP", adifDate(setup.created) + " " + adifTime(setup.created)}};
 }
 
-std::string adiHeader(const AdifSetup& setup) {
-  std::string out = "ADIF export of a QUORVAN logbook\n";
+void putAdiHeader(ExportText& out, const AdifSetup& setup) {
+  append(out, "ADIF export of a QUORVAN logbook\n");
   for (const HeaderField& field : headerFields(setup)) {
-    if (field.value.empty()) continue;
-    addAdiField(out, field.name, adifAscii(field.value));
-    out.back() = '\n';
+    if (!field.value.empty()) putAdiHeaderField(out, field.name, adifAscii(field.value));
   }
-  return out + "<EOH>\n\n";
+  append(out, "<EOH>\n\n");
 }
 
-std::string adxHeader(const AdifSetup& setup) {
-  std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<ADX>\n"
-      "  <HEADER>\n";
+void putAdxHeader(ExportText& out, const AdifSetup& setup) {
+  append(out,
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<ADX>\n"
+         "  <HEADER>\n");
   for (const HeaderField& field : headerFields(setup)) {
-    if (field.value.empty()) continue;
-    out += "    ";
-    addAdxField(out, field.name, adifAscii(field.value));
-    out += '\n';
+    if (!field.value.empty()) putAdxHeaderField(out, field.name, adifAscii(field.value));
   }
-  return out +
+  append(out,
          "  </HEADER>\n"
-         "  <RECORDS>\n";
+         "  <RECORDS>\n");
 }
 
 constexpr std::string_view kAdxEnd =
@@ -85,56 +132,46 @@ constexpr std::string_view kAdxEnd =
     "</ADX>\n";
 
 // "the notes as 'Grusse'" for each field whose ASCII form is all the export keeps of it.
-void tellAsciiForm(std::string& told, const AdifField& field, std::string_view ascii) {
-  told += told.empty() ? "" : ", ";
-  told += std::string(field.loggedAs) + " as '" + std::string(ascii) + "'";
+void tellAsciiForm(std::string& told, AdifName name, std::string_view ascii) {
+  if (!told.empty()) told += ", ";
+  told.append(factsOf(name).loggedAs).append(" as '").append(ascii).append("'");
 }
 
 }  // namespace
 
 AdifWriter::AdifWriter(AdifForm form, AdifSetup setup, Write write, Tell tell)
-    : form_(form), setup_(std::move(setup)), write_(std::move(write)), tell_(std::move(tell)) {
-  pending_ = form_ == AdifForm::Adi ? adiHeader(setup_) : adxHeader(setup_);
+    : form_(form),
+      setup_(std::move(setup)),
+      write_(std::move(write)),
+      tell_(std::move(tell)),
+      pending_(2 * kWritePieceBytes) {
+  if (form_ == AdifForm::Adi) {
+    putAdiHeader(pending_, setup_);
+  } else {
+    putAdxHeader(pending_, setup_);
+  }
   flushIfFull();
 }
 
 void AdifWriter::add(std::string_view logbookText) {
-  reader_.add(logbookText, [this](const LogbookLine& line) { exportLine(line); });
+  lines_.add(logbookText, [this](const LogbookLineView& line) { exportLine(line); });
 }
 
 void AdifWriter::finish() {
-  reader_.finish([this](const LogbookLine& line) { exportLine(line); });
-  if (form_ == AdifForm::Adx) pending_ += kAdxEnd;
-  if (!pending_.empty()) write_(pending_);
+  lines_.finish([this](const LogbookLineView& line) { exportLine(line); });
+  if (form_ == AdifForm::Adx) append(pending_, kAdxEnd);
+  if (pending_.size() > 0) write_(pending_.text());
   pending_.clear();
 }
 
-void AdifWriter::exportLine(const LogbookLine& line) {
-  auto contact = adifContactOf(line, setup_.utcOf);
-  if (auto* fault = std::get_if<std::string>(&contact)) {
+void AdifWriter::exportLine(const LogbookLineView& line) {
+  if (auto fault = makeAdifRecord(record_, line, setup_.utcOf)) {
     ++damaged_;
     tell_(AdifNotice{AdifNotice::Kind::Damaged, line.number, std::move(*fault)});
     return;
   }
   std::string inAscii;
-  if (form_ == AdifForm::Adx) pending_ += "    <RECORD>";
-  for (const AdifField& field : std::get<std::vector<AdifField>>(contact)) {
-    // Nearly every field is printable ASCII already, and is written as it stands.
-    const bool lost = !isPrintableAscii(field.value);
-    const std::string asciiForm = lost ? adifAscii(field.value) : std::string();
-    const std::string_view ascii = lost ? std::string_view(asciiForm) : field.value;
-    if (form_ == AdifForm::Adi) {
-      addAdiField(pending_, field.name, ascii);
-    } else {
-      addAdxField(pending_, field.name, ascii);
-      if (!field.intlName.empty()) addAdxField(pending_, field.intlName, field.value);
-    }
-    // In the ADX form a field with an international twin keeps its whole text there.
-    if (lost && (form_ == AdifForm::Adi || field.intlName.empty())) {
-      tellAsciiForm(inAscii, field, ascii);
-    }
-  }
-  pending_ += form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n";
+  putRecord(line, inAscii);
   ++records_;
   if (!inAscii.empty()) {
     ++inAscii_;
@@ -143,9 +180,37 @@ void AdifWriter::exportLine(const LogbookLine& line) {
   flushIfFull();
 }
 
+// The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII. Nearly
+// every line is printable ASCII (and XML as it stands) as a whole, and then so is each of its
+// fields: the computed ones always are.
+void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii) {
+  const bool printable = record_.allPrintable();
+  const bool plainXml = form_ == AdifForm::Adx && printable && isPlainXml(line.text);
+  char* at = pending_.room(kRecordTagBytes + kMostBytesPerLineByte * line.text.size());
+  if (form_ == AdifForm::Adx) at = putText(at, "    <RECORD>");
+  for (const AdifField& field : record_.fields()) {
+    const bool lost = !printable && !isPrintableAscii(field.value);
+    if (lost) {
+      asciiForm_.clear();
+      appendAdifAscii(asciiForm_, field.value);
+    }
+    const std::string_view ascii = lost ? std::string_view(asciiForm_) : field.value;
+    const std::optional<AdifName> intl = factsOf(field.name).intl;
+    if (form_ == AdifForm::Adi) {
+      at = putAdiField(at, field.name, ascii);
+    } else {
+      at = putAdxField(at, field.name, ascii, plainXml, xml_);
+      if (intl) at = putAdxField(at, *intl, field.value, plainXml, xml_);
+    }
+    // In the ADX form a field with an international twin keeps its whole text there.
+    if (lost && (form_ == AdifForm::Adi || !intl)) tellAsciiForm(inAscii, field.name, ascii);
+  }
+  pending_.commit(putText(at, form_ == AdifForm::Adi ? "<EOR>\n" : "</RECORD>\n"));
+}
+
 void AdifWriter::flushIfFull() {
   if (pending_.size() < kWritePieceBytes) return;
-  write_(pending_);
+  write_(pending_.text());
   pending_.clear();
 }
 

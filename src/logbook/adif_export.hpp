@@ -13,6 +13,7 @@
 
 #include "base/date_time.hpp"
 #include "logbook/adif_contact.hpp"
+#include "logbook/export_text.hpp"
 #include "logbook/logbook_lines.hpp"
 
 namespace quorvan {
@@ -71,15 +72,21 @@ class AdifWriter {
   int linesInAscii() const { return inAscii_; }
 
  private:
-  void exportLine(const LogbookLine& line);
+  void exportLine(const LogbookLineView& line);
+  void putRecord(const LogbookLineView& line, std::string& inAscii);
   void flushIfFull();
 
   AdifForm form_;
   AdifSetup setup_;
   Write write_;
   Tell tell_;
-  LogbookLineReader reader_;
-  std::string pending_;  // written text not yet handed on
+  LogbookLineCutter lines_;
+  AdifRecord record_;   // the record of the line in hand
+  ExportText pending_;  // written text not yet handed on
+  // The ASCII form and the XML text of the field in hand, where it needs one; their memory is
+  // kept from field to field.
+  std::string asciiForm_;
+  std::string xml_;
   int records_ = 0;
   int damaged_ = 0;
   int inAscii_ = 0;

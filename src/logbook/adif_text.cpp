@@ -95,10 +95,24 @@ std::optional<Decoded> decodeUtf8(std::string_view text) {
   return Decoded{c, bytes};
 }
 
+// The same forms in the order of their characters, to be looked up by halving.
+constexpr std::array<AsciiForm, kAsciiForms.size()> kFormsByCharacter = [] {
+  std::array<AsciiForm, kAsciiForms.size()> forms = kAsciiForms;
+  std::sort(forms.begin(), forms.end(),
+            [](const AsciiForm& a, const AsciiForm& b) { return a.character < b.character; });
+  return forms;
+}();
+static_assert(std::adjacent_find(kFormsByCharacter.begin(), kFormsByCharacter.end(),
+                                 [](const AsciiForm& a, const AsciiForm& b) {
+                                   return a.character == b.character;
+                                 }) == kFormsByCharacter.end(),
+              "each character has one ASCII form");
+
 std::string_view asciiFormOf(char32_t c) {
-  const auto it = std::find_if(kAsciiForms.begin(), kAsciiForms.end(),
-                               [c](const AsciiForm& form) { return form.character == c; });
-  return it == kAsciiForms.end() ? "?" : it->ascii;
+  const auto it = std::lower_bound(
+      kFormsByCharacter.begin(), kFormsByCharacter.end(), c,
+      [](const AsciiForm& form, char32_t wanted) { return form.character < wanted; });
+  return it == kFormsByCharacter.end() || it->character != c ? "?" : it->ascii;
 }
 
 // XML 1.0 allows no other characters below U+0020 than tab, LF and CR, nor U+FFFE and U+FFFF.
@@ -129,7 +143,18 @@ void appendUtf8(std::string& out, char32_t c) {
 
 std::string adifAscii(std::string_view utf8) {
   std::string out;
-  out.reserve(utf8.size());
+  appendAdifAscii(out, utf8);
+  return out;
+}
+
+std::string xmlText(std::string_view utf8) {
+  std::string out;
+  appendXmlText(out, utf8);
+  return out;
+}
+
+void appendAdifAscii(std::string& out, std::string_view utf8) {
+  out.reserve(out.size() + utf8.size());
   while (!utf8.empty()) {
     // Printable ASCII stays as it is, a run at a time.
     std::size_t ascii = 0;
@@ -141,13 +166,20 @@ std::string adifAscii(std::string_view utf8) {
     out += decoded ? asciiFormOf(decoded->character) : "?";
     utf8.remove_prefix(decoded ? decoded->bytes : 1);
   }
-  return out;
 }
 
-std::string xmlText(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
+void appendXmlText(std::string& out, std::string_view utf8) {
+  out.reserve(out.size() + utf8.size());
+  const auto isPlain = [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>';
+  };
   while (!utf8.empty()) {
+    // Printable ASCII other than XML's own signs goes over as it is, a run at a time.
+    std::size_t plain = 0;
+    while (plain < utf8.size() && isPlain(utf8[plain])) ++plain;
+    out.append(utf8.substr(0, plain));
+    utf8.remove_prefix(plain);
+    if (utf8.empty()) break;
     const std::optional<Decoded> decoded = decodeUtf8(utf8);
     const char32_t c =
         decoded && isXmlCharacter(decoded->character) ? decoded->character : kReplacement;
@@ -166,7 +198,6 @@ std::string xmlText(std::string_view utf8) {
         appendUtf8(out, c);
     }
   }
-  return out;
 }
 
 }  // namespace quorvan

@@ -20,4 +20,8 @@ std::string adifAscii(std::string_view utf8);
 // sequence becomes U+FFFD, so that the XML is always well formed UTF-8.
 std::string xmlText(std::string_view utf8);
 
+// The same, added to the end of `out`, whose memory a caller can keep from text to text.
+void appendAdifAscii(std::string& out, std::string_view utf8);
+void appendXmlText(std::string& out, std::string_view utf8);
+
 }  // namespace quorvan

@@ -1,7 +1,9 @@
 // The text of the logbook file.
 #include "logbook/logbook_lines.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace quorvan {
 
@@ -18,33 +20,55 @@ std::string_view withoutLeadingBlanks(std::string_view item) {
   return item;
 }
 
-// Where the first CR or LF of the text stands, or npos. (find_first_of would look the text up
-// in the set character by character.)
-std::size_t lineEndIn(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' || text[i] == '\r') return i;
+// The line ends of one piece, in order. The next CR and the next LF are each looked for with
+// memchr and kept until the reading passes them, so that the piece is read about once for each
+// whatever mix of line ends it holds.
+class LineEnds {
+ public:
+  explicit LineEnds(std::string_view piece)
+      : piece_(piece), carriageReturn_(find('\r', 0)), lineFeed_(find('\n', 0)) {}
+
+  // Where the first CR or LF at or after `at` stands, or npos.
+  std::size_t from(std::size_t at) {
+    if (carriageReturn_ < at) carriageReturn_ = find('\r', at);
+    if (lineFeed_ < at) lineFeed_ = find('\n', at);
+    return std::min(carriageReturn_, lineFeed_);
   }
-  return std::string_view::npos;
-}
+
+ private:
+  std::size_t find(char c, std::size_t at) const {
+    if (at >= piece_.size()) return std::string_view::npos;
+    const void* found = std::memchr(piece_.data() + at, c, piece_.size() - at);
+    return found == nullptr
+               ? std::string_view::npos
+               : static_cast<std::size_t>(static_cast<const char*>(found) - piece_.data());
+  }
+
+  std::string_view piece_;
+  std::size_t carriageReturn_;  // npos: none in the rest of the piece
+  std::size_t lineFeed_;
+};
 
 bool holdsOnlyBlanks(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-LogbookLine readLine(int number, std::string_view line, bool cut) {
-  LogbookLine read;
-  read.number = number;
-  read.cut = cut;
+// The line's fields, each where it lies.
+LogbookLineView viewOf(int number, std::string_view line, bool cut) {
+  LogbookLineView view;
+  view.number = number;
+  view.text = line;
+  view.cut = cut;
   for (;;) {
     const auto comma = line.find(',');
-    if (read.fields < kLogbookFields) {
-      read.entry.*kLineFields[read.fields] = withoutLeadingBlanks(line.substr(0, comma));
+    if (view.fields < kLogbookFields) {
+      view.fieldTexts[view.fields] = withoutLeadingBlanks(line.substr(0, comma));
     }
-    ++read.fields;
+    ++view.fields;
     if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
-  return read;
+  return view;
 }
 
 }  // namespace
@@ -58,32 +82,67 @@ std::string logbookLine(const LogEntry& entry) {
   return line + "\r\n";
 }
 
-void LogbookLineReader::add(std::string_view piece, const Take& take) {
-  while (!piece.empty()) {
-    if (afterCarriageReturn_ && piece.front() == '\n') piece.remove_prefix(1);  // CR LF is one end
+void LogbookLineCutter::add(std::string_view piece, const Take& take) {
+  LineEnds ends(piece);
+  std::size_t at = 0;
+  while (at < piece.size()) {
+    if (afterCarriageReturn_ && piece[at] == '\n') ++at;  // CR LF is one end
     afterCarriageReturn_ = false;
-    const auto end = lineEndIn(piece);
-    const std::string_view text = piece.substr(0, end);
-    const std::size_t room = kLongestLogbookLine - line_.size();
-    line_.append(text.substr(0, room));
-    cut_ = cut_ || text.size() > room;
-    if (end == std::string_view::npos) return;
+    const std::size_t end = ends.from(at);
+    if (end == std::string_view::npos) {
+      keepStart(piece.substr(at));
+      return;
+    }
     afterCarriageReturn_ = piece[end] == '\r';
-    piece.remove_prefix(end + 1);
-    endLine(take);
+    endLine(piece.substr(at, end - at), take);
+    at = end + 1;
   }
 }
 
-void LogbookLineReader::finish(const Take& take) {
-  if (!line_.empty()) endLine(take);
+void LogbookLineCutter::finish(const Take& take) {
+  if (!start_.empty()) endLine({}, take);
   afterCarriageReturn_ = false;
 }
 
-void LogbookLineReader::endLine(const Take& take) {
-  if (!holdsOnlyBlanks(line_)) take(readLine(number_, line_, cut_));
-  line_.clear();
+void LogbookLineCutter::keepStart(std::string_view text) {
+  const std::size_t room = kLongestLogbookLine - start_.size();
+  start_.append(text.substr(0, room));
+  cut_ = cut_ || text.size() > room;
+}
+
+void LogbookLineCutter::endLine(std::string_view rest, const Take& take) {
+  std::string_view line = rest;
+  if (start_.empty()) {
+    cut_ = line.size() > kLongestLogbookLine;
+    line = line.substr(0, kLongestLogbookLine);
+  } else {
+    keepStart(rest);
+    line = start_;
+  }
+  if (!holdsOnlyBlanks(line)) take(viewOf(number_, line, cut_));
+  start_.clear();
   cut_ = false;
   ++number_;
+}
+
+void LogbookLineReader::add(std::string_view piece, const Take& take) {
+  cutter_.add(piece, keeping(take));
+}
+
+void LogbookLineReader::finish(const Take& take) {
+  cutter_.finish(keeping(take));
+}
+
+// The line's fields into line_, whose strings keep their memory from line to line.
+LogbookLineCutter::Take LogbookLineReader::keeping(const Take& take) {
+  return [this, &take](const LogbookLineView& view) {
+    line_.number = view.number;
+    line_.fields = view.fields;
+    line_.cut = view.cut;
+    for (std::size_t i = 0; i < kLogbookFields; ++i)
+      line_.entry.*kLineFields[i] = view.fieldTexts[i];
+    take(line_);
+  };
 }
 
 std::vector<LogbookLine> readLogbookLines(std::string_view text) {

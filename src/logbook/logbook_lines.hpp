@@ -4,6 +4,7 @@
 // of any size, so that a logbook of any length is read in the memory of one line.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ inline constexpr std::size_t kLongestLogbookLine = 2048;
 // The line of one contact, with its CR LF.
 std::string logbookLine(const LogEntry& entry);
 
+// The fields of a line, in the order of the line.
+enum class LogbookField { Callsign, Frequency, Mode, Date, Time, Report, Notes };
+
 // One line of a logbook text that holds something.
 struct LogbookLine {
   int number = 0;  // counting from 1, as an editor counts lines
@@ -32,13 +36,28 @@ struct LogbookLine {
   bool cut = false;        // longer than kLongestLogbookLine: read only that far
 };
 
+// The same line as it lies in the text: its fields are views of the text, which last only while
+// the line is handed over. What a reader that looks at each line once needs, without a copy.
+struct LogbookLineView {
+  int number = 0;
+  std::string_view text;  // the whole line as read, without its line end
+  std::array<std::string_view, kLogbookFields> fieldTexts{};  // missing fields empty
+  std::size_t fields = 0;                                     // how many the line holds
+  bool cut = false;
+
+  std::string_view field(LogbookField which) const {
+    return fieldTexts[static_cast<std::size_t>(which)];
+  }
+};
+
 // Cuts a logbook text into its lines as it arrives, piece by piece. A line ends at CR LF, LF or
 // a CR on its own (so no field ever holds a line end); a line is one contact, so a damaged line
 // spoils only itself: missing fields are empty, and text after a seventh field belongs to none.
-// Lines that hold only blanks are passed over.
-class LogbookLineReader {
+// Lines that hold only blanks are passed over. A line that lies whole in one piece is handed
+// over where it lies; only the start of a line that runs on into the next piece is kept.
+class LogbookLineCutter {
  public:
-  using Take = std::function<void(const LogbookLine&)>;
+  using Take = std::function<void(const LogbookLineView&)>;
 
   // The next piece of the text; each line it completes goes to `take`, in file order.
   void add(std::string_view piece, const Take& take);
@@ -46,12 +65,33 @@ class LogbookLineReader {
   void finish(const Take& take);
 
  private:
-  void endLine(const Take& take);
+  void keepStart(std::string_view text);
+  void endLine(std::string_view rest, const Take& take);
 
-  std::string line_;  // the line so far, at most kLongestLogbookLine bytes
-  bool cut_ = false;
+  std::string start_;  // the start of a line that an earlier piece began, at most the longest
+  bool cut_ = false;   // the line is longer than kLongestLogbookLine
   bool afterCarriageReturn_ = false;  // a LF right after it ends no second line
   int number_ = 1;
+};
+
+// The lines of a logbook text as the cutter gives them, each as a LogbookLine of its own
+// strings. Every line is read into the same LogbookLine, so that reading takes no memory line by
+// line.
+class LogbookLineReader {
+ public:
+  using Take = std::function<void(const LogbookLine&)>;
+
+  // The next piece of the text; each line it completes goes to `take`, in file order (the line
+  // handed over lasts until the next).
+  void add(std::string_view piece, const Take& take);
+  // The end of the text: a last line without a line end goes to `take`.
+  void finish(const Take& take);
+
+ private:
+  LogbookLineCutter::Take keeping(const Take& take);
+
+  LogbookLineCutter cutter_;
+  LogbookLine line_;
 };
 
 // Every line of a whole text that holds more than blanks, in file order.

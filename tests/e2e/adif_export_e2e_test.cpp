@@ -179,6 +179,43 @@ TEST_F(AdifExportCommand, TheAdxFormKeepsTheNotesWholeInUtf8) {
   EXPECT_FALSE(file.records[3].contains("COMMENT_INTL")) << "no notes, no comment";
 }
 
+// A notice for nearly every line of a long logbook: standard error names every one of them in
+// line order, however many pieces they are told in, and then the counts.
+TEST_F(AdifExportCommand, EveryNoticeOfALongLogbookIsToldInLineOrder) {
+  std::string logbook;
+  std::string expected;
+  int damaged = 0;
+  int inAscii = 0;
+  for (int line = 1; line <= 3000; ++line) {
+    const std::string n = std::to_string(line);
+    if (line % 7 == 0) {
+      logbook += "K" + n + ",x,CW,03-30-2025,12:00:00,5,\r\n";
+      expected += "quorvan: logbook.lgb:" + n +
+                  ": not exported: the frequency 'x' is not in the panel's form (such as "
+                  "14.195.00)\n";
+      ++damaged;
+    } else {
+      logbook += "K" + n +
+                 ", 14.195.00,CW,03-30-2025,12:00:00,5,Gr\x81\xe1"
+                 "e " +
+                 n + "\r\n";
+      expected +=
+          "quorvan: logbook.lgb:" + n + ": written in ASCII: the notes as 'Grusse " + n + "'\n";
+      ++inAscii;
+    }
+  }
+  expected += "quorvan: logbook.lgb: " + std::to_string(inAscii) +
+              " lines written in ASCII, the only text ADI holds (--export-adx keeps it whole)\n"
+              "quorvan: logbook.lgb: " +
+              std::to_string(damaged) + " lines damaged and not exported\n";
+  write("logbook.lgb", logbook);
+  const Outcome r = run("UTC", "--export-adif");
+  EXPECT_EQ(r.status, 1);
+  ASSERT_GT(r.err.size(), 3 * 65536u) << "told in more than one piece";
+  EXPECT_TRUE(r.err == expected) << r.err.substr(0, 400);
+  EXPECT_EQ(readAdifStrictly(r.out).records.size(), static_cast<std::size_t>(inAscii));
+}
+
 TEST_F(AdifExportCommand, AWriteThatFailsIsToldWithTheSystemsReason) {
   write("logbook.lgb", "G4XYZ, 14.050.00,CW,03-30-2025,12:00:00,599,\r\n");
   for (const char* option : {"--export-adif", "--export-adx"}) {

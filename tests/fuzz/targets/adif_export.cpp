@@ -1,7 +1,8 @@
 // The ADIF export of a logbook file of any content, in both forms, as --export-adif and
 // --export-adx make them: the file's bytes (the PC character set) in UTF-8, local times turned
-// into UTC under a time zone the input's first byte picks, and the text handed to the exporter
-// in pieces whose size the second byte picks. Whatever the file holds:
+// into UTC under a time zone the input's first byte picks (by the converter the program uses,
+// while the expected records take each time alone), and the text handed to the exporter in
+// pieces whose size the second byte picks. Whatever the file holds:
 //   - the ADI export always reads back under the strict ADI reader with ASCII strings alone, and
 //     the ADX export under libxml2 and the strict ADX reader, each with the program's header;
 //   - the lines told as damaged are exactly the damaged ones: every line that holds more than
@@ -65,16 +66,20 @@ struct Made {
   AdifFile file;
 };
 
-AdifSetup setup() {
-  return AdifSetup{std::string(kVersion), kCreated, utcFromLocal};
+// The exports convert their times as --export-adif does, all of them by one converter, which
+// the first export has filled when the next ones convert; the expectations take each time alone.
+AdifSetup setup(LocalTimeConverter& clock) {
+  return AdifSetup{std::string(kVersion), kCreated,
+                   [&clock](const LocalDateTime& local) { return clock.utcOf(local); }};
 }
 
-Made exportAndRead(const std::string& text, AdifForm form, std::size_t pieceSize) {
-  Made made{exportAdif(text, setup(), form), {}};
+Made exportAndRead(const std::string& text, AdifForm form, std::size_t pieceSize,
+                   LocalTimeConverter& clock) {
+  Made made{exportAdif(text, setup(clock), form), {}};
   // The same text in pieces gives the same export and the same notices.
   AdifExport inPieces;
   AdifWriter writer(
-      form, setup(), [&](std::string_view piece) { inPieces.text += piece; },
+      form, setup(clock), [&](std::string_view piece) { inPieces.text += piece; },
       [&](const AdifNotice& notice) { inPieces.notices.push_back(notice); });
   for (std::size_t at = 0; at < text.size(); at += pieceSize) {
     writer.add(std::string_view(text).substr(at, pieceSize));
@@ -174,9 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       utf8FromCp437Text(std::string_view(reinterpret_cast<const char*>(data + 2), size - 2));
   const ExpectedExport expected = expectedExport(text, utcFromLocal);
 
-  const Made adi = exportAndRead(text, AdifForm::Adi, pieceSize);
+  LocalTimeConverter clock;  // under the zone just set
+  const Made adi = exportAndRead(text, AdifForm::Adi, pieceSize, clock);
   checkForm(adi, expected, AdifForm::Adi);
-  const Made adx = exportAndRead(text, AdifForm::Adx, pieceSize);
+  const Made adx = exportAndRead(text, AdifForm::Adx, pieceSize, clock);
   checkForm(adx, expected, AdifForm::Adx);
   for (std::size_t i = 0; i < adi.file.records.size(); ++i) {
     const AdifFields& a = adi.file.records[i];
