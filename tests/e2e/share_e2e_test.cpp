@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "free_port.hpp"
+#include "loopback_client.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -39,16 +40,9 @@ bool haveRigctl() {
 // A raw client for what rigctl would never send.
 class RawClient {
  public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
+  explicit RawClient(int port) : fd_(connectToLoopback(port)) {}
   ~RawClient() { ::close(fd_); }
-  bool connected() const { return connected_; }
+  bool connected() const { return fd_ >= 0; }
   void send(const std::string& text) { ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
   void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
   // Whether the server closes the connection within the time.
@@ -83,7 +77,6 @@ class RawClient {
 
  private:
   int fd_ = -1;
-  bool connected_ = false;
 };
 
 class SharedRadioEndToEnd : public ::testing::Test {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "free_port.hpp"
+#include "loopback_client.hpp"
 #include "sim/simulated_radio.hpp"
 #include "support/trace_reader.hpp"
 #include "terminal_harness.hpp"
@@ -73,16 +74,9 @@ class RecordedRadio {
 // A client of the shared radio port that keeps everything it sent and received.
 class RecordedClient {
  public:
-  explicit RecordedClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
+  explicit RecordedClient(int port) : fd_(connectToLoopback(port)) {}
   ~RecordedClient() { leave(); }
-  bool connected() const { return connected_; }
+  bool connected() const { return fd_ >= 0; }
   void leave() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
@@ -111,7 +105,6 @@ class RecordedClient {
 
  private:
   int fd_ = -1;
-  bool connected_ = false;
 };
 
 class TraceOfARun : public ::testing::Test {
