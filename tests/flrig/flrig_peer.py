@@ -354,8 +354,71 @@ def method_of(request):
 def params_of(request):
     """The params of an XML-RPC request, as Python values (xmlrpc.client's reading)."""
     body = request.split(b"\r\n\r\n", 1)[-1]
+    # fldigi and Hamlib name themselves in a line <?clientid="fldigi 1234"?>, which is not an
+    # XML processing instruction a strict reader takes.
+    body = re.sub(rb"<\?clientid=[^>]*\?>", b"", body)
     try:
         params, _ = xmlrpc.client.loads(body)
         return params
     except Exception:  # noqa: BLE001 - a request that is not XML-RPC has no params to show
         return None
+
+
+class Fldigi:
+    """fldigi under xvfb-run with a temporary HOME, configured as flrig's client ("xmlrpc rig
+    control via flrig") of the server at flrig_port; its own XML-RPC server on self.port, through
+    which a test makes it change frequency as its operator would."""
+
+    def __init__(self, flrig_port):
+        self.port = free_port()
+        self.home = tempfile.mkdtemp(prefix="fldigi-home-")
+        config = os.path.join(self.home, ".fldigi")
+        os.makedirs(config)
+        settings = {"CLIENT_TO_FLRIG": "1", "FLRIG_IP_ADDRESS": "127.0.0.1",
+                    "FLRIG_IP_PORT": str(flrig_port), "CHKUSEHAMLIBIS": "0",
+                    "CHKUSERIGCATIS": "0", "CHKUSEXMLRPCIS": "0", "FLRIG_KEYS_MODEM": "0"}
+        with open(os.path.join(config, "fldigi_def.xml"), "w") as f:
+            f.write("<FLDIGI_DEFS>\n")
+            for key, value in settings.items():
+                f.write("<%s>%s</%s>\n" % (key, value, key))
+            f.write("</FLDIGI_DEFS>\n")
+        env = dict(os.environ, HOME=self.home)
+        env.pop("DISPLAY", None)
+        self._out = open(os.path.join(self.home, "fldigi.out"), "wb")
+        self._proc = subprocess.Popen(
+            ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "fldigi", "--config-dir",
+             config + "/", "--home-dir", self.home + "/", "--xmlrpc-server-port", str(self.port),
+             "--arq-server-port", str(free_port()), "--kiss-server-port-io", str(free_port()),
+             "--kiss-server-port-o", str(free_port())],
+            env=env, stdin=subprocess.DEVNULL, stdout=self._out, stderr=subprocess.STDOUT,
+            start_new_session=True)
+        self.started = time.monotonic()
+        try:
+            wait_until(self._up, START_DEADLINE, "fldigi's XML-RPC server")
+        except BaseException:
+            self.close()
+            raise
+
+    def _up(self):
+        if self._proc.poll() is not None:
+            raise RuntimeError("fldigi ended early; see " + os.path.join(self.home, "fldigi.out"))
+        try:
+            return bool(self.client().fldigi.version())
+        except (OSError, xmlrpc.client.Error):
+            return False
+
+    def client(self):
+        return xmlrpc.client.ServerProxy("http://127.0.0.1:%d" % self.port)
+
+    def close(self):
+        if self._proc.poll() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self._proc.pid, signal.SIGTERM)
+            try:
+                self._proc.wait(15)
+            except subprocess.TimeoutExpired:
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(self._proc.pid, signal.SIGKILL)
+                self._proc.wait(15)
+        self._out.close()
+        shutil.rmtree(self.home, ignore_errors=True)

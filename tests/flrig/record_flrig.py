@@ -392,6 +392,195 @@ def record_calls():
         f.write("\n".join(index) + "\n")
 
 
+def reply_value(response):
+    """The reply of a response, short: the value's type and text, or the fault's string."""
+    text = reply_of(response)
+    return text.split(" | ", 1)[-1] if " | " in text else text
+
+
+def call_line(start, call, show_reply=True):
+    """One call as a line: seconds after start (none when start is None), the method with its
+    arguments, and the reply."""
+    _, request, response, began = call
+    args = peer.params_of(request)
+    line = "%s%s" % (peer.method_of(request), tuple(args) if args is not None else "(?)")
+    if start is not None:
+        line = "%7.2f  %s" % (began - start, line)
+    return line + ("  ->  " + reply_value(response) if show_reply else "")
+
+
+def collapsed(start, calls, cycle_head):
+    """The calls one a line, with runs of the same cycle (a cycle begins at each call of
+    cycle_head; the same methods and arguments, whatever the replies) told once and counted."""
+    cycles, current = [], []
+    for call in calls:
+        if peer.method_of(call[1]) == cycle_head and current:
+            cycles.append(current)
+            current = []
+        current.append(call)
+    if current:
+        cycles.append(current)
+    shape = lambda cycle: [(peer.method_of(c[1]), peer.params_of(c[1])) for c in cycle]
+    lines, i = [], 0
+    while i < len(cycles):
+        j = i + 1
+        while j < len(cycles) and shape(cycles[j]) == shape(cycles[i]):
+            j += 1
+        lines += [call_line(start, c) for c in cycles[i]]
+        if j - i > 1:
+            gap = (cycles[j - 1][0][3] - cycles[i][0][3]) / (j - 1 - i) if j - 1 > i else 0
+            lines.append("         ... the same cycle %d more times, one every %.2f s"
+                         % (j - i - 1, gap))
+        i = j
+    return lines
+
+
+# What the recording of fldigi does to it, at seconds after fldigi is up: its operator's
+# actions through fldigi's own XML-RPC server.
+FLDIGI_ACTIONS = [
+    (20.0, "QSY to 7.074 MHz (main.set_frequency 7074000)",
+     lambda c: c.main.set_frequency(7074000.0)),
+    (30.0, "QSY back to 14.195 MHz (main.set_frequency 14195000)",
+     lambda c: c.main.set_frequency(14195000.0)),
+    (38.0, "transmit (main.tx)", lambda c: c.main.tx()),
+    (42.0, "receive (main.rx)", lambda c: c.main.rx()),
+    (48.0, "the rig's mode USB (rig.set_mode USB)", lambda c: c.rig.set_mode("USB")),
+]
+FLDIGI_RUN = 60.0
+
+
+def record_fldigi():
+    tap = peer.RadioTap()
+    flrig = peer.Flrig(tap.device)
+    proxy = peer.LoggingProxy(flrig.port)
+    fldigi = peer.Fldigi(proxy.port)
+    events = []
+    try:
+        client = fldigi.client()
+        pending = list(FLDIGI_ACTIONS)
+        while time.monotonic() - fldigi.started < FLDIGI_RUN:
+            if pending and time.monotonic() - fldigi.started >= pending[0][0]:
+                at, what, action = pending.pop(0)
+                events.append((time.monotonic(), what))
+                try:
+                    action(client)
+                except (xmlrpc.client.Error, OSError) as e:
+                    events.append((time.monotonic(), "  (fldigi said: %s)" % e))
+            time.sleep(0.05)
+    finally:
+        fldigi.close()
+        proxy.close()
+        flrig.close()
+        tap.close()
+    calls = peer.exchanges(proxy.log)
+    start = fldigi.started
+    lines = ["# fldigi %s configured for flrig (CLIENT_TO_FLRIG), through a logging proxy, for %d s."
+             % (package_version("fldigi"), FLDIGI_RUN),
+             "# seconds after fldigi started  method(arguments)  ->  flrig's reply",
+             "# Varies between runs: the times, the S-meter readings, the pid in fldigi's",
+             "# <?clientid=\"fldigi PID\"?> line; fldigi's requests are HTTP/1.1 POST /RPC2 on one",
+             "# kept-alive connection, header \"Content-length\", no <params> when there are no",
+             "# arguments. Operator's actions are marked with '>>'.", ""]
+    if calls:
+        first = calls[0][1]
+        lines += ["# fldigi's first request, as sent:"] + ["#   " + l for l in
+                  first.decode(errors="replace").replace("\r", "\\r").split("\n")] + [""]
+    timeline = [(c[3], "call", c) for c in calls] + [(t, "event", e) for t, e in events]
+    timeline.sort(key=lambda item: item[0])
+    chunk = []
+    for when, kind, item in timeline:
+        if kind == "event":
+            lines += collapsed(start, chunk, "rig.get_vfo")
+            chunk = []
+            lines.append("%7.2f  >> %s" % (when - start, item))
+        else:
+            chunk.append(item)
+    lines += collapsed(start, chunk, "rig.get_vfo")
+    with open(os.path.join(OUT, "fldigi.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def package_version(name):
+    try:
+        out = subprocess.run(["dpkg-query", "-W", "-f=${Version}", name], capture_output=True,
+                             text=True, check=True)
+        return out.stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "?"
+
+
+# What Hamlib's FLRig backend is asked to do: each a rigctl run of its own, so that its calls
+# stand apart from those of opening and closing the rig (a run with no command).
+RIGCTL_COMMANDS = [
+    ("f", ["f"]), ("F 7030000", ["F", "7030000"]), ("m", ["m"]), ("M USB 2400", ["M", "USB", "2400"]),
+    ("M CW 0", ["M", "CW", "0"]), ("s", ["s"]), ("S 1 VFOB", ["S", "1", "VFOB"]),
+    ("S 0 VFOA", ["S", "0", "VFOA"]), ("t", ["t"]), ("T 1", ["T", "1"]), ("T 0", ["T", "0"]),
+    ("v", ["v"]), ("V VFOB", ["V", "VFOB"]), ("V VFOA", ["V", "VFOA"]),
+    ("F 14195000", ["F", "14195000"]), ("M LSB 0", ["M", "LSB", "0"]),
+]
+
+
+def record_rigctl():
+    tap = peer.RadioTap()
+    flrig = peer.Flrig(tap.device)
+    proxy = peer.LoggingProxy(flrig.port)
+    runs = []
+    try:
+        for label, words in [("(open and close only)", [])] + RIGCTL_COMMANDS:
+            mark = len(peer.exchanges(proxy.log))
+            out = subprocess.run(["rigctl", "-m", "4", "-r", "127.0.0.1:%d" % proxy.port] + words,
+                                 stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                 timeout=120)
+            time.sleep(SETTLE)
+            runs.append((label, peer.exchanges(proxy.log)[mark:], out.stdout.strip(),
+                         out.returncode))
+    finally:
+        proxy.close()
+        flrig.close()
+        tap.close()
+    bare = [(peer.method_of(c[1]), peer.params_of(c[1])) for c in runs[0][1]]
+    lines = ["# Hamlib %s's FLRig backend (rigctl -m 4 -r 127.0.0.1:PORT ...), one run per"
+             " command, through a logging proxy to flrig." % package_version("libhamlib-utils"),
+             "# Each run opens the rig (the calls of the first run, without a command), carries"
+             " out the command, closes it.",
+             "# method(arguments)  ->  flrig's reply. Varies between runs: the S-meter, Host's port.",
+             ""]
+    for label, calls, stdout, code in runs:
+        shape = [(peer.method_of(c[1]), peer.params_of(c[1])) for c in calls]
+        own = calls
+        if label != runs[0][0] and shape[:len(bare)] == bare:
+            own = calls[len(bare):]
+        lines.append("== rigctl %s  (exit %d, printed %r)" % (label, code, stdout))
+        if own is not calls:
+            lines.append("   (after the opening calls above)")
+        lines += ["   " + call_line(None, c) for c in own]
+        lines.append("")
+    if runs and runs[0][1]:
+        lines += ["# Hamlib's first request, as sent:"] + ["#   " + l for l in
+                  runs[0][1][0][1].decode(errors="replace").replace("\r", "\\r").split("\n")]
+    with open(os.path.join(OUT, "rigctl-m4.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def record_polling():
+    tap = peer.RadioTap()
+    flrig = peer.Flrig(tap.device)
+    try:
+        time.sleep(2.0)
+        mark = tap.log.mark()
+        time.sleep(5.0)
+        radio = cat_lines(radio_since(tap, mark))
+    finally:
+        flrig.close()
+        tap.close()
+    lines = ["# What flrig %s sends a TS-450S by itself for 5 s, with its polling as it comes"
+             " (no client connected); > to the radio, < its answers." % package_version("flrig"),
+             "# Varies between runs: the S-meter readings and where the 5 s begin in the cycle.",
+             ""] + radio
+    with open(os.path.join(OUT, "polling.txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--only", action="append",
@@ -404,6 +593,12 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     if "calls" in parts:
         record_calls()
+    if "fldigi" in parts:
+        record_fldigi()
+    if "rigctl" in parts:
+        record_rigctl()
+    if "polling" in parts:
+        record_polling()
 
 
 if __name__ == "__main__":
