@@ -11,6 +11,8 @@ controls a TS-450S, and what its clients ask of it. Writes, under tests/flrig/re
   rigctl-m4.txt                         the calls of Hamlib's FLRig backend (rigctl -m 4) for
                                         f F m M s S t T v V
   polling.txt                           what flrig sends the radio by itself while idle
+  clients/fldigi-METHOD.request,        the exact bytes of the first call of each method that
+  clients/hamlib-METHOD.request         fldigi and rigctl -m 4 made, with flrig's .response
 
 Usage: tests/flrig/record_flrig.py [--only calls|fldigi|rigctl|polling]...
 It runs build/dev/src/ts450-sim (or $TS450_SIM), flrig, fldigi and rigctl; it builds nothing
@@ -473,6 +475,7 @@ def record_fldigi():
         flrig.close()
         tap.close()
     calls = peer.exchanges(proxy.log)
+    keep_client_requests("fldigi", calls)
     start = fldigi.started
     lines = ["# fldigi %s configured for flrig (CLIENT_TO_FLRIG), through a logging proxy, for %d s."
              % (package_version("fldigi"), FLDIGI_RUN),
@@ -498,6 +501,28 @@ def record_fldigi():
     lines += collapsed(start, chunk, "rig.get_vfo")
     with open(os.path.join(OUT, "fldigi.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def keep_client_requests(prefix, calls):
+    """Writes the first call of each method a client made under clients/, request and
+    response, for the tests and the fuzzer's seeds."""
+    folder = os.path.join(OUT, "clients")
+    os.makedirs(folder, exist_ok=True)
+    for old in os.listdir(folder):
+        if old.startswith(prefix + "-"):
+            os.remove(os.path.join(folder, old))
+    seen = set()
+    for _, request, response, _ in calls:
+        method = peer.method_of(request) or "none"
+        args = peer.params_of(request)
+        key = (method, repr(args))
+        if method in seen and key in seen:
+            continue
+        name = method if method not in seen else "%s-%d" % (method, len(seen))
+        seen.add(method)
+        seen.add(key)
+        write(os.path.join(folder, "%s-%s.request" % (prefix, name)), request)
+        write(os.path.join(folder, "%s-%s.response" % (prefix, name)), response)
 
 
 def package_version(name):
@@ -538,6 +563,7 @@ def record_rigctl():
         proxy.close()
         flrig.close()
         tap.close()
+    keep_client_requests("hamlib", [c for run in runs for c in run[1]])
     bare = [(peer.method_of(c[1]), peer.params_of(c[1])) for c in runs[0][1]]
     lines = ["# Hamlib %s's FLRig backend (rigctl -m 4 -r 127.0.0.1:PORT ...), one run per"
              " command, through a logging proxy to flrig." % package_version("libhamlib-utils"),
