@@ -511,16 +511,15 @@ def keep_client_requests(prefix, calls):
     for old in os.listdir(folder):
         if old.startswith(prefix + "-"):
             os.remove(os.path.join(folder, old))
-    seen = set()
+    kept = {}  # method -> the argument lists kept for it
     for _, request, response, _ in calls:
         method = peer.method_of(request) or "none"
-        args = peer.params_of(request)
-        key = (method, repr(args))
-        if method in seen and key in seen:
+        args = repr(peer.params_of(request))
+        if args in kept.setdefault(method, []):
             continue
-        name = method if method not in seen else "%s-%d" % (method, len(seen))
-        seen.add(method)
-        seen.add(key)
+        kept[method].append(args)
+        n = len(kept[method])
+        name = method if n == 1 else "%s-%d" % (method, n)
         write(os.path.join(folder, "%s-%s.request" % (prefix, name)), request)
         write(os.path.join(folder, "%s-%s.response" % (prefix, name)), response)
 
