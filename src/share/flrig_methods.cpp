@@ -487,6 +487,10 @@ XmlRpcValue faultStruct(std::string text) {
 // would wait for the radio after its command (a verify set, rig.cat_string) is not carried out
 // here, and the commands of the others are written together once every reply is known.
 FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) {
+  if (call.params.front().items.size() > kMaxMulticallCalls) {
+    return flrigFault("system.multicall: more than " + std::to_string(kMaxMulticallCalls) +
+                      " calls");
+  }
   FlrigSession session = context.session;
   const FlrigCallContext inner{context.facts, session, context.catStringAllowed,
                                FlrigStage::Request};

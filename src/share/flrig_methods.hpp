@@ -76,6 +76,10 @@ std::string flrigResponseBody(const FlrigOutcome& outcome);
 // rig.cat_string's reply from the radio's answer (empty: it answered nothing in time).
 XmlRpcValue catStringReply(std::string_view answer, bool hex);
 
+// The calls one system.multicall may hold: its answer stays within a bound however the body's
+// 64 KiB are spent.
+inline constexpr std::size_t kMaxMulticallCalls = 32;
+
 // flrig's faults: every one has the code -1.
 inline constexpr int kFlrigFaultCode = -1;
 FlrigOutcome flrigFault(std::string text);

@@ -235,7 +235,8 @@ PROBES = [
     ("http-plain", post(BODY), 1),
     ("http-no-params", post(b"<?xml version=\"1.0\"?><methodCall><methodName>rig.get_xcvr"
                             b"</methodName></methodCall>"), 1),
-    ("http-lf-lines", post(BODY).replace(b"\r\n", b"\n"), 1),
+    ("http-lf-lines", post(BODY, head=b"POST /RPC2 HTTP/1.1\nContent-Type: text/xml\n")
+     .replace(b"\r\n\r\n", b"\n\n", 1), 1),
     ("http-1.0", post(BODY, head=b"POST /RPC2 HTTP/1.0\r\nContent-Type: text/xml\r\n"), 1),
     ("http-1.0-keep-alive", post(BODY, head=b"POST /RPC2 HTTP/1.0\r\nConnection: keep-alive\r\n"),
      1),

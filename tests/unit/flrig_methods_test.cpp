@@ -638,6 +638,19 @@ TEST(FlrigMulticall, AnswersEachCallInOrderAndWritesTheSetsTogether) {
                         V::ofArray({V::ofString("")})}));
 }
 
+TEST(FlrigMulticall, HoldsAtMostItsBoundOfCalls) {
+  FlrigSession session;
+  const XmlRpcValue listing =
+      V::ofStruct({{"methodName", V::ofString("rig.list_methods")}, {"params", V::ofArray({})}});
+  const auto calls = [&](std::size_t n) {
+    return call1("system.multicall", V::ofArray(std::vector<XmlRpcValue>(n, listing)));
+  };
+  const FlrigOutcome most = handleFlrigCall(calls(kMaxMulticallCalls), {FlrigFacts{}, session});
+  EXPECT_EQ(most.reply.items.size(), kMaxMulticallCalls);
+  const FlrigOutcome over = handleFlrigCall(calls(kMaxMulticallCalls + 1), {FlrigFacts{}, session});
+  EXPECT_EQ(over.reply, flrigFault("system.multicall: more than 32 calls").reply);
+}
+
 TEST(FlrigMulticall, WaitsWholeForAReportOneOfItsCallsNeeds) {
   FlrigSession session;
   FlrigFacts facts;
