@@ -546,6 +546,14 @@ FlrigOutcome flrigFault(std::string text) {
   return o;
 }
 
+FlrigOutcome flrigNoAnswer() {
+  return flrigFault(std::string(kFlrigRadioName) + ": no answer from the radio");
+}
+
+FlrigOutcome flrigBusy() {
+  return flrigFault(std::string(kFlrigRadioName) + ": busy, try again");
+}
+
 std::string flrigResponseBody(const FlrigOutcome& outcome) {
   if (!outcome.fault) return methodResponseText(outcome.reply);
   const XmlRpcValue* code = outcome.reply.member("faultCode");

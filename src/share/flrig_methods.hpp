@@ -84,6 +84,10 @@ inline constexpr std::size_t kMaxMulticallCalls = 32;
 inline constexpr int kFlrigFaultCode = -1;
 FlrigOutcome flrigFault(std::string text);
 inline constexpr std::string_view kTypeError = "type error";
+// When the radio gives no answer in time, or its line is held (the memory screens): flrig has no
+// answer of its own for these, so they are faults in its form.
+FlrigOutcome flrigNoAnswer();
+FlrigOutcome flrigBusy();
 
 enum class FlrigArg { Int, Double, String, Array };
 using FlrigHandler = FlrigOutcome (*)(const MethodCall&, const FlrigCallContext&);

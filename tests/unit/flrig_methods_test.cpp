@@ -166,6 +166,12 @@ TEST(FlrigMethodTable, AnUnknownMethodIsNamedInFlrigsFault) {
   EXPECT_EQ(none.reply, flrigFault(": unknown method name").reply);
 }
 
+TEST(FlrigMethodTable, ARadioThatDoesNotAnswerOrIsHeldIsAFaultInFlrigsForm) {
+  EXPECT_EQ(flrigResponseBody(flrigNoAnswer()),
+            faultResponseText(-1, "TS-450S: no answer from the radio"));
+  EXPECT_EQ(flrigResponseBody(flrigBusy()), faultResponseText(-1, "TS-450S: busy, try again"));
+}
+
 TEST(FlrigRadioState, GivesTheIfReportTs450SimSends) {
   EXPECT_EQ(FlrigRadio{}.ifReport(), "IF00014195000     +000000000010000080");
 }
