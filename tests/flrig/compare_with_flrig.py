@@ -13,9 +13,11 @@ is missing; the reason is printed).
 import argparse
 import os
 import re
-import socket
+import shlex
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import xml.etree.ElementTree as ET
 
@@ -40,6 +42,8 @@ SEQUENCE = [
     ("sideband", "rig.get_sideband", (), None),
     ("bw", "rig.get_bw", (), None),
     ("ptt", "rig.get_ptt", (), None),
+    ("split", "rig.get_split", (), None),
+    ("info", "rig.get_info", (), None),
     ("smeter", "rig.get_smeter", (), None),
     ("dbm", "rig.get_DBM", (), None),
     ("sunits", "rig.get_Sunits", (), None),
@@ -153,10 +157,44 @@ def quorvan_xmlrpc(quorvan):
 
 
 class Quorvan:
-    """QUORVAN with its XML-RPC port on its own simulated radio: wired in with --share-xmlrpc."""
+    """QUORVAN in a tmux terminal of its own (80x25, no settings file) on the radio at device,
+    its XML-RPC port on self.port: COM1 is chosen at the port question, then the port is waited
+    for until it names the radio."""
 
     def __init__(self, quorvan, device):
-        raise NotImplementedError
+        self.port = peer.free_port()
+        self.socket = "quorvan-flrig-%d-%d" % (os.getpid(), self.port)
+        self.settings = tempfile.mkdtemp(prefix="quorvan-flrig-settings-")
+        command = ("env TERM=tmux-256color LC_ALL=C.UTF-8 XDG_CONFIG_HOME=%s %s --com1 %s "
+                   "--share-xmlrpc %d" % (shlex.quote(self.settings), shlex.quote(quorvan),
+                                          shlex.quote(device), self.port))
+        self._tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main",
+                   command)
+        try:
+            peer.wait_until(lambda: "Which Comport" in self._screen(), peer.START_DEADLINE,
+                            "QUORVAN's port question")
+            self._tmux("send-keys", "-t", "main", "1")
+            peer.wait_until(self._named, peer.START_DEADLINE, "QUORVAN's XML-RPC port")
+        except BaseException:
+            self.close()
+            raise
+
+    def _tmux(self, *args):
+        return subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True, text=True,
+                              timeout=30).stdout
+
+    def _screen(self):
+        return self._tmux("capture-pane", "-p", "-t", "main")
+
+    def _named(self):
+        try:
+            return value_of(post(self.port, xml_call("rig.get_xcvr", ()))) == "TS-450S"
+        except OSError:
+            return False
+
+    def close(self):
+        self._tmux("kill-server")
+        shutil.rmtree(self.settings, ignore_errors=True)
 
 
 def main():
