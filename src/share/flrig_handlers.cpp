@@ -180,7 +180,8 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   if (report == nullptr) return ask(Fact::Status);
   const Status status = statusOf(*report);
   if (confirming(s)) {
-    // The report tells the mode of the VFO in use, which is the target's once more.
+    // The IF report tells the mode of the VFO in use; flrig's verify compares with it too,
+    // whichever VFO was set.
     return answer(XmlRpcValue::ofBoolean(status.mode == mode->digit));
   }
   const auto text = modeCommand(status, target, mode->digit);

@@ -99,7 +99,7 @@ struct FlrigMethodRow {
   std::string_view wrongArgument;    // the fault for a missing or mistyped one ("type error")
   FlrigReply reply;                  // what it answers when it succeeds
   std::string_view signature;        // "reply:argument" as rig.list_methods gives it
-  std::optional<Fact> reads;         // the report it reads, if any
+  std::optional<Fact> reads;         // the report it asks for first, if any
   std::string_view sets;             // the CAT commands it may send ("" for none)
   std::string_view help;             // system.methodHelp's answer
   FlrigHandler handle;
