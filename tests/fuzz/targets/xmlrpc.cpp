@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "harness/fuzz_check.hpp"
 #include "share/flrig_methods.hpp"
@@ -47,11 +48,13 @@ FlrigFacts reportsOf(std::uint8_t state, std::uint8_t present) {
   report += '0';
   report += split;
   report += "0080";
-  const std::string texts[kFactCount] = {report, "FL007009", "00014195000", "00007050000",
-                                         "FT0",  "LK0",      "MX1",         "SM0017"};
+  const std::pair<Fact, std::string> texts[] = {
+      {Fact::Status, report},      {Fact::Filters, "FL007009"}, {Fact::VfoA, "00014195000"},
+      {Fact::VfoB, "00007050000"}, {Fact::TxFunction, "FT0"},   {Fact::Lock, "LK0"},
+      {Fact::Aip, "MX1"},          {Fact::SMeter, "SM0017"}};
   FlrigFacts facts;
-  for (std::size_t i = 0; i < kFactCount; ++i) {
-    if ((present & (1u << i)) != 0) facts.set(static_cast<Fact>(i), texts[i]);
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    if ((present & (1u << i)) != 0) facts.set(texts[i].first, texts[i].second);
   }
   return facts;
 }
