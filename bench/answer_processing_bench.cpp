@@ -1,14 +1,21 @@
 // How fast the program turns the radio's characters into a repainted display, against what the
-// serial link can deliver (4800 baud with 8N2: about 436 characters a second), and how much
-// memory the run's state takes.
+// serial link can deliver (4800 baud with 8N2: about 436 characters a second), with and without
+// the byte trace, and how much memory the run's state takes.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "idle_platform.hpp"
 #include "link/process_answer.hpp"
+#include "link/receive_handler.hpp"
+#include "platform/byte_trace.hpp"
+#include "platform/traced_serial_port.hpp"
 #include "protocol/answer_store.hpp"
 
 namespace {
@@ -19,13 +26,13 @@ using quorvan::bench::IdlePlatform;
 constexpr double kLinkCharactersPerSecond = 4800.0 / 11.0;
 
 // A poll's worth of answers: filters, pitch, fine step and the IF status.
-const std::string kPollAnswers = "FL007009;PT06;FS0;IF00014195000     +00000000000020000080;";
+const std::string kPollAnswers = "FL007009;PT06;FS0;IF00014195000     +000000000020000080;";
 
 void BM_PollAnswersToDisplay(benchmark::State& state) {
   IdlePlatform platform;
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+000000000020000080";
   for (auto _ : state) {
     for (char c : kPollAnswers) {
       if (takeCharacter(ctx.state().reception, c)) processAnswer(ctx);
@@ -38,6 +45,65 @@ void BM_PollAnswersToDisplay(benchmark::State& state) {
 }
 BENCHMARK(BM_PollAnswersToDisplay);
 
+// A port that holds the poll's answers each time the benchmark puts them there, and nothing
+// else: the receive handler reads them as it reads a real port.
+class AnswersPort : public PollableSerialPort {
+ public:
+  void put(std::string_view text) { waiting_ = text; }
+  void open(int) override {}
+  void close() override {}
+  bool isOpen() const override { return true; }
+  void write(std::string_view) override {}
+  std::size_t waiting() override { return waiting_.size(); }
+  std::string read(std::size_t n) override {
+    std::string text(waiting_.substr(0, n));
+    waiting_.remove_prefix(text.size());
+    return text;
+  }
+  int fd() const override { return -1; }
+
+ private:
+  std::string_view waiting_;
+};
+
+class PortPlatform : public IdlePlatform {
+ public:
+  explicit PortPlatform(SerialPort& port) : port_(port) {}
+  SerialPort& serial() override { return port_; }
+
+ private:
+  SerialPort& port_;
+};
+
+// The same poll's answers read from the port by the receive handler, each read written to the
+// byte trace (a file of the default bound in the temporary folder, so that its rewrites when
+// full count too) or not.
+void BM_PortAnswersToDisplay(benchmark::State& state) {
+  const bool traced = state.range(0) != 0;
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("quorvan-bench-trace-" + std::to_string(::getpid())))
+                               .string();
+  std::unique_ptr<ByteTrace> trace;
+  if (traced) trace = std::make_unique<ByteTrace>(path, ByteTrace::kDefaultLimitKib, "bench");
+  AnswersPort answers;
+  TracedSerialPort port(answers, TraceTap(trace.get(), "radio"), SerialSettings{});
+  PortPlatform platform(port);
+  Context ctx(platform);
+  drawMainDisplay(ctx.screen(), "10   HZ");
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  for (auto _ : state) {
+    answers.put(kPollAnswers);
+    onRadioData(ctx);
+    benchmark::DoNotOptimize(ctx.screen().at(4, 48));
+  }
+  const double chars = static_cast<double>(state.iterations()) * kPollAnswers.size();
+  state.counters["chars_per_s"] = benchmark::Counter(chars, benchmark::Counter::kIsRate);
+  state.counters["link_chars_per_s"] = kLinkCharactersPerSecond;
+  trace.reset();
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_PortAnswersToDisplay)->ArgName("trace")->Arg(0)->Arg(1);
+
 // How much of the panel one answer repaints, against how much of it the answer changes: every
 // completed answer repaints every radio field. Steady: the radio's state does not change
 // between polls; tuning: each IF answer reports the next 10 Hz.
@@ -46,7 +112,7 @@ void BM_CellsPerAnswer(benchmark::State& state) {
   IdlePlatform platform;
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+000000000020000080";
   double written = 0;
   double changed = 0;
   double answers = 0;

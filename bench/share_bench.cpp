@@ -9,10 +9,16 @@
 // more cases load the program the same way while its operator reads the S-meter each second,
 // and while the line takes as long to send as a real port's does. The serial line runs through
 // a relay that counts its bytes; the simulated radio answers after 300 ms and paces its answers
-// at 4800 baud, as the real one does. Run: build/<preset>/bench/quorvan_share_bench
-// (SHARE_BENCH_SAMPLES: round trips per case, default 2000; SHARE_BENCH_SECONDS: the shortest
-// case, default 8; SHARE_BENCH_CLIENTS: one client count only; SHARE_BENCH_ONLY_QUORVAN: no
-// rigctld).
+// at 4800 baud, as the real one does. Then reads that need the radio, one client against the
+// program and against rigctld: VFO B's frequency (i) after a set and S-meter readings (l
+// STRENGTH), beside the radio's own answer time to "SM;" and the target for such a read (the
+// radio's answer time and under 10 ms); and a Hamlib 4.6+ client replayed as recorded live, a
+// connection for each session: it opens, sets the mode (\get_lock_mode, M USB 2400), keys and
+// releases the transmitter. Run: build/<preset>/bench/quorvan_share_bench (SHARE_BENCH_SAMPLES:
+// round trips per polling case, default 2000; SHARE_BENCH_SECONDS: the shortest case, default 8;
+// SHARE_BENCH_CLIENTS: one client count only; SHARE_BENCH_RADIO_SAMPLES: rounds of the reads
+// and sessions, default 100; SHARE_BENCH_PART=radio: those alone; SHARE_BENCH_ONLY_QUORVAN: no
+// rigctld; SHARE_BENCH_RIGCTLD: the rigctld to run, default the one on the PATH).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -151,10 +157,11 @@ class HeadlessPlatform : public Platform {
  public:
   HeadlessPlatform(const std::string& device, std::uint16_t port, bool lineTimed)
       : serial_(makePort(device, lineTimed)),
-        clients_(ShareEndpoint{"127.0.0.1", port}),
         timedClients_(clients_),
         keyboard_(keysIn(), KeyDecoder::Encoding::Latin1),
-        waiter_(keyboard_, *serial_, signals_, {}, &clients_) {}
+        waiter_(keyboard_, *serial_, signals_, {}, &clients_) {
+    clients_.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", port});
+  }
   ~HeadlessPlatform() override {
     ::close(keyPipe_[0]);
     ::close(keyPipe_[1]);
@@ -606,60 +613,304 @@ void printRow(const char* server, int clients, const Figures& f, std::optional<d
   std::fflush(stdout);
 }
 
-// The program on its own simulated radio, its operator pressing the key each second; each
-// client count measured, and after each the floor under the same clients when one is given.
+// The program running headless on its own simulated radio, through a counting relay.
+class ProgramServer {
+ public:
+  explicit ProgramServer(bool lineTimed)
+      : relay_(radio_.device()), port_(freePort()), platform_(relay_.path(), port_, lineTimed) {
+    program_ = std::thread([this] {
+      try {
+        runProgram(platform_);
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "the program ended: %s\n", error.what());
+      } catch (...) {
+        std::fprintf(stderr, "the program ended\n");
+      }
+    });
+    std::this_thread::sleep_for(500ms);  // the port question throws away keys typed ahead
+    platform_.type('1');
+    std::this_thread::sleep_for(3s);  // the start batch and its answers
+  }
+  ~ProgramServer() {
+    if (std::getenv("SHARE_BENCH_SHOW") != nullptr) {
+      for (int r = 1; r <= 25; ++r) {
+        std::printf("%s\n", platform_.shown().rowText(r, 1, 80).c_str());
+      }
+    }
+    platform_.type('q');
+    program_.join();
+  }
+  std::uint16_t port() const { return port_; }
+  const CountingRelay& relay() const { return relay_; }
+  HeadlessPlatform& platform() { return platform_; }
+
+ private:
+  RadioThread radio_;
+  CountingRelay relay_;
+  std::uint16_t port_;
+  HeadlessPlatform platform_;
+  std::thread program_;
+};
+
+// Hamlib's rigctld for the TS-450S (model 2003) on a simulated radio of its own, through a
+// counting relay: the one on the PATH, or SHARE_BENCH_RIGCTLD.
+class RigctldServer {
+ public:
+  RigctldServer() : relay_(radio_.device()), port_(freePort()) {
+    const char* rigctld = std::getenv("SHARE_BENCH_RIGCTLD");
+    const std::string command = std::string("exec ") + (rigctld != nullptr ? rigctld : "rigctld") +
+                                " -m 2003 -r " + relay_.path() + " -s 4800 -t " +
+                                std::to_string(port_) + " >/dev/null 2>&1";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    waitUntilListening(port_);
+    std::this_thread::sleep_for(1s);
+  }
+  ~RigctldServer() {
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  std::uint16_t port() const { return port_; }
+  const CountingRelay& relay() const { return relay_; }
+
+ private:
+  RadioThread radio_;
+  CountingRelay relay_;
+  std::uint16_t port_;
+  pid_t pid_ = -1;
+};
+
+// The program, its operator pressing the key each second; each client count measured, and after
+// each the floor under the same clients when one is given.
 void programCases(const std::vector<int>& counts, bool lineTimed, char key,
                   const FloorServer* floor) {
-  RadioThread radio;
-  CountingRelay relay(radio.device());
-  const std::uint16_t port = freePort();
-  HeadlessPlatform platform(relay.path(), port, lineTimed);
-  std::thread program([&] {
-    try {
-      runProgram(platform);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "the program ended: %s\n", error.what());
-    } catch (...) {
-      std::fprintf(stderr, "the program ended\n");
-    }
-  });
-  std::this_thread::sleep_for(500ms);  // the port question throws away keys typed ahead
-  platform.type('1');
-  std::this_thread::sleep_for(3s);  // the start batch and its answers
-  const auto pressKey = [&] { platform.type(key); };
-  const double own = measure({0, port, &relay, nullptr, pressKey}).serialBytesPerSecond;
+  ProgramServer server(lineTimed);
+  const auto pressKey = [&] { server.platform().type(key); };
+  const std::uint16_t port = server.port();
+  const double own = measure({0, port, &server.relay(), nullptr, pressKey}).serialBytesPerSecond;
   for (int clients : counts) {
     printRow("quorvan", clients,
-             measure({clients, port, &relay, &platform.timedClients(), pressKey}), own);
+             measure({clients, port, &server.relay(), &server.platform().timedClients(), pressKey}),
+             own);
     if (floor != nullptr) {
       printRow("floor", clients, measure({clients, floor->port(), nullptr, nullptr, {}}), {});
     }
   }
-  if (std::getenv("SHARE_BENCH_SHOW") != nullptr) {
-    for (int r = 1; r <= 25; ++r) std::printf("%s\n", platform.shown().rowText(r, 1, 80).c_str());
-  }
-  platform.type('q');
-  program.join();
 }
 
 void rigctldCases(const std::vector<int>& counts) {
+  RigctldServer server;
+  const double own = measure({0, server.port(), &server.relay(), nullptr, {}}).serialBytesPerSecond;
+  for (int clients : counts) {
+    printRow("rigctld", clients, measure({clients, server.port(), &server.relay(), nullptr, {}}),
+             own);
+  }
+}
+
+// --- reads that need the radio, and a newer client's mode set and PTT -------------------------
+
+const int kRadioSamples = fromEnvironment("SHARE_BENCH_RADIO_SAMPLES", 100);
+
+// The round trips of named requests, in milliseconds.
+struct Timings {
+  std::map<std::string, std::vector<double>> ms;
+  int failures = 0;
+};
+
+// Reads one answer: `lines` lines, or up to "done" when 0; false on a failure ("RPRT -n"), a
+// time-out or a closed connection.
+bool readAnswer(int fd, std::string& pending, int lines) {
+  bool failed = false;
+  for (int got = 0; lines == 0 || got < lines;) {
+    const auto nl = pending.find('\n');
+    if (nl != std::string::npos) {
+      const std::string line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      ++got;
+      if (line.rfind("RPRT -", 0) == 0) failed = true;
+      if (lines == 0 && line == "done") break;
+      continue;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) return false;
+    pending.append(buffer, static_cast<std::size_t>(n));
+  }
+  return !failed;
+}
+
+// One request of a scripted client: the line, the lines of its answer (0: up to "done"), and
+// what its round trip counts as (none: not counted).
+struct Ask {
+  const char* text;
+  int lines;
+  const char* timedAs;
+};
+
+// Sends the requests one after another, each once the answer before it is read; every named
+// round trip is added to the timings.
+void play(int fd, const std::vector<Ask>& asks, Timings& timings) {
+  std::string pending;
+  for (const Ask& ask : asks) {
+    const auto sent = Clock::now();
+    const std::size_t length = std::char_traits<char>::length(ask.text);
+    if (::send(fd, ask.text, length, MSG_NOSIGNAL) != static_cast<ssize_t>(length) ||
+        !readAnswer(fd, pending, ask.lines)) {
+      ++timings.failures;
+      return;
+    }
+    if (ask.timedAs != nullptr)
+      timings.ms[ask.timedAs].push_back(milliseconds(Clock::now() - sent));
+  }
+}
+
+// One client reads what needs the radio: the S-meter, which the view keeps for a moment only,
+// and VFO B's frequency after a set (the frequency lock switched off, which changes nothing)
+// and a read of the VFO in use, so that VFO B alone must be asked.
+Timings radioReads(std::uint16_t port) {
+  Timings timings;
+  const int fd = connectTo(port);
+  if (fd < 0) return {{}, 1};
+  const std::vector<Ask> cycle = {{"U LOCK 0\n", 1, nullptr},
+                                  {"f\n", 1, nullptr},
+                                  {"i\n", 1, "i"},
+                                  {"l STRENGTH\n", 1, "l STRENGTH"}};
+  for (int i = 0; i < kRadioSamples; ++i) play(fd, cycle, timings);
+  ::send(fd, "q\n", 2, MSG_NOSIGNAL);
+  ::close(fd);
+  return timings;
+}
+
+// The radio's own answer time to a query ("SM;", "FB;"): written straight to the simulated
+// radio through the same relay, timed to the ";" of its answer.
+std::vector<double> radioAnswerTimes(const char* query) {
   RadioThread radio;
   CountingRelay relay(radio.device());
-  const std::uint16_t port = freePort();
-  const std::string command = "exec rigctld -m 2003 -r " + relay.path() + " -s 4800 -t " +
-                              std::to_string(port) + " >/dev/null 2>&1";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+  const int fd = ::open(relay.path().c_str(), O_RDWR | O_NOCTTY);
+  makeRaw(fd);
+  std::vector<double> times;
+  for (int i = 0; i < kRadioSamples; ++i) {
+    const auto sent = Clock::now();
+    if (::write(fd, query, 3) != 3) break;
+    std::string answer;
+    while (answer.find(';') == std::string::npos) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 5000) <= 0) break;
+      char buffer[64];
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    times.push_back(milliseconds(Clock::now() - sent));
+    std::this_thread::sleep_for(20ms);
   }
-  waitUntilListening(port);
-  std::this_thread::sleep_for(1s);
-  const double own = measure({0, port, &relay, nullptr, {}}).serialBytesPerSecond;
-  for (int clients : counts)
-    printRow("rigctld", clients, measure({clients, port, &relay, nullptr, {}}), own);
-  ::kill(pid, SIGTERM);
-  ::waitpid(pid, nullptr, 0);
+  ::close(fd);
+  return times;
+}
+
+// A client of Hamlib 4.6 and later, as recorded live (tests/rigctl/recorded/4.6.5): it opens,
+// sets the mode (the lock first), keys and releases the transmitter, and quits; a connection of
+// its own for every session.
+Timings newerClientSessions(std::uint16_t port) {
+  const std::vector<Ask> session = {{"\\get_powerstat\n", 1, nullptr},
+                                    {"\\chk_vfo\n", 1, nullptr},
+                                    {"\\dump_state\n", 0, nullptr},
+                                    {"v\n", 1, "v"},
+                                    {"f\n", 1, "f"},
+                                    {"\\get_powerstat\n", 1, nullptr},
+                                    {"\\get_lock_mode\n", 2, "\\get_lock_mode"},
+                                    {"M USB 2400\n", 1, "M USB 2400"},
+                                    {"T 1\n", 1, "T 1"},
+                                    {"T 0\n", 1, "T 0"},
+                                    {"q\n", 1, nullptr}};
+  Timings timings;
+  for (int i = 0; i < kRadioSamples; ++i) {
+    const int fd = connectTo(port);
+    if (fd < 0) {
+      ++timings.failures;
+      continue;
+    }
+    const auto opened = Clock::now();
+    const int before = timings.failures;
+    play(fd, session, timings);
+    if (timings.failures == before)
+      timings.ms["session"].push_back(milliseconds(Clock::now() - opened));
+    ::close(fd);
+  }
+  return timings;
+}
+
+void printTimingsHeading() {
+  std::printf("%-9s %-16s %8s %9s %9s %7s\n", "server", "request", "samples", "p50 ms", "p99 ms",
+              "failed");
+}
+
+void printTimings(const char* server, const Timings& timings,
+                  const std::vector<std::string>& order) {
+  for (const std::string& what : order) {
+    const auto it = timings.ms.find(what);
+    const std::vector<double> none;
+    const std::vector<double>& ms = it == timings.ms.end() ? none : it->second;
+    std::printf("%-9s %-16s %8zu %9.1f %9.1f %7d\n", server, what.c_str(), ms.size(),
+                percentile(ms, 0.50), percentile(ms, 0.99), timings.failures);
+  }
+  std::fflush(stdout);
+}
+
+void radioCases() {
+  // Each read, and the query the program asks the radio for it.
+  const std::vector<std::pair<std::string, const char*>> reads = {{"i", "FB;"},
+                                                                  {"l STRENGTH", "SM;"}};
+  const std::vector<std::string> session = {"v",   "f",   "\\get_lock_mode", "M USB 2400",
+                                            "T 1", "T 0", "session"};
+  std::map<std::string, std::vector<double>> radio;
+  for (const auto& [read, query] : reads) radio[query] = radioAnswerTimes(query);
+  std::printf("\nReads that need the radio, one client (U LOCK 0, f, then the reads, %d times):\n",
+              kRadioSamples);
+  printTimingsHeading();
+  for (const auto& [query, ms] : radio) {
+    std::printf("%-9s %-16s %8zu %9.1f %9.1f %7s\n", "radio", query.c_str(), ms.size(),
+                percentile(ms, 0.50), percentile(ms, 0.99), "-");
+  }
+  std::vector<std::string> readNames;
+  for (const auto& [read, query] : reads) readNames.push_back(read);
+  Timings quorvanReads, quorvanSession;
+  {
+    ProgramServer server(false);
+    quorvanReads = radioReads(server.port());
+    // An S-meter reading holds the panel's bar, and a set arriving meanwhile waits for it: the
+    // sessions begin when the last one is over.
+    std::this_thread::sleep_for(1s);
+    quorvanSession = newerClientSessions(server.port());
+  }
+  printTimings("quorvan", quorvanReads, readNames);
+  const bool withRigctld = std::getenv("SHARE_BENCH_ONLY_QUORVAN") == nullptr;
+  Timings rigctldReads, rigctldSession;
+  if (withRigctld) {
+    RigctldServer server;
+    rigctldReads = radioReads(server.port());
+    std::this_thread::sleep_for(1s);
+    rigctldSession = newerClientSessions(server.port());
+    printTimings("rigctld", rigctldReads, readNames);
+  }
+  for (const auto& [read, query] : reads) {
+    const double target = percentile(radio[query], 0.99) + 10.0;
+    const double p99 = percentile(quorvanReads.ms[read], 0.99);
+    std::printf("target for %s: p99 under the radio's p99 for %s + 10 ms = %.1f ms: %.1f ms, %s\n",
+                read.c_str(), query, target, p99, p99 < target ? "met" : "MISSED");
+  }
+  std::printf(
+      "\nA Hamlib 4.6+ client's session (open, \\get_lock_mode and M USB 2400, T 1, T 0, "
+      "quit), %d times:\n",
+      kRadioSamples);
+  printTimingsHeading();
+  printTimings("quorvan", quorvanSession, session);
+  if (withRigctld) printTimings("rigctld", rigctldSession, session);
 }
 
 }  // namespace
@@ -674,6 +925,11 @@ int main() {
       "Simulated TS-450S answering after 300 ms at 4800 baud.\n\n",
       kSamplesPerCase, kShortestCase);
 
+  const char* part = std::getenv("SHARE_BENCH_PART");
+  if (part != nullptr && std::string_view(part) == "radio") {
+    radioCases();
+    return 0;
+  }
   std::printf("The operator presses a key that only polls, once a second:\n");
   printHeading();
   {
@@ -691,6 +947,8 @@ int main() {
       "to send each character, as a real port at 4800 baud does:\n");
   printHeading();
   programCases(counts, true, 'k', nullptr);
+
+  radioCases();
 
   std::printf(
       "\n>1 ms: the round trips longer than 1 ms. in-prog p99: from a request's sending to its\n"

@@ -77,7 +77,7 @@ Screen mainDisplayWithAnswers() {
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
   showHelpPage1(ctx.screen());
-  for (char c : std::string("IF00014195000     +00000000000020000080;FL007009;PT06;FS0;")) {
+  for (char c : std::string("IF00014195000     +000000000020000080;FL007009;PT06;FS0;")) {
     if (takeCharacter(ctx.state().reception, c)) processAnswer(ctx);
   }
   return ctx.screen();

@@ -1,26 +1,36 @@
-// quorvan: reads the command line, starts the built-in radio when asked, and runs the program
-// on the Linux platform. Every way out gives the terminal back as it was. --export-adif writes
-// the logbook as ADIF instead, without a terminal or a radio.
+// quorvan: reads the command line, starts the built-in radio when asked, opens the byte trace,
+// and runs the program on the Linux platform. Every way out gives the terminal back as it was.
+// --export-adif and --export-adx write the logbook as ADIF instead, and --probe checks the link
+// to the radio, all without a terminal.
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "base/failure.hpp"
 #include "flow/program.hpp"
+#include "link/link_probe.hpp"
 #include "logbook/adif_export.hpp"
 #include "logbook/logbook_file.hpp"
+#include "platform/byte_trace.hpp"
 #include "platform/linux_devices.hpp"
 #include "platform/linux_platform.hpp"
 #include "platform/options.hpp"
 #include "platform/port_listing.hpp"
+#include "platform/radio_port.hpp"
 #include "platform/screen_text.hpp"
 #include "platform/settings_loader.hpp"
+#include "platform/standard_output.hpp"
 #include "platform/text_files.hpp"
+#include "platform/traced_serial_port.hpp"
 #include "platform/utc_time.hpp"
 #include "sim/sim_process.hpp"
 
@@ -30,40 +40,115 @@
 
 namespace {
 
-// --export-adif: the logbook as ADIF on standard output. Neither the terminal nor the radio is
-// touched, so it runs from scripts and cron as well.
-int exportLogbook(const std::string& path) {
-  const std::filesystem::path file = path.empty() ? quorvan::kLogbookFileName : path;
-  std::string text;
+// The logbook is read in pieces of this size, so that a logbook of any size is exported in the
+// same memory.
+constexpr std::size_t kLogbookPieceBytes = 64 * 1024;
+
+void tellOnStandardError(const std::string& text) {
+  std::cerr << text << std::flush;
+}
+
+// --export-adif and --export-adx: the logbook as ADIF on standard output, written as it is read.
+// Neither the terminal nor the radio is touched, so it runs from scripts and cron as well.
+// Standard error names each damaged line with its reason and each line some of whose text only
+// its ASCII form could carry.
+int exportLogbook(const std::string& given, quorvan::AdifForm form) {
+  const std::filesystem::path file = given.empty() ? quorvan::kLogbookFileName : given;
+  const std::string name = file.string();
+  const auto cannotRead = [](const std::string& why) {
+    tellOnStandardError("quorvan: cannot read the logbook: " + why + "\n");
+    return 1;
+  };
+  std::unique_ptr<quorvan::TextFile> logbook;
   try {
-    quorvan::PosixTextFiles files(file.has_parent_path() ? file.parent_path().string() : ".");
-    auto logbook = files.open(file.filename().string(), quorvan::FileAccess::Read);
-    text = logbook->readAll();
-    logbook->close();
+    quorvan::PosixTextFiles files(file.parent_path().string());
+    logbook = files.open(file.filename().string(), quorvan::FileAccess::Read);
   } catch (const quorvan::Failure& failure) {
-    std::cerr << "quorvan: cannot read the logbook: " << failure.what() << '\n';
+    return cannotRead(failure.what());
+  }
+  quorvan::AdifWriter writer(
+      form, {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal},
+      [](std::string_view text) { quorvan::writeWhole(STDOUT_FILENO, text); },
+      [&name](const quorvan::AdifNotice& notice) {
+        const bool damaged = notice.kind == quorvan::AdifNotice::Kind::Damaged;
+        tellOnStandardError("quorvan: " + name + ":" + std::to_string(notice.line) + ": " +
+                            (damaged ? "not exported: " : "written in ASCII: ") + notice.what +
+                            "\n");
+      });
+  try {
+    for (;;) {
+      const std::string piece = logbook->readPiece(kLogbookPieceBytes);
+      if (piece.empty()) break;
+      writer.add(quorvan::utf8FromCp437Text(piece));
+    }
+    writer.finish();
+  } catch (const quorvan::Failure& failure) {
+    return cannotRead(failure.what());
+  } catch (const std::system_error& error) {
+    tellOnStandardError("quorvan: cannot write the ADIF text: " + error.code().message() + "\n");
     return 1;
   }
-  const quorvan::AdifExport adif =
-      quorvan::exportAdif(quorvan::utf8FromCp437Text(text),
-                          {QUORVAN_VERSION, quorvan::utcNow(), quorvan::utcFromLocal});
-  std::cout << adif.text << std::flush;
-  if (!std::cout) {
-    std::cerr << "quorvan: cannot write the ADIF text\n";
-    return 1;
+  const auto lines = [](int count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+  };
+  if (writer.linesInAscii() > 0 && form == quorvan::AdifForm::Adi) {
+    tellOnStandardError("quorvan: " + name + ": " + lines(writer.linesInAscii()) +
+                        " written in ASCII, the only text ADI holds (--export-adx keeps it "
+                        "whole)\n");
   }
-  if (adif.skippedLines.empty()) return 0;
-  std::cerr << "quorvan: " << file.string() << ": damaged line"
-            << (adif.skippedLines.size() == 1 ? "" : "s") << " not exported:";
-  for (const int line : adif.skippedLines) std::cerr << ' ' << line;
-  std::cerr << '\n';
+  if (writer.damagedLines() == 0) return 0;
+  tellOnStandardError("quorvan: " + name + ": " + lines(writer.damagedLines()) +
+                      " damaged and not exported\n");
   return 1;
 }
 
-int runOnTerminal(const quorvan::Options& options,
-                  std::unique_ptr<quorvan::TcpClientLinks> sharedPort) {
+// --simulator: the built-in radio runs in a process of its own for the whole run, on a
+// pseudo-terminal that both COM1 and COM2 lead to; it ends with the program. False when it
+// cannot start (the reason is told).
+bool startBuiltInRadio(quorvan::Options& options,
+                       std::optional<quorvan::sim::SimulatorProcess>& radio) {
+  if (!options.simulator) return true;
   try {
-    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPort));
+    radio.emplace(quorvan::sim::startSimulatorProcess(quorvan::sim::SimServerOptions{}));
+  } catch (const std::exception& error) {
+    std::cerr << "quorvan: cannot start the simulated radio: " << error.what() << '\n';
+    return false;
+  }
+  options.serial.com1 = radio->devicePath();
+  options.serial.com2 = radio->devicePath();
+  return true;
+}
+
+// --probe: the link check on COM1 or the device named, on standard output.
+int probeLink(const quorvan::Options& options, quorvan::ByteTrace* trace) {
+  quorvan::SerialSettings serial = options.serial;
+  if (!options.probe->empty()) serial.com1 = *options.probe;
+  quorvan::RadioPort port(serial);
+  quorvan::TracedSerialPort traced(port, quorvan::TraceTap(trace, "radio"), serial);
+  const quorvan::ProbeLink link{
+      traced,
+      [&traced](std::chrono::milliseconds upTo) { quorvan::waitForPortInput(traced, upTo); },
+      [] { return std::chrono::steady_clock::now(); }};
+  const quorvan::ProbeTarget target{
+      options.simulator ? "the built-in simulated radio (" + serial.com1 + ")" : serial.com1,
+      port.lineText(1)};
+  const auto verdict = quorvan::runLinkProbe(link, target, std::cout);
+  return verdict == quorvan::ProbeVerdict::Answered ? 0 : 1;
+}
+
+// A trace that had to stop is told once the terminal is given back.
+int withTraceReport(int status, const quorvan::ByteTrace* trace) {
+  if (trace != nullptr && !trace->stopReason().empty()) {
+    std::cerr << "quorvan: the trace " << trace->path() << " stopped early (" << trace->stopReason()
+              << ")\n";
+  }
+  return status;
+}
+
+int runOnTerminal(const quorvan::Options& options,
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace) {
+  try {
+    quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts), trace);
     return quorvan::runProgram(platform);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
@@ -87,7 +172,10 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   if (const auto& exportAdif = std::get<quorvan::Options>(parsed).exportAdif) {
-    return exportLogbook(*exportAdif);
+    return exportLogbook(*exportAdif, quorvan::AdifForm::Adi);
+  }
+  if (const auto& exportAdx = std::get<quorvan::Options>(parsed).exportAdx) {
+    return exportLogbook(*exportAdx, quorvan::AdifForm::Adx);
   }
   if (std::get<quorvan::Options>(parsed).listPorts) {
     std::cout << quorvan::portListingText(
@@ -101,29 +189,49 @@ int main(int argc, char** argv) {
     return exit->status;
   }
   quorvan::Options options = std::get<quorvan::Options>(std::move(loaded));
-  // The shared radio port listens before anything else starts, so that a port already taken
-  // is told at once on the command line.
-  std::unique_ptr<quorvan::TcpClientLinks> sharedPort;
-  if (options.share) {
+  if (options.probe && !options.probe->empty() && options.simulator) {
+    std::cerr << "quorvan: --probe takes a DEVICE or --simulator, not both\n";
+    return 2;
+  }
+  // The trace begins before the radio is reached, so that it holds the first byte.
+  std::unique_ptr<quorvan::ByteTrace> trace;
+  if (options.trace) {
     try {
-      sharedPort = std::make_unique<quorvan::TcpClientLinks>(*options.share);
+      trace = std::make_unique<quorvan::ByteTrace>(*options.trace, options.traceLimitKib,
+                                                   QUORVAN_VERSION);
+    } catch (const std::exception& error) {
+      std::cerr << "quorvan: " << error.what() << '\n';
+      return 1;
+    }
+  }
+  std::optional<quorvan::sim::SimulatorProcess> builtInRadio;
+  if (options.probe) {
+    if (!startBuiltInRadio(options, builtInRadio)) return 1;
+    return withTraceReport(probeLink(options, trace.get()), trace.get());
+  }
+  // The shared radio ports listen before anything else starts, so that a port already taken
+  // is told at once on the command line. Each port is one row: the protocol it speaks, the
+  // option that gives its endpoint, and the name its clients have in the trace.
+  struct SharedPortRow {
+    quorvan::SharedPort port;
+    const std::optional<quorvan::ShareEndpoint>* endpoint;
+    const char* traceName;
+  };
+  const SharedPortRow sharedPorts[] = {
+      {quorvan::kRigctlPort, &options.share, "rigctl"},
+  };
+  std::unique_ptr<quorvan::TcpClientLinks> clients;
+  for (const auto& [port, endpoint, traceName] : sharedPorts) {
+    if (!*endpoint) continue;
+    if (!clients) clients = std::make_unique<quorvan::TcpClientLinks>();
+    try {
+      clients->listen(port, **endpoint, quorvan::TraceTap(trace.get(), traceName));
     } catch (const std::exception& error) {
       std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';
       return 1;
     }
+    std::cerr << quorvan::exposureWarning(**endpoint) << std::flush;
   }
-  // The built-in radio runs in a process of its own for the whole run, on a pseudo-terminal
-  // that both COM1 and COM2 lead to; it ends with the program.
-  std::optional<quorvan::sim::SimulatorProcess> builtInRadio;
-  if (options.simulator) {
-    try {
-      builtInRadio.emplace(quorvan::sim::startSimulatorProcess(quorvan::sim::SimServerOptions{}));
-    } catch (const std::exception& error) {
-      std::cerr << "quorvan: cannot start the simulated radio: " << error.what() << '\n';
-      return 1;
-    }
-    options.serial.com1 = builtInRadio->devicePath();
-    options.serial.com2 = builtInRadio->devicePath();
-  }
-  return runOnTerminal(options, std::move(sharedPort));
+  if (!startBuiltInRadio(options, builtInRadio)) return 1;
+  return withTraceReport(runOnTerminal(options, std::move(clients), trace.get()), trace.get());
 }

@@ -30,6 +30,15 @@ long leadingNumber(std::string_view text) {
   return value;
 }
 
+long long digitsValue(std::string_view digits) {
+  long long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 std::vector<std::string> wrapWords(std::string_view text, std::size_t width) {
   std::vector<std::string> lines;
   if (width == 0) return lines;

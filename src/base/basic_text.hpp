@@ -19,6 +19,9 @@ std::string fieldFromEnd(std::string_view text, std::size_t k, std::size_t lengt
 std::string lastChars(std::string_view text, std::size_t n);
 // The number formed by the leading decimal digits (none gives 0).
 long leadingNumber(std::string_view text);
+// The same without leadingNumber's cap, for a field of up to 18 digits such as a frequency in
+// hertz.
+long long digitsValue(std::string_view digits);
 
 // The text broken into lines of at most width characters, at spaces; a word longer than a
 // line is cut at the width. Runs of spaces between words count as one.

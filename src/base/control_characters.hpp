@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace quorvan {
@@ -15,5 +16,10 @@ constexpr bool isControlCharacter(char c) {
 constexpr bool holdsControlCharacter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), isControlCharacter);
 }
+
+// The text with each control character shown as \xNN, for a message that quotes a file: a
+// control character written to a terminal would move its cursor or start an escape sequence,
+// so that the file's name and line could vanish from view.
+std::string withControlCharactersShown(std::string_view text);
 
 }  // namespace quorvan

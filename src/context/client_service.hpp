@@ -32,6 +32,10 @@ class ClientService {
 
   // A text the program has just written to the radio.
   virtual void radioWritten(std::string_view text) = 0;
+  // The run is about to end (the radio port closes next): what the clients hold of the radio is
+  // given back while it can still be written to.
+  virtual void runEnding() {}
+
   // An answer the radio has just completed, as stored (without ";", spaces as "*"), before
   // the panel processes it.
   virtual void answerCompleted(std::string_view answer) = 0;

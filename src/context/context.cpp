@@ -143,12 +143,19 @@ void Context::waitAnsweringFromView(std::chrono::milliseconds upTo) {
     platform_.wait(WaitFor::Nothing, upTo);
     return;
   }
+  // What became answerable before the wait (the radio's answer that this very pause paints
+  // brings a read its facts) goes at once, not when the wait is over.
+  answerFromView();
   if (const auto due = clientService_->nextTimeOut()) {
     const auto left = *due - platform_.now();
     upTo = std::min(upTo, left <= left.zero() ? std::chrono::milliseconds(0)
                                               : std::chrono::ceil<std::chrono::milliseconds>(left));
   }
   platform_.wait(WaitFor::Clients, upTo);
+  answerFromView();
+}
+
+void Context::answerFromView() {
   answeringFromView_ = true;
   struct Leave {
     bool& flag;

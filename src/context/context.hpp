@@ -47,6 +47,10 @@ class Context {
   void installClientService(ClientService* service) { clientService_ = service; }
   // The receive handler's word that an answer is complete (see ClientService).
   void answerCompleted(std::string_view answer);
+  // The run is about to end, before the radio port is closed (see ClientService).
+  void runEnding() {
+    if (clientService_ != nullptr) clientService_->runEnding();
+  }
 
   // Writes text to the radio unchanged, with no line end. A failure of the port is rethrown as
   // a Failure marked as the serial port's.
@@ -94,6 +98,7 @@ class Context {
   // Waits up to the time given, answering the clients from the view alone meanwhile: for waits
   // that no step boundary may interrupt.
   void waitAnsweringFromView(std::chrono::milliseconds upTo);
+  void answerFromView();
 
   Platform& platform_;
   RadioDataHandler radioDataHandler_ = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,14 @@
 #include "screen/screen.hpp"
 
 namespace quorvan {
+
+// The modem lines a serial port reads from the radio's side of the cable.
+struct ModemLines {
+  bool clearToSend = false;
+  bool dataSetReady = false;
+  bool carrierDetect = false;
+  friend bool operator==(const ModemLines&, const ModemLines&) = default;
+};
 
 // The serial port behind the RadioLink. One port is open at a time.
 class SerialPort {
@@ -57,6 +66,10 @@ class SerialPort {
   virtual std::size_t waiting() = 0;
   // Takes up to n waiting characters without blocking. Throws as waiting() does.
   virtual std::string read(std::size_t n) = 0;
+
+  // The modem lines of the open port; none when the device has none (a pseudo-terminal, a port
+  // on the network) or the port is not open.
+  virtual std::optional<ModemLines> modemLines() const { return std::nullopt; }
 };
 
 // One open text file of TextFiles. Destroying it closes it without a word; close() reports.
@@ -68,6 +81,9 @@ class TextFile {
   virtual std::optional<std::string> readLine() = 0;
   // Everything from here to the end of the file.
   virtual std::string readAll() = 0;
+  // Up to `most` characters from here on, lines or not, so that a file of any size can be read
+  // in bounded memory; empty at the end of the file.
+  virtual std::string readPiece(std::size_t most) = 0;
   // Writes the whole text. A write that fails leaves the file as it was before it.
   virtual void write(std::string_view text) = 0;
   // Closes the file once what was written has reached the disk.
@@ -104,23 +120,38 @@ class NoTextFiles : public TextFiles {
   void remove(const std::string&) noexcept override {}
 };
 
-// The network clients of the shared radio port (--share): the station's other programs. Each
-// connection has a number that the platform never gives to another one.
+// The network clients of the shared radio ports (--share): the station's other programs. Each
+// connection has a number that the platform never gives to another one, whichever port it
+// came through.
 using ClientId = std::uint64_t;
 
+// One of the shared radio ports: each speaks one protocol to the station's programs. The
+// program names the ports it listens on; the radio hub serves each with its protocol.
+struct SharedPort {
+  std::uint8_t number = 0;
+  friend auto operator<=>(const SharedPort&, const SharedPort&) = default;
+};
+// Hamlib's NET rigctl protocol (--share).
+inline constexpr SharedPort kRigctlPort{0};
+
 struct ClientInput {
-  enum class Kind { Connected, Received, Closed };
+  // InputEnded: the client shut down its sending side (what it sent is all it will send) and
+  // still reads its answers.
+  enum class Kind { Connected, Received, InputEnded, Closed };
   Kind kind = Kind::Received;
   ClientId client = 0;
-  std::string bytes;  // what arrived (Received only)
+  std::string bytes;              // what arrived (Received only)
+  SharedPort port = kRigctlPort;  // the port the client came through
 };
 
+// The clients of every shared radio port, as one source of input.
 class ClientLinks {
  public:
   virtual ~ClientLinks() = default;
 
   // Accepts waiting connections and takes what the clients have sent, without blocking. A
-  // connection that ended, or that the platform closed, is reported Closed once.
+  // client that has sent all it will is reported InputEnded once; a connection that ended, or
+  // that the platform closed, is reported Closed once.
   virtual std::vector<ClientInput> take() = 0;
   // Queues text for a client and sends what its socket takes at once; never blocks. A client
   // whose queue grows past the platform's bound is closed.
@@ -150,6 +181,12 @@ class Platform {
 
   // Shows the screen on the console (only what changed since the last call is sent).
   virtual void present(const Screen& screen) = 0;
+  // What a console of 24 rows shows of the 25-row screen, whose rows 1-24 it shows: the screen
+  // with what its row 25 carries moved to a place on rows 1-24. The program gives it once, and
+  // the console makes its picture with it at every drawing, for its size at that moment. A
+  // platform whose console always has 25 rows ignores it.
+  using ShortConsolePicture = Screen (*)(const Screen& screen);
+  virtual void setShortConsolePicture(ShortConsolePicture picture) { static_cast<void>(picture); }
   // Sounds the console bell once.
   virtual void beep() = 0;
 

@@ -2,6 +2,8 @@
 // so nothing survives from the run before.
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +11,13 @@
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
 #include "protocol/answer_store.hpp"
+#include "protocol/function_states.hpp"
 #include "protocol/if_status.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan {
+
+inline constexpr std::chrono::milliseconds kClientKeyNoticeFor{3000};
 
 struct ProgramState {
   // Start-up
@@ -26,14 +31,18 @@ struct ProgramState {
   IfStatus ifStatus;
   bool receiveHold = false;           // everything received is dropped
   LinkWatch linkWatch;                // asked but not answered
-  std::vector<Cell> underLinkNotice;  // what the no-answer notice covers while it is shown
+  std::vector<Cell> underLinkNotice;  // what a row-25 notice covers while it is shown
+  std::string linkNoticeShown;        // the notice standing on row 25, or empty
+  // When "RX;" was sent because a client of the shared port left the transmitter keyed; the
+  // panel says so for kClientKeyNoticeFor.
+  std::optional<std::chrono::steady_clock::time_point> clientKeyReleasedAt;
 
   // The main loop
   std::string pendingCommand;
 
   // Panel state kept by the operations
-  int toggleState = 1;   // the one on/off flip-flop of the toggle keys
-  float tuningStep = 1;  // in units of 10 Hz
+  FunctionStates functionStates;  // what the toggle keys send the opposite of
+  float tuningStep = 1;           // in units of 10 Hz
   std::string stepLabel = "10   HZ";
   std::string selectedMeterCommand;  // "", "rm0;" .. "rm3;": the last meter chosen with S
   std::string modelName;             // the model last named by an identification answer

@@ -10,6 +10,8 @@
 namespace quorvan {
 
 inline constexpr int kPromptRow = 13;
+// The row between the PromptLine and the help texts, which the MainDisplay leaves black.
+inline constexpr int kSpareRow = 14;
 inline constexpr std::string_view kBlankLine =
     "                                                                                ";
 inline constexpr std::string_view kModelLabel = "KENWOOD HF TRANSCEIVER TS-450S";

@@ -130,7 +130,9 @@ void showSMeter(Context& ctx, std::string_view answer) {
   Screen& s = ctx.screen();
   drawSScale(s);
   const std::string& sm = ctx.state().reception.answers.slot(AnswerHead::SM);
-  if (answer != sm) return;
+  // Only an SM answer itself draws the bar: an empty answer (two ";" in a row, or one that was
+  // not believed) equals the SM slot before the first reading, but is no reading.
+  if (answer.empty() || answer != sm) return;
   drawSBar(s, leadingNumber(fieldAt(sm, 5, 2)));
   ctx.pauseWithoutReceiving(pauses::kSMeterBar);
 }

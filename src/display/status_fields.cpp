@@ -163,6 +163,34 @@ void paintRitXit(Screen& s, const IfStatus& st) {
   }
 }
 
+namespace {
+
+// The frequency as the panel shows it, from the radio's hertz (the 10 MHz to 10 Hz digits).
+std::string shownFrequency(long long hertz) {
+  return freqTextOf(static_cast<float>((hertz / 10) % 10'000'000));
+}
+
+}  // namespace
+
+void paintVfoRow(Screen& s, char functionDigit, long long hertz) {
+  const int row = functionDigit == '0' ? 4 : 5;
+  s.writeAt(row, 39, 15, 0, "VFO ");
+  s.writeAt(row, 43, 11, 0, functionDigit == '0' ? "A  - " : "B  - ");
+  s.writeAt(row, 48, 15, 0, shownFrequency(hertz));
+}
+
+void paintMemoryRow(Screen& s, const std::string& channelDigits, long long hertz,
+                    std::string_view modeDigit) {
+  s.writeAt(6, 39, 15, 0, "M.CH ");
+  s.writeAt(6, 44, 11, 0, channelDigits + " -");
+  if (hertz < 1000) {
+    s.writeAt(6, 48, 7, 0, kEmptyChannelPlaceholder);
+  } else {
+    s.writeAt(6, 48, 15, 0, shownFrequency(hertz));
+  }
+  paintMode(s, 6, modeDigit);
+}
+
 void paintTransmit(Screen& s, std::string_view txRxDigit) {
   if (txRxDigit == "0") s.writeAt(8, 5, 10, 0, "RCVE");
   if (txRxDigit == "1") s.writeAt(8, 5, 12, 0, "XMIT");

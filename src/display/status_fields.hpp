@@ -32,6 +32,14 @@ void paintToneArea(Screen& s, IfStatus& status, std::string_view ifText,
 void paintRitXit(Screen& s, const IfStatus& status);
 void paintTransmit(Screen& s, std::string_view txRxDigit);
 
+// The rows the IF report leaves out while another row is in use, painted in their usual form
+// from what the radio reports of them: VFO A's or VFO B's frequency (an FA or FB answer; its
+// mode is not part of it, so the mode cells stay), and the current memory channel's contents
+// (an MR answer, with its mode).
+void paintVfoRow(Screen& s, char functionDigit, long long hertz);
+void paintMemoryRow(Screen& s, const std::string& channelDigits, long long hertz,
+                    std::string_view modeDigit);
+
 // The 5-character text and colour of a mode digit; empty text for an unknown digit.
 struct ModeText {
   std::string_view text;

@@ -1,30 +1,31 @@
-// The toggle keys do not ask the radio whether a function is on: all six share one flip-flop,
-// so the first toggle key after start-up switches its function on, the next one (of whatever
-// function) switches its own off, and so on. The indicator is painted from the command sent,
-// before the radio answers; AIP, F.LOCK and FINE STEP are painted again from the radio's own
-// reports, the scan indicator only here.
+// A toggle key switches its own function: it sends "0" when the function is known to be on and
+// "1" when it is known to be off or nothing is known of it. What is known is the radio's latest
+// report of the function, else what this key last sent, so keys of different functions never
+// disturb each other and a function switched on the radio's front panel is switched back from
+// there. The indicator is painted from the command sent, before the radio answers; AIP, F.LOCK
+// and FINE STEP are painted again from the radio's own reports, the scan indicator only here.
 #include "display/toggle_indicators.hpp"
 
 #include <string>
-#include <string_view>
 
-#include "base/basic_text.hpp"
-#include "base/number_text.hpp"
 #include "context/context.hpp"
 #include "display/indicators.hpp"
+#include "protocol/function_states.hpp"
 
 namespace quorvan {
 
 void toggleFunction(Context& ctx, const KeyCode&) {
   ProgramState& state = ctx.state();
-  const std::string digit = lastChars(numberText(static_cast<float>(state.toggleState)), 1);
   const std::string code = state.pendingCommand;
-  state.pendingCommand += digit + ";";
+  const FunctionCommand* command = functionCommandFor(code);
+  if (command == nullptr) return;  // the key table gives every toggle key one of the codes
+  const bool on = !state.functionStates.known(command->function).value_or(false);
+  state.pendingCommand += std::string(on ? "1;" : "0;") + std::string(command->query);
+  state.functionStates.takeSent(command->function, on);
   // "rt" and "xt" have no indicator here: the status fields show RIT and XIT from the radio.
   if (const PanelIndicator* indicator = indicatorFor(code)) {
-    paintIndicator(ctx.screen(), *indicator, digit == "1");
+    paintIndicator(ctx.screen(), *indicator, on);
   }
-  state.toggleState = state.toggleState == 1 ? 0 : 1;
 }
 
 }  // namespace quorvan

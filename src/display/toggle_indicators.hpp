@@ -1,5 +1,6 @@
-// The six on/off keys (F5 RIT, F9 scan, I AIP, L frequency lock, W fine step, X XIT) with their
-// shared flip-flop and their indicators on row 8 of the display window.
+// The six on/off keys (F5 RIT, F9 scan, I AIP, L frequency lock, W fine step, X XIT): each sends
+// the opposite of its own function's last known state and paints the function's indicator on
+// row 8 of the display window from what it sends.
 #pragma once
 
 #include "base/key_code.hpp"
@@ -9,8 +10,9 @@ namespace quorvan {
 class Context;
 
 // Entered with the function's two-letter code in the pending command ("rt", "sc", "mx", "lk",
-// "fs" or "xt"); leaves the complete command ("mx1;", "lk0;", ...) there, paints the indicator
-// for it and turns the flip-flop over.
+// "fs" or "xt"); leaves the complete command there ("mx1;", "lk0;", ...), followed by the
+// function's query where the radio would not report the change unasked ("mx1;MX;"), and paints
+// the indicator for it.
 void toggleFunction(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan

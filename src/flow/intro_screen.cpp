@@ -1,7 +1,9 @@
-// The IntroScreen and its port question.
+// The IntroScreen and its port question: a port key, or a key that ends the program.
 #include <array>
 #include <string>
+#include <string_view>
 
+#include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/start_program.hpp"
 #include "screen/glyphs.hpp"
@@ -44,6 +46,10 @@ constexpr std::array<Piece, 9> kPortQuestion = {{
     {14, ") "},
 }};
 
+// A new user must be able to leave without choosing a port: Q, Esc, and Ctrl-C, which reaches
+// the program as a key because the terminal is in raw mode.
+constexpr std::string_view kLeavingKeys = "qQ\x1b\x03";
+
 }  // namespace
 
 void introScreen(Context& ctx) {
@@ -64,6 +70,13 @@ void introScreen(Context& ctx) {
     if (c >= '1' && c <= '4') {
       ctx.state().portChoice = static_cast<char>(c);
       return;
+    }
+    if (key.text.size() == 1 && kLeavingKeys.find(key.text[0]) != std::string_view::npos) {
+      // Nothing has been opened yet and the session log is empty: the program simply ends.
+      s.setColours(7, 0);
+      s.clear();
+      ctx.present();
+      throw QuitRequest{};
     }
   }
 }

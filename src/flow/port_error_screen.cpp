@@ -1,5 +1,6 @@
-// The PortErrorScreen: shown whenever the port cannot be opened or written.
+// The PortErrorScreen: shown whenever the port cannot be opened or written, or the link drops.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/basic_text.hpp"
@@ -11,6 +12,13 @@
 namespace quorvan {
 
 namespace {
+
+constexpr std::string_view kFailedToStart =
+    " An I/O ERROR was detected in trying to initialize the Comport you selected.";
+// A link that worked and then dropped (an adapter unplugged, a connection lost, a radio switched
+// off) was not being initialized.
+constexpr std::string_view kLinkLost =
+    " An I/O ERROR was detected: the link to the Comport you selected was lost.";
 
 constexpr int kFirstReasonRow = 19;
 constexpr int kLastReasonRow = 24;
@@ -39,7 +47,7 @@ void writeReason(Screen& s, const std::string& reason) {
 
 }  // namespace
 
-void portErrorScreen(Context& ctx, const Failure& failure) {
+void portErrorScreen(Context& ctx, const Failure& failure, PortTroubleTime when) {
   ctx.platform().serial().close();
   // With the port closed the receive handler is done: characters still queued behind an answer
   // that failed are dropped, so that nothing paints over this screen or fails again here.
@@ -48,8 +56,7 @@ void portErrorScreen(Context& ctx, const Failure& failure) {
   Screen& s = ctx.screen();
   s.setColours(15, 0);
   s.clear();
-  s.writeAt(12, 3, 15, 0,
-            " An I/O ERROR was detected in trying to initialize the Comport you selected.");
+  s.writeAt(12, 3, 15, 0, when == PortTroubleTime::StartingUp ? kFailedToStart : kLinkLost);
   s.writeAt(14, 11, 15, 0, " Choose alternate Comport and/or check wiring from IF-232C. ");
   s.writeAt(16, 23, 15, 0, " Press C to continue or Q to quit. ");
   if (!failure.detail().empty()) writeReason(s, failure.detail());

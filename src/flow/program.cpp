@@ -1,23 +1,38 @@
 #include "flow/program.hpp"
 
+#include <utility>
+
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
-#include "share/share_server.hpp"
+#include "link/notice_placement.hpp"
+#include "share/radio_hub.hpp"
+#include "share/rigctl_protocol.hpp"
 
 namespace quorvan {
 
 int runProgram(Platform& platform) {
+  // The protocols of the shared radio ports, one line each.
+  share::RigctlProtocol rigctl;
+  std::vector<share::ServedProtocol> protocols = {
+      {kRigctlPort, &rigctl},
+  };
+  return runProgram(platform, std::move(protocols));
+}
+
+int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols) {
+  // On a terminal of 24 rows, what row 25 carries is shown higher up.
+  platform.setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
-  share::ClientSessions clients(platform);
+  share::ClientSessions clients(platform, std::move(protocols));
   // Every start, and every restart, begins with a fresh context: nothing of the run before
   // survives in it.
   for (;;) {
     Context ctx(platform);
     // The station's other programs are served from the first step of every run.
-    share::ShareServer share(ctx, clients);
-    ctx.installClientService(&share);
+    share::RadioHub hub(ctx, clients);
+    ctx.installClientService(&hub);
     try {
       startProgram(ctx);
     } catch (const RestartRequest&) {

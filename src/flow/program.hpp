@@ -3,10 +3,17 @@
 // out as TerminationRequest, once the contacts not yet in the logbook file have been appended.
 #pragma once
 
+#include <vector>
+
+#include "share/radio_hub.hpp"
+
 namespace quorvan {
 
 class Platform;
 
+// Serves the station's other programs in the protocols of the shared radio ports.
 int runProgram(Platform& platform);
+// The same, serving the protocols given on their ports.
+int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols);
 
 }  // namespace quorvan

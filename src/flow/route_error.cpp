@@ -29,9 +29,12 @@ void fileErrorOverMainDisplay(Context& ctx, const Failure& failure) {
 void routeError(Context& ctx, const Failure& failure) {
   // Until the radio has sent something, every failure means the port is not usable; the file
   // operations put this routing in force for their own failures before they open a file.
-  if (failure.origin() == FailureOrigin::SerialPort ||
-      (!ctx.state().routeErrorInForce && failure.origin() != FailureOrigin::File)) {
-    portErrorScreen(ctx, failure);
+  // A port failure here comes from a link that was up: the start-up had written to it.
+  if (failure.origin() == FailureOrigin::SerialPort) {
+    portErrorScreen(ctx, failure, PortTroubleTime::Running);
+  }
+  if (!ctx.state().routeErrorInForce && failure.origin() != FailureOrigin::File) {
+    portErrorScreen(ctx, failure, PortTroubleTime::StartingUp);
   }
   if (fileErrorScreenFor(failure) != FileErrorScreen::None) {
     fileErrorOverMainDisplay(ctx, failure);
@@ -39,7 +42,7 @@ void routeError(Context& ctx, const Failure& failure) {
   }
   switch (failure.code()) {
     case FailureCode::DeviceTimeout:
-      portErrorScreen(ctx, failure);
+      portErrorScreen(ctx, failure, PortTroubleTime::Running);
     case FailureCode::IllegalFunctionCall: {
       // An answer before the first IF answer: ask for one at once. The operation it abandoned
       // may have left only the two-letter preset of its command; that half command is not sent.
@@ -48,7 +51,7 @@ void routeError(Context& ctx, const Failure& failure) {
       try {
         ctx.writeRadio(cat::kIfQuery);
       } catch (const Failure& writeFailure) {
-        portErrorScreen(ctx, writeFailure);
+        portErrorScreen(ctx, writeFailure, PortTroubleTime::Running);
       }
       return;
     }

@@ -50,7 +50,6 @@ void startProgram(Context& ctx) {
     ctx.platform().serial().close();
 
     s.clear();
-    ctx.state().toggleState = 1;
     ctx.state().tuningStep = 1;
     ctx.state().stepLabel = "10   HZ";
     drawMainDisplay(s, ctx.state().stepLabel);
@@ -60,7 +59,7 @@ void startProgram(Context& ctx) {
     openChosenPort(ctx);
     ctx.writeRadio(cat::kStartBatch);
   } catch (const Failure& f) {
-    portErrorScreen(ctx, f);
+    portErrorScreen(ctx, f, PortTroubleTime::StartingUp);
   }
   ctx.installRadioDataHandler(onRadioData);
   ctx.installLinkNotice(keepLinkNotice);

@@ -37,7 +37,9 @@ void shellToSystem(Context& ctx, const KeyCode&) {
   s.clear();
   s.moveTo(1, 1);
   s.moveTo(2, 1);
-  s.write("Enter 'EXIT' to return to QUORVAN");
+  // The word every shell leaves on: sh, bash, zsh, fish and the C shells all take "exit",
+  // none of them "EXIT".
+  s.write("Enter 'exit' to return to QUORVAN");
   ctx.present();
 
   // The radio fields stay empty until the answers to the next poll arrive.

@@ -1,18 +1,37 @@
 #include "link/link_notice.hpp"
 
+#include <chrono>
+#include <optional>
+
 #include "context/context.hpp"
 #include "display/main_display.hpp"
-#include "display/no_answer_notice.hpp"
+#include "display/row_notice.hpp"
 
 namespace quorvan {
 
+namespace {
+
+// The notice row 25 carries now, if any.
+std::optional<std::string_view> noticeDue(Context& ctx) {
+  ProgramState& st = ctx.state();
+  if (st.receiveHold || !mainDisplayIsShown(ctx.screen())) return std::nullopt;
+  if (const auto released = st.clientKeyReleasedAt;
+      released && ctx.platform().now() < *released + kClientKeyNoticeFor) {
+    return kClientKeyReleasedNotice;
+  }
+  if (ctx.radioSilent()) return kNoAnswerNotice;
+  return std::nullopt;
+}
+
+}  // namespace
+
 void keepLinkNotice(Context& ctx) {
   ProgramState& st = ctx.state();
-  const bool wanted = ctx.radioSilent() && !st.receiveHold && mainDisplayIsShown(ctx.screen());
-  if (wanted) {
-    showNoAnswerNotice(ctx.screen(), st.underLinkNotice);
+  const RowNoticeCells cells{st.underLinkNotice, st.linkNoticeShown};
+  if (const auto due = noticeDue(ctx)) {
+    showRowNotice(ctx.screen(), *due, cells);
   } else {
-    hideNoAnswerNotice(ctx.screen(), st.underLinkNotice);
+    hideRowNotice(ctx.screen(), cells);
   }
 }
 

@@ -1,13 +1,21 @@
-// What the panel says about the link beyond the radio's own fields: while the radio has been
-// asked and has sent nothing for the answer time, the no-answer notice stands on the
-// MainDisplay; it goes with the next character received. Never over a sub-screen or a listing
-// (nor the memory-database screens, while received data is dropped): it comes back when the
-// MainDisplay does.
+// What the panel says about the link beyond the radio's own fields, on row 25 of the
+// MainDisplay; this is the one place that decides what row 25 carries. For a moment after a
+// client of the shared port left the transmitter keyed and "RX;" was sent for it, row 25 says
+// so; otherwise, while the radio has been asked and has sent nothing for the answer time, the
+// no-answer notice stands there (it goes with the next character received). Never over a
+// sub-screen or a listing (nor the memory-database screens, while received data is dropped): a
+// notice still due comes back when the MainDisplay does.
 #pragma once
+
+#include <string_view>
 
 namespace quorvan {
 
 class Context;
+
+inline constexpr std::string_view kNoAnswerNotice = " NO ANSWER FROM THE RADIO ";
+inline constexpr std::string_view kClientKeyReleasedNotice =
+    " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ";
 
 // Installed as the Context's link notice: runs before every showing of the screen.
 void keepLinkNotice(Context& ctx);

@@ -8,8 +8,32 @@
 #include "display/model_identification.hpp"
 #include "display/status_fields.hpp"
 #include "protocol/if_parsing.hpp"
+#include "protocol/memory_report.hpp"
 
 namespace quorvan {
+
+namespace {
+
+// The radio's word on a row not in use (asked for when a client of the shared port changed
+// it) shows on that row.
+void paintRowsOutOfUse(Context& ctx, const std::string& answer) {
+  const IfStatus& st = ctx.state().ifStatus;
+  const std::string head = answer.substr(0, 2);
+  if ((head == "FA" || head == "FB") && answer.size() == 2 + 11) {
+    const char function = head == "FA" ? '0' : '1';
+    if (st.functionDigit != std::string(1, function)) {
+      paintVfoRow(ctx.screen(), function, leadingNumber(answer.substr(2)));
+    }
+    return;
+  }
+  if (head != "MR") return;
+  const auto report = readMemoryReport(answer);
+  if (!report || report->transmitPart || st.functionDigit == "2") return;
+  if (report->channel != channelIndexOf(ctx.state().reception.answers.ifText())) return;
+  paintMemoryRow(ctx.screen(), st.channelDigits, report->hertz, std::string(1, report->modeDigit));
+}
+
+}  // namespace
 
 void processAnswer(Context& ctx) {
   Screen& s = ctx.screen();
@@ -21,6 +45,9 @@ void processAnswer(Context& ctx) {
 
   st.functionDigit = functionDigitOf(ifText);
   paintReportedIndicator(s, answer);
+  // Taken from the answer that completed, never from the stored IF answer: an old report must
+  // not outweigh what a key sent after it.
+  state.functionStates.takeAnswer(answer);
 
   takeFrequency(st, ifText);
 
@@ -59,6 +86,7 @@ void processAnswer(Context& ctx) {
   showFiltersAndPitch(ctx);
   showMeterReading(ctx, answer);
   showModelName(ctx, answer);
+  paintRowsOutOfUse(ctx, answer);
 
   rx.rxBuffer.clear();
 }

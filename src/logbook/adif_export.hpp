@@ -1,6 +1,8 @@
-// The logbook as ADIF 3.1 text, for loggers and QSL services: a header, then one record per
-// contact. Pure text work: the logbook's text comes in, and so does the conversion of the
-// machine's local date and time (which the logbook holds) to UTC; the ADIF text goes out.
+// The logbook as ADIF 3.1, for loggers and QSL services: a header, then one record per contact,
+// in ADIF's ADI form (tagged text in ASCII) or its ADX form (XML in UTF-8). The logbook's text
+// comes in piece by piece and the export goes out as it is made, so that a logbook of any size
+// is exported in the memory of one line. Pure text work: the conversion of the machine's local
+// date and time (which the logbook holds) to UTC comes in with the setup.
 #pragma once
 
 #include <functional>
@@ -10,11 +12,18 @@
 #include <vector>
 
 #include "base/date_time.hpp"
+#include "logbook/adif_contact.hpp"
+#include "logbook/logbook_lines.hpp"
 
 namespace quorvan {
 
 inline constexpr std::string_view kAdifVersion = "3.1.0";
 inline constexpr std::string_view kAdifProgramId = "QUORVAN";
+
+enum class AdifForm {
+  Adi,  // tagged text; every string in ASCII
+  Adx,  // XML in UTF-8; the notes whole in COMMENT_INTL beside their ASCII form in COMMENT
+};
 
 struct AdifSetup {
   std::string programVersion;
@@ -23,30 +32,66 @@ struct AdifSetup {
   std::function<std::optional<UtcDateTime>(const LocalDateTime&)> utcOf;
 };
 
-struct AdifExport {
-  std::string text;
-  std::vector<int> skippedLines;  // the numbers (from 1) of the damaged lines left out
+// What the export tells of one line of the logbook.
+struct AdifNotice {
+  enum class Kind {
+    Damaged,  // left out: not a contact as Alt-A writes it
+    InAscii,  // exported, but a field has characters its form holds only in their ASCII form
+  };
+  Kind kind = Kind::Damaged;
+  int line = 0;  // counting from 1
+  // Damaged: what is wrong, naming the field ("the mode 'SSB' is none of the radio's (LSB,
+  // USB, CW, FM, AM, FSK)"). InAscii: the fields as written ("the notes as 'Grusse'").
+  std::string what;
+  friend bool operator==(const AdifNotice&, const AdifNotice&) = default;
 };
 
-// Every contact of the logbook text becomes a record: CALL, QSO_DATE and TIME_ON in UTC, FREQ in
-// MHz, BAND, MODE (USB and LSB as SSB with their SUBMODE, FSK as RTTY), RST_SENT from the report
-// and COMMENT from the notes. A field the contact leaves empty is left out (an entry made before
+// Every contact of the logbook becomes a record: CALL, QSO_DATE and TIME_ON in UTC, FREQ in MHz,
+// BAND, MODE (USB and LSB as SSB with their SUBMODE, FSK as RTTY), RST_SENT from the report and
+// COMMENT from the notes. A field the contact leaves empty is left out (an entry made before
 // the radio first reported has no frequency and no mode). A line that is not a contact as Alt-A
 // writes it (seven fields, a callsign, a readable frequency, a known mode, a date and time the
-// clock has and ADIF can carry: from 1930 to 9999 in UTC, no control characters) is left out and
-// named. Field lengths count bytes.
-AdifExport exportAdif(std::string_view logbookText, const AdifSetup& setup);
+// clock has and ADIF can carry: from 1930 to 9999 in UTC, no control characters, no longer than
+// Alt-A writes) is left out and told as damaged.
+class AdifWriter {
+ public:
+  using Write = std::function<void(std::string_view)>;
+  using Tell = std::function<void(const AdifNotice&)>;
 
-// The frequency of the logbook's Frequency field in units of 10 Hz, as the panel shows it:
-// "14.195.00", "7.050.00", ".500.00", or below 100 kHz the bare number of 10 Hz units. 0 for an
-// empty field or a frequency of zero (no report yet); none for a field in no such form.
-std::optional<long> loggedTenHertz(std::string_view frequencyField);
+  // Writes the header at once.
+  AdifWriter(AdifForm form, AdifSetup setup, Write write, Tell tell);
 
-// The ADIF band a frequency in units of 10 Hz lies in (band edges included); none outside every
-// band of the table.
-std::optional<std::string_view> adifBand(long tenHertz);
+  // The next piece of the logbook's text, in UTF-8.
+  void add(std::string_view logbookText);
+  // The end of the logbook: its last line, then what closes the export.
+  void finish();
 
-// The ADIF FREQ of a frequency in units of 10 Hz: megahertz with five decimals, "7.05000".
-std::string adifFrequency(long tenHertz);
+  int records() const { return records_; }
+  int damagedLines() const { return damaged_; }
+  int linesInAscii() const { return inAscii_; }
+
+ private:
+  void exportLine(const LogbookLine& line);
+  void flushIfFull();
+
+  AdifForm form_;
+  AdifSetup setup_;
+  Write write_;
+  Tell tell_;
+  LogbookLineReader reader_;
+  std::string pending_;  // written text not yet handed on
+  int records_ = 0;
+  int damaged_ = 0;
+  int inAscii_ = 0;
+};
+
+// A whole export at once, for a text that fits in memory.
+struct AdifExport {
+  std::string text;
+  std::vector<int> skippedLines;    // the numbers of the damaged lines left out
+  std::vector<AdifNotice> notices;  // in line order
+};
+AdifExport exportAdif(std::string_view logbookText, const AdifSetup& setup,
+                      AdifForm form = AdifForm::Adi);
 
 }  // namespace quorvan

@@ -15,6 +15,7 @@ constexpr std::string_view kEndOfLog = " END OF LOG ";
 constexpr int kEndOfLogColumn = 69;
 constexpr std::string_view kAlmostFull = "CAUTION ! LOGBOOK IS ALMOST FULL";
 constexpr int kAlmostFullColumn = 30;
+constexpr std::size_t kReadPieceBytes = 16 * 1024;
 
 // The lines of the contacts in the slots from `from` up to `end`.
 std::string sessionText(const SessionTable& table, int from, int end) {
@@ -23,6 +24,25 @@ std::string sessionText(const SessionTable& table, int from, int end) {
     text += logbookLine(table.entries[static_cast<std::size_t>(slot)]);
   }
   return text;
+}
+
+// The LogbookTable: the file's first entries, as many as it has slots. Only so much of the file
+// is read, so that a logbook of any size lists in the same memory and time.
+std::vector<LogEntry> readLogbookTable(TextFile& file) {
+  std::vector<LogEntry> table;
+  LogbookLineReader reader;
+  const auto take = [&table](const LogbookLine& line) {
+    if (table.size() < static_cast<std::size_t>(kLogbookSlots)) table.push_back(line.entry);
+  };
+  while (table.size() < static_cast<std::size_t>(kLogbookSlots)) {
+    const std::string piece = file.readPiece(kReadPieceBytes);
+    if (piece.empty()) {
+      reader.finish(take);
+      break;
+    }
+    reader.add(piece, take);
+  }
+  return table;
 }
 
 void runLogbookListing(Context& ctx, const std::vector<LogEntry>& table) {
@@ -56,7 +76,7 @@ void appendSessionToLogbook(Context& ctx) {
 void listLogbookFile(Context& ctx) {
   ctx.state().routeErrorInForce = true;
   auto file = ctx.platform().files().open(std::string(kLogbookFileName), FileAccess::Read);
-  const std::vector<LogEntry> table = readLogbookEntries(file->readAll(), kLogbookSlots);
+  const std::vector<LogEntry> table = readLogbookTable(*file);
   runLogbookListing(ctx, table);
   file->close();
 }

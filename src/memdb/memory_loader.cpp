@@ -24,14 +24,16 @@ constexpr std::string_view kReceiveOnVfoA = "fr0;";
 // Reads the records in file order into entries 0 upward, in place of whatever the table held,
 // and writes each into the radio as it is read. A record that would not make a well-formed
 // memory write (a damaged or hand-edited line) is kept in the table but not sent: an overlong
-// field would tie up the slow link for as long as it takes to send. A file longer than the
-// table is read only up to the table's last entry. Returns how many records were not sent.
+// field would tie up the slow link for as long as it takes to send. A file holds the channels
+// 00 to 99: lines past the hundredth are no channel's and are not read, so that the count of
+// records not sent is out of the channels loaded (a file of random bytes gives at most 100).
+// Returns how many records were not sent.
 int sendRecords(Context& ctx, TextFile& file) {
   ProgramState& st = ctx.state();
   st.memoryTable = MemoryTable{};
   st.currentEntry = 0;
   int skipped = 0;
-  while (st.currentEntry < kMemoryTableEntries) {
+  while (st.currentEntry < kChannelsPerFile) {
     const auto line = file.readLine();
     if (!line) break;
     MemoryChannelRecord& record = st.memoryTable[static_cast<std::size_t>(st.currentEntry)];

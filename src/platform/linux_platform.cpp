@@ -24,13 +24,15 @@ bool adoptUserLocale() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLinks> clients)
+LinuxPlatform::LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLinks> clients,
+                             ByteTrace* trace)
     : unicode_(adoptUserLocale()),
       signals_(),
       console_(stdin, stdout, unicode_),
       keyboard_(STDIN_FILENO, unicode_ ? KeyDecoder::Encoding::Utf8 : KeyDecoder::Encoding::Latin1,
                 console_.hasMetaKey()),
-      serial_(std::move(serial)),
+      port_(serial),
+      serial_(port_, TraceTap(trace, "radio"), serial),
       clients_(std::move(clients)),
       waiter_(
           keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }, clients_.get()) {}

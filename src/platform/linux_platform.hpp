@@ -1,13 +1,14 @@
 // The Platform on Linux: the ncursesw console on the controlling terminal, the keyboard read raw
-// from standard input, the serial port (a device or a port on the network), the shared radio
-// port's TCP clients (when the radio is shared), text files in the current directory, waits in
-// poll(), the system clocks, the shell and the bell. Built from the parts beside it; this class
-// only wires them together.
+// from standard input, the serial port (a device or a port on the network) with its bytes traced
+// when a trace runs, the shared radio port's TCP clients (when the radio is shared), text files
+// in the current directory, waits in poll(), the system clocks, the shell and the bell. Built
+// from the parts beside it; this class only wires them together.
 #pragma once
 
 #include <memory>
 
 #include "context/platform.hpp"
+#include "platform/byte_trace.hpp"
 #include "platform/event_waiter.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/radio_port.hpp"
@@ -16,6 +17,7 @@
 #include "platform/tcp_client_links.hpp"
 #include "platform/terminal_console.hpp"
 #include "platform/text_files.hpp"
+#include "platform/traced_serial_port.hpp"
 
 namespace quorvan {
 
@@ -24,13 +26,17 @@ class LinuxPlatform : public Platform {
   // Adopts the user's locale, takes over the terminal on standard input and output, and sets
   // up the signal handling. Throws std::runtime_error when standard output is not a terminal.
   // clients: the shared radio port's listener, made before the terminal is taken over; none
-  // when the radio is not shared.
-  explicit LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLinks> clients = {});
+  // when the radio is not shared. trace: where the radio's bytes are traced (none: nowhere).
+  explicit LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLinks> clients = {},
+                         ByteTrace* trace = nullptr);
   ~LinuxPlatform() override = default;
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   void present(const Screen& screen) override;
+  void setShortConsolePicture(ShortConsolePicture picture) override {
+    console_.setShortPicture(picture);
+  }
   void beep() override;
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }
@@ -46,7 +52,8 @@ class LinuxPlatform : public Platform {
   SignalEvents signals_;  // before the console, so curses leaves these signals alone
   TerminalConsole console_;
   Keyboard keyboard_;
-  RadioPort serial_;
+  RadioPort port_;
+  TracedSerialPort serial_;  // the port, its bytes traced
   std::unique_ptr<TcpClientLinks> clients_;
   EventWaiter waiter_;
   PosixTextFiles files_;  // in the current directory

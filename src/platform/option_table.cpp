@@ -1,6 +1,7 @@
 // The rows of the option table and the checks of their values.
 #include "platform/option_table.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/share_endpoint.hpp"
@@ -63,8 +64,41 @@ std::optional<std::string> storeListPorts(Options& options, std::string_view) {
   return std::nullopt;
 }
 
+std::optional<std::string> storeProbe(Options& options, std::string_view value) {
+  if (auto wrong = checkDevice(value)) return wrong;
+  options.probe = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeTrace(Options& options, std::string_view value) {
+  options.trace = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeTraceLimit(Options& options, std::string_view value) {
+  constexpr std::size_t kLargest = 1024 * 1024;  // 1 GiB
+  std::size_t kib = 0;
+  const bool digits =
+      !value.empty() && value.size() <= 7 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits) kib = std::stoul(std::string(value));
+  if (!digits || kib < ByteTrace::kSmallestLimitKib || kib > kLargest) {
+    return "must be a number of KiB from " + std::to_string(ByteTrace::kSmallestLimitKib) + " to " +
+           std::to_string(kLargest) + ", not '" + std::string(value) + "'";
+  }
+  options.traceLimitKib = kib;
+  return std::nullopt;
+}
+
 std::optional<std::string> storeExportAdif(Options& options, std::string_view value) {
+  if (options.exportAdx) return "cannot be given with --export-adx";
   options.exportAdif = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> storeExportAdx(Options& options, std::string_view value) {
+  if (options.exportAdif) return "cannot be given with --export-adif";
+  options.exportAdx = std::string(value);
   return std::nullopt;
 }
 
@@ -83,28 +117,52 @@ constexpr std::array kOptions = {
     OptionSpec{"handshake", 0, "MODE", true,
                "rtscts: wait for the radio's clear-to-send (default);\n"
                "none: a three-wire cable without RTS/CTS",
-               storeHandshake},
+               storeHandshake, OptionEffect::Store, false, "rtscts none"},
     OptionSpec{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
                storeSimulator},
     OptionSpec{"share", 0, "[ADDRESS:]PORT", true,
                "share the radio with other programs: serve Hamlib's\n"
-               "NET rigctl protocol (rig model 2) on this TCP port,\n"
+               "NET rigctl protocol (rig model 2, rigctld's answers,\n"
+               "VFO mode and split mode included) on this TCP port,\n"
                "e.g. 4532; ADDRESS defaults to 127.0.0.1 (this computer\n"
                "only). Anyone who reaches the port can key the\n"
                "transmitter: give another address only on a network\n"
-               "you trust",
+               "you trust (a warning says so at start). A client that\n"
+               "leaves the transmitter keyed has it released (RX)",
                storeShare},
     OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
     OptionSpec{"list-ports", 0, "", false,
                "list the serial ports, and whether you may open them; exit", storeListPorts},
+    OptionSpec{"probe", 0, "[DEVICE]", false,
+               "check the link to the radio and exit: open COM1, or\n"
+               "DEVICE (as --com1 takes it; with --simulator the\n"
+               "built-in radio), show the modem lines, ask ID; and IF;\n"
+               "(nothing that changes the radio) and name the likely\n"
+               "cause of a fault; plain lines on standard output, exit\n"
+               "status 0 only when the radio answered",
+               storeProbe, OptionEffect::Store, true},
+    OptionSpec{"trace", 0, "FILE", true,
+               "write every byte to and from the radio and the shared\n"
+               "port's clients to FILE as text, with times in ms, for\n"
+               "a bug report; it keeps the newest part within\n"
+               "--trace-limit",
+               storeTrace},
+    OptionSpec{"trace-limit", 0, "KIB", true,
+               "the most the trace file holds, in KiB (default 4096,\n"
+               "at least 16); when full, its older half is dropped",
+               storeTraceLimit},
     OptionSpec{"export-adif", 0, "[LOGBOOK]", false,
                "write the logbook (default logbook.lgb in the current\n"
                "directory) as ADIF 3.1 on standard output and exit,\n"
                "without the terminal or the radio; dates and times in\n"
-               "UTC from the local time zone (TZ is honoured). Damaged\n"
-               "lines are named on standard error and the exit status\n"
-               "is then 1",
+               "UTC from the local time zone (TZ is honoured); text in\n"
+               "ASCII, accents dropped. Damaged lines are named on\n"
+               "standard error and the exit status is then 1",
                storeExportAdif, OptionEffect::Store, true},
+    OptionSpec{"export-adx", 0, "[LOGBOOK]", false,
+               "the same in ADIF's XML form (ADX), in UTF-8: the notes\n"
+               "whole in COMMENT_INTL beside their ASCII form in COMMENT",
+               storeExportAdx, OptionEffect::Store, true},
     OptionSpec{"help", 'h', "", false, "show this text and exit", storeNothing,
                OptionEffect::ShowHelp},
     OptionSpec{"version", 'V', "", false, "show the version and exit", storeNothing,

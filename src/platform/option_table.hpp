@@ -34,6 +34,9 @@ struct OptionSpec {
   // The value may be left out on the command line (the next argument is then not taken when
   // it is another option); after "=" it must still be given. valueName is then "[NAME]".
   bool valueOptional = false;
+  // The words the value may be, blank-separated, for the shell's completion; empty when the
+  // value is free (the completion then goes by valueName: DEVICE, FILE, LOGBOOK).
+  std::string_view valueWords = {};
 };
 
 std::span<const OptionSpec> optionTable();

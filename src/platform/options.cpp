@@ -3,6 +3,7 @@
 #include "platform/options.hpp"
 
 #include "base/basic_text.hpp"
+#include "licence_notice.hpp"
 #include "platform/option_table.hpp"
 
 #ifndef QUORVAN_VERSION
@@ -16,8 +17,10 @@ namespace {
 constexpr std::size_t kHelpTextColumn = 21;
 constexpr std::size_t kTextWidth = 79;
 
+// One line that names the mistake and one that points to --help: the whole usage would scroll
+// the mistake out of sight.
 EarlyExit mistake(const std::string& what) {
-  return EarlyExit{2, true, "quorvan: " + what + "\n\n" + usageText()};
+  return EarlyExit{2, true, "quorvan: " + what + "\nTry 'quorvan --help'.\n"};
 }
 
 // "  -h, --help" or "  --com1 DEVICE", padded to where the help text starts.
@@ -46,10 +49,12 @@ std::string optionLines(const OptionSpec& option) {
 std::string usageText() {
   std::string text =
       "Usage: quorvan [OPTION]...\n"
+      "       quorvan --probe [DEVICE] [OPTION]...\n"
       "       quorvan --export-adif [LOGBOOK] > FILE.adi\n"
+      "       quorvan --export-adx [LOGBOOK] > FILE.adx\n"
       "\n"
       "QUORVAN controls a Kenwood TS-450S transceiver through a serial port and shows\n"
-      "a live picture of its front panel in an 80x25 colour terminal.\n"
+      "a live picture of its front panel in an 80x25 (or 80x24) colour terminal.\n"
       "\n"
       "Options:\n";
   for (const OptionSpec& option : optionTable()) text += optionLines(option);
@@ -65,6 +70,9 @@ std::string usageText() {
       "/dev/serial/by-id/ (--list-ports shows them). Your user needs access to the\n"
       "device (often the group dialout).\n"
       "\n"
+      "A radio that does not answer: run quorvan --probe first, and paste its lines\n"
+      "into a bug report with a trace of the run (--trace FILE).\n"
+      "\n"
       "An ADIF file goes into any logger (import it as ADIF or .adi) and up to the\n"
       "QSL services: LoTW through TQSL (sign and upload the file), eQSL, QRZ and\n"
       "Club Log through their ADIF upload pages.\n"
@@ -74,7 +82,7 @@ std::string usageText() {
 }
 
 std::string versionText() {
-  return std::string("quorvan ") + QUORVAN_VERSION + "\n";
+  return std::string("quorvan ") + QUORVAN_VERSION + "\n" + std::string(kLicenceNotice);
 }
 
 CommandLine parseCommandLine(std::span<const std::string_view> args) {
@@ -92,6 +100,10 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
       option = findLongOption(name);
     } else if (arg.size() == 2 && arg[0] == '-') {
       option = findShortOption(arg[1]);
+    } else if (!arg.starts_with("-") || arg == "-") {
+      // The program takes no arguments of its own: a word here is one too many, often a value
+      // given to an option that takes at most one.
+      return mistake("extra argument '" + std::string(arg) + "'");
     }
     if (option == nullptr) return mistake("unknown option '" + std::string(arg) + "'");
     const std::string name = "--" + std::string(option->name);

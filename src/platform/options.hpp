@@ -1,8 +1,8 @@
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
-// simulated radio, the shared radio port, the settings file, the port listing, the logbook's export
-// as ADIF, help and version. A pure parser: it prints nothing and never exits; the caller writes
-// the text it returns and ends with the status it names. The options themselves are described once,
-// in the option table.
+// simulated radio, the shared radio port, the settings file, the port listing, the link probe,
+// the byte trace, the logbook's export as ADIF, help and version. A pure parser: it prints nothing
+// and never exits; the caller writes the text it returns and ends with the status it names. The
+// options themselves are described once, in the option table.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/byte_trace.hpp"
 #include "platform/serial_settings.hpp"
 #include "platform/share_endpoint.hpp"
 
@@ -19,13 +20,19 @@ namespace quorvan {
 
 struct Options {
   SerialSettings serial;
-  bool simulator = false;                 // COM1 and COM2 both lead to a simulated radio
-  std::optional<ShareEndpoint> share{};   // serve Hamlib's NET rigctl protocol there
-  bool listPorts = false;                 // list the serial ports and exit
+  bool simulator = false;                // COM1 and COM2 both lead to a simulated radio
+  std::optional<ShareEndpoint> share{};  // serve Hamlib's NET rigctl protocol there
+  bool listPorts = false;                // list the serial ports and exit
+  // --probe: check the link to the radio and exit; the device to check, empty for COM1.
+  std::optional<std::string> probe{};
+  std::optional<std::string> trace{};                       // the byte trace's file
+  std::size_t traceLimitKib = ByteTrace::kDefaultLimitKib;  // the most the trace file holds
   std::optional<std::string> configFile;  // --config: the settings file to read instead
   // --export-adif: the logbook to write as ADIF on standard output instead of running; empty
   // for the program's own logbook file in the current directory.
   std::optional<std::string> exportAdif{};
+  // --export-adx: the same, in ADIF's XML form.
+  std::optional<std::string> exportAdx{};
   // The settings-file keys the command line gave a value for: the file does not change them.
   std::set<std::string, std::less<>> givenOnCommandLine;
   friend bool operator==(const Options&, const Options&) = default;

@@ -22,6 +22,11 @@ class RadioPort : public PollableSerialPort {
   std::size_t waiting() override { return active().waiting(); }
   std::string read(std::size_t n) override { return active().read(n); }
   int fd() const override { return active().fd(); }
+  std::optional<ModemLines> modemLines() const override { return active().modemLines(); }
+
+  // How port 1 or 2 is set up, in words: the line settings and the handshake of a serial
+  // device, or that a port on the network leaves them to its server.
+  std::string lineText(int port) const;
 
  private:
   PollableSerialPort& active() { return usingTcp_ ? static_cast<PollableSerialPort&>(tcp_) : tty_; }

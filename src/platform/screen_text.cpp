@@ -24,13 +24,15 @@ std::string utf8FromCp437(std::uint8_t byte) {
 std::string utf8FromCp437Text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += utf8FromCp437(byte);
-    }
+  while (!text.empty()) {
+    // ASCII goes over as it is, a run at a time.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && static_cast<std::uint8_t>(text[ascii]) < 0x80) ++ascii;
+    out.append(text.substr(0, ascii));
+    text.remove_prefix(ascii);
+    if (text.empty()) break;
+    out += utf8FromCp437(static_cast<std::uint8_t>(text.front()));
+    text.remove_prefix(1);
   }
   return out;
 }

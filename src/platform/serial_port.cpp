@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,6 +52,16 @@ void pause(std::chrono::milliseconds duration, const SerialPort::Meanwhile& mean
 }
 
 }  // namespace
+
+void waitForPortInput(const PollableSerialPort& port, std::chrono::milliseconds upTo) {
+  pollfd p{port.fd(), POLLIN, 0};
+  const int timeout = static_cast<int>(std::max<long long>(upTo.count(), 0));
+  if (p.fd < 0) {
+    ::poll(nullptr, 0, timeout);
+  } else {
+    ::poll(&p, 1, timeout);
+  }
+}
 
 PosixSerialPort::~PosixSerialPort() {
   close();
@@ -133,9 +144,9 @@ void PosixSerialPort::waitForClearToSend(const Meanwhile& meanwhile) {
   if (settings_.handshake != Handshake::RtsCts) return;
   const auto deadline = Clock::now() + kStallLimit;
   for (;;) {
-    int lines = 0;
     // A port without modem lines (a pseudo-terminal) is always clear.
-    if (::ioctl(fd_, TIOCMGET, &lines) != 0 || (lines & TIOCM_CTS) != 0) return;
+    const std::optional<ModemLines> lines = modemLines();
+    if (!lines || lines->clearToSend) return;
     if (Clock::now() >= deadline) giveUp("the radio held clear-to-send off for 1000 ms");
     pause(kModemLineCheck, meanwhile);
   }
@@ -157,6 +168,12 @@ void PosixSerialPort::writeAll(std::string_view text) {
     pollfd p{fd_, POLLOUT, 0};
     ::poll(&p, 1, millisecondsUntil(deadline));
   }
+}
+
+std::optional<ModemLines> PosixSerialPort::modemLines() const {
+  int lines = 0;
+  if (fd_ < 0 || ::ioctl(fd_, TIOCMGET, &lines) != 0) return std::nullopt;
+  return ModemLines{(lines & TIOCM_CTS) != 0, (lines & TIOCM_DSR) != 0, (lines & TIOCM_CAR) != 0};
 }
 
 std::optional<int> PosixSerialPort::unsentCharacters() const {

@@ -22,6 +22,10 @@ class PollableSerialPort : public SerialPort {
   virtual int fd() const = 0;
 };
 
+// Blocks until the port has input or has failed, or until the time has passed (a port that is
+// not open: only the time).
+void waitForPortInput(const PollableSerialPort& port, std::chrono::milliseconds upTo);
+
 class PosixSerialPort : public PollableSerialPort {
  public:
   // How long a write may wait for clear-to-send, or for output to move on.
@@ -39,6 +43,10 @@ class PosixSerialPort : public PollableSerialPort {
   void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override;
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
+
+  // Read from the device; the write's wait for clear-to-send looks here, so that a test can
+  // show a line a pseudo-terminal does not have.
+  std::optional<ModemLines> modemLines() const override;
 
   int fd() const override { return fd_; }
   // The device path of port 1 or 2 (empty for any other number).

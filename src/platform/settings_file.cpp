@@ -1,15 +1,14 @@
 // Reading settings lines by the option table.
 #include "platform/settings_file.hpp"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "base/control_characters.hpp"
 #include "platform/option_table.hpp"
 
 namespace quorvan {
 
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -29,23 +28,6 @@ std::string_view withoutComment(std::string_view line) {
   return line;
 }
 
-// A message quotes the file's own text; a control character in it would move the terminal's
-// cursor or act as an escape sequence, so that the file name and line could vanish from view.
-// Each shows as \xNN instead.
-std::string withControlsShown(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (!isControlCharacter(c)) {
-      out += c;
-      continue;
-    }
-    char code[8];
-    std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-    out += code;
-  }
-  return out;
-}
-
 // What is wrong with one line, or nothing; a good setting is stored unless the command line
 // gave it.
 std::optional<std::string> applyLine(Options& options, std::string_view line) {
@@ -62,10 +44,11 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
     return "unknown key '" + std::string(key) + "' (the keys are " + settingsKeysText() + ")";
   }
   if (value.empty()) return std::string(key) + " needs a value";
-  // A device name with a NUL in it would open another device than the one the file shows, and
-  // a carriage return at its end could not be written back in a line of its own.
-  if (std::any_of(value.begin(), value.end(),
-                  [](char c) { return isControlCharacter(c) && c != '\t'; })) {
+  // A device name with a NUL in it would open another device than the one the file shows, a
+  // carriage return at its end could not be written back in a line of its own, and a tab inside
+  // it opens a device whose name the file seems to show with a blank. Tabs around the value
+  // are blanks.
+  if (holdsControlCharacter(value)) {
     return std::string(key) + " takes no control characters, not '" + std::string(value) + "'";
   }
   Options checked;
@@ -78,6 +61,8 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
 
 std::variant<Options, std::string> applySettings(Options options, std::string_view text,
                                                  std::string_view fileName) {
+  // Editors on other systems may start a UTF-8 file with a byte-order mark; it is no text.
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -87,7 +72,7 @@ std::variant<Options, std::string> applySettings(Options options, std::string_vi
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (auto wrong = applyLine(options, line)) {
       return std::string(fileName) + ":" + std::to_string(lineNumber) + ": " +
-             withControlsShown(*wrong);
+             withControlCharactersShown(*wrong);
     }
   }
   return options;

@@ -16,7 +16,8 @@ namespace quorvan {
 // The options with the file's settings applied, except those the command line gave; or what is
 // wrong, as "FILE:LINE: what", with any control character of the file's text in it shown as
 // \xNN. Every line is checked, also one the command line overrides; a value holds no control
-// character other than a tab.
+// character (a tab is a blank around it, and refused inside it). A UTF-8 byte-order mark at the
+// start of the text is skipped.
 std::variant<Options, std::string> applySettings(Options options, std::string_view text,
                                                  std::string_view fileName);
 

@@ -53,4 +53,15 @@ std::string endpointText(const ShareEndpoint& endpoint) {
          std::to_string(endpoint.port);
 }
 
+bool isLoopback(const ShareEndpoint& endpoint) {
+  return endpoint.address == "::1" || endpoint.address.rfind("127.", 0) == 0;
+}
+
+std::string exposureWarning(const ShareEndpoint& endpoint) {
+  if (isLoopback(endpoint)) return {};
+  return "quorvan: warning: the shared radio port listens on " + endpointText(endpoint) +
+         ", not on this computer alone: anyone who can reach it can tune the radio and key the "
+         "transmitter (there is no password)\n";
+}
+
 }  // namespace quorvan

@@ -22,4 +22,9 @@ std::optional<ShareEndpoint> parseShareEndpoint(std::string_view text);
 // "127.0.0.1:4532", "[::1]:4532".
 std::string endpointText(const ShareEndpoint& endpoint);
 
+// Whether only this computer can reach the endpoint (127.0.0.0/8 or ::1).
+bool isLoopback(const ShareEndpoint& endpoint);
+// The warning printed at start when others can reach the port; empty for a loopback address.
+std::string exposureWarning(const ShareEndpoint& endpoint);
+
 }  // namespace quorvan

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace quorvan {
 
@@ -21,7 +22,7 @@ namespace {
 
 }  // namespace
 
-TcpClientLinks::TcpClientLinks(const ShareEndpoint& endpoint) {
+void TcpClientLinks::listen(SharedPort port, const ShareEndpoint& endpoint, TraceTap trace) {
   const bool v6 = endpoint.address.find(':') != std::string::npos;
   sockaddr_storage address{};
   socklen_t length = 0;
@@ -42,45 +43,59 @@ TcpClientLinks::TcpClientLinks(const ShareEndpoint& endpoint) {
     }
     length = sizeof *a;
   }
-  listenFd_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) cannotListen(endpoint, errno);
+  const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) cannotListen(endpoint, errno);
   const int on = 1;
-  ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(listenFd_, kListenBacklog) != 0) {
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+      ::listen(fd, kListenBacklog) != 0) {
     const int error = errno;
-    ::close(listenFd_);
+    ::close(fd);
     cannotListen(endpoint, error);
   }
   sockaddr_storage bound{};
   socklen_t boundLength = sizeof bound;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &boundLength);
-  port_ = ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                   : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLength);
+  listeners_.push_back({port, fd,
+                        ntohs(v6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
+                                 : reinterpret_cast<sockaddr_in*>(&bound)->sin_port),
+                        std::move(trace)});
+}
+
+std::uint16_t TcpClientLinks::tcpPort(SharedPort port) const {
+  for (const Listener& listener : listeners_) {
+    if (listener.port == port) return listener.tcpPort;
+  }
+  return 0;
 }
 
 TcpClientLinks::~TcpClientLinks() {
   for (auto& [id, client] : clients_) ::close(client.fd);
-  if (listenFd_ >= 0) ::close(listenFd_);
+  for (const Listener& listener : listeners_) ::close(listener.fd);
 }
 
-void TcpClientLinks::acceptWaiting(std::vector<ClientInput>& out) {
+void TcpClientLinks::acceptWaiting(const Listener& listener, std::vector<ClientInput>& out) {
   for (;;) {
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    const int fd = ::accept4(listener.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;  // none waiting (or a connection that went before it was taken)
     const int on = 1;
     // Answers are short and each is awaited by its client: send them at once.
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const ClientId id = nextId_++;
-    clients_[id].fd = fd;
-    out.push_back({ClientInput::Kind::Connected, id, {}});
+    Client& client = clients_[id];
+    client.fd = fd;
+    client.port = listener.port;
+    client.trace = listener.trace;
+    client.trace.note("connected", id);
+    out.push_back({ClientInput::Kind::Connected, id, {}, listener.port});
   }
 }
 
 void TcpClientLinks::drop(ClientId id, Client& client) {
+  client.trace.note("closed by the program", id);
   ::close(client.fd);
   client.fd = -1;
-  closedByUs_.push_back({ClientInput::Kind::Closed, id, {}});
+  closedByUs_.push_back({ClientInput::Kind::Closed, id, {}, client.port});
 }
 
 std::vector<ClientInput> TcpClientLinks::take() {
@@ -88,35 +103,48 @@ std::vector<ClientInput> TcpClientLinks::take() {
   out.swap(closedByUs_);
   std::erase_if(clients_, [](const auto& entry) { return entry.second.fd < 0; });
 
-  // One look at every socket, then only the ready ones are read.
+  // One look at every socket that may still send, then only the ready ones are read.
   std::vector<pollfd> fds;
-  fds.push_back({listenFd_, POLLIN, 0});
+  for (const Listener& listener : listeners_) fds.push_back({listener.fd, POLLIN, 0});
+  const std::size_t first = fds.size();
   std::vector<ClientId> ids;
   for (const auto& [id, client] : clients_) {
+    if (client.inputEnded) continue;
     fds.push_back({client.fd, POLLIN, 0});
     ids.push_back(id);
   }
-  if (::poll(fds.data(), fds.size(), 0) <= 0) return out;
-  if (fds[0].revents != 0) acceptWaiting(out);
+  if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return out;
+  for (std::size_t i = 0; i < first; ++i) {
+    if (fds[i].revents != 0) acceptWaiting(listeners_[i], out);
+  }
 
   char buffer[kReadChunk];
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (fds[i + 1].revents == 0) continue;
+    if (fds[first + i].revents == 0) continue;
     const ClientId id = ids[i];
     Client& client = clients_[id];
     const ssize_t n = ::recv(client.fd, buffer, sizeof buffer, MSG_DONTWAIT);
     if (n > 0) {
+      client.trace.received(std::string_view(buffer, static_cast<std::size_t>(n)), id);
       if (!client.closing) {
-        out.push_back(
-            {ClientInput::Kind::Received, id, std::string(buffer, static_cast<std::size_t>(n))});
+        out.push_back({ClientInput::Kind::Received, id,
+                       std::string(buffer, static_cast<std::size_t>(n)), client.port});
       }
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    // The client went away (or its connection failed).
+    if (n == 0 && !client.closing) {
+      // The client shut down its sending side: it may still read what it is owed.
+      client.inputEnded = true;
+      client.trace.note("ended its input", id);
+      out.push_back({ClientInput::Kind::InputEnded, id, {}, client.port});
+      continue;
+    }
+    // The connection failed (or ended while it was being closed).
+    client.trace.note("went away", id);
     ::close(client.fd);
     client.fd = -1;
-    out.push_back({ClientInput::Kind::Closed, id, {}});
+    out.push_back({ClientInput::Kind::Closed, id, {}, client.port});
   }
   std::erase_if(clients_, [](const auto& entry) { return entry.second.fd < 0; });
   return out;
@@ -140,6 +168,7 @@ void TcpClientLinks::send(ClientId id, std::string_view text) {
   auto it = clients_.find(id);
   if (it == clients_.end() || it->second.fd < 0 || it->second.closing) return;
   Client& client = it->second;
+  client.trace.sent(text, id);
   client.queued += text;
   if (!flush(client) || client.queued.size() > kMaxQueued) drop(id, client);
 }
@@ -153,18 +182,22 @@ void TcpClientLinks::close(ClientId id) {
 }
 
 void TcpClientLinks::addPollFds(std::vector<pollfd>& fds) const {
-  fds.push_back({listenFd_, POLLIN, 0});
+  for (const Listener& listener : listeners_) fds.push_back({listener.fd, POLLIN, 0});
   for (const auto& [id, client] : clients_) {
     if (client.fd < 0) continue;
+    const bool reads = !client.closing && !client.inputEnded;
     const short events =
-        static_cast<short>((client.closing ? 0 : POLLIN) | (client.queued.empty() ? 0 : POLLOUT));
+        static_cast<short>((reads ? POLLIN : 0) | (client.queued.empty() ? 0 : POLLOUT));
     fds.push_back({client.fd, events, 0});
   }
 }
 
 bool TcpClientLinks::afterPoll(const std::vector<pollfd>& fds, std::size_t first) {
-  bool input = !closedByUs_.empty() || (first < fds.size() && fds[first].revents != 0);
-  std::size_t i = first + 1;
+  bool input = !closedByUs_.empty();
+  std::size_t i = first;
+  for (std::size_t n = 0; n < listeners_.size() && i < fds.size(); ++n, ++i) {
+    if (fds[i].revents != 0) input = true;
+  }
   for (auto& [id, client] : clients_) {
     if (client.fd < 0) continue;
     if (i >= fds.size()) break;
@@ -176,6 +209,12 @@ bool TcpClientLinks::afterPoll(const std::vector<pollfd>& fds, std::size_t first
         input = true;
         continue;
       }
+    }
+    // A client whose sending side is shut that hangs up or fails is gone altogether.
+    if (client.inputEnded && failed && !client.closing) {
+      drop(id, client);
+      input = true;
+      continue;
     }
     if ((revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !client.closing) input = true;
   }

@@ -1,9 +1,12 @@
-// The shared radio port on TCP: a listening socket and the non-blocking sockets of its
-// clients. Reads take at most a chunk per client at a time; what is sent waits in a bounded
-// queue per client and goes out as the socket takes it, so a slow or stuck client never blocks
-// the program: one whose queue passes the bound is disconnected. The listening socket is made
-// once for the whole process (with SO_REUSEADDR, so that a new process can take the port at
-// once) and lives across the program's restarts; it closes when the program ends.
+// The shared radio ports on TCP: a listening socket for each port the program serves and the
+// non-blocking sockets of their clients, one source of input for the waits. Reads take at most
+// a chunk per client at a time; what is sent waits in a bounded queue per client and goes out
+// as the socket takes it, so a slow or stuck client never blocks the program: one whose queue
+// passes the bound is disconnected. The listening sockets are made once for the whole process
+// (with SO_REUSEADDR, so that a new process can take a port at once) and live across the
+// program's restarts; they close when the program ends. A client that shuts down its sending
+// side (a script's pipe) is reported as such and kept until the program closes it, so that it
+// gets every answer it is owed.
 #pragma once
 
 #include <poll.h>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "context/platform.hpp"
+#include "platform/byte_trace.hpp"
 #include "platform/share_endpoint.hpp"
 
 namespace quorvan {
@@ -24,9 +28,11 @@ class TcpClientLinks : public ClientLinks {
   static constexpr std::size_t kMaxQueued = 256 * 1024;
   static constexpr int kListenBacklog = 32;
 
-  // Listens on the endpoint. Throws std::runtime_error with the system's reason when it
-  // cannot (the port is taken, the address is not this computer's).
-  explicit TcpClientLinks(const ShareEndpoint& endpoint);
+  TcpClientLinks() = default;
+  // Listens on the endpoint for the clients of a port, whose bytes go to the trace tap, each
+  // client as the tap's source with its number. Throws std::runtime_error with the system's
+  // reason when it cannot (the TCP port is taken, the address is not this computer's).
+  void listen(SharedPort port, const ShareEndpoint& endpoint, TraceTap trace = {});
   ~TcpClientLinks() override;
   TcpClientLinks(const TcpClientLinks&) = delete;
   TcpClientLinks& operator=(const TcpClientLinks&) = delete;
@@ -40,22 +46,31 @@ class TcpClientLinks : public ClientLinks {
   void addPollFds(std::vector<pollfd>& fds) const;
   bool afterPoll(const std::vector<pollfd>& fds, std::size_t first);
 
-  // The port actually listened on (useful when the endpoint asked for port 0).
-  std::uint16_t port() const { return port_; }
+  // The TCP port a shared port listens on (useful when its endpoint asked for port 0); 0 when
+  // it does not listen.
+  std::uint16_t tcpPort(SharedPort port) const;
 
  private:
+  struct Listener {
+    SharedPort port;
+    int fd = -1;
+    std::uint16_t tcpPort = 0;
+    TraceTap trace;
+  };
   struct Client {
     int fd = -1;
+    SharedPort port;
+    TraceTap trace;
     std::string queued;
-    bool closing = false;  // close once the queue has gone out
+    bool closing = false;     // close once the queue has gone out
+    bool inputEnded = false;  // its sending side is shut: it is not read any more
   };
-  void acceptWaiting(std::vector<ClientInput>& out);
+  void acceptWaiting(const Listener& listener, std::vector<ClientInput>& out);
   void drop(ClientId id, Client& client);
   // Sends what the socket takes; false when the connection failed.
   bool flush(Client& client);
 
-  int listenFd_ = -1;
-  std::uint16_t port_ = 0;
+  std::vector<Listener> listeners_;
   ClientId nextId_ = 1;
   std::map<ClientId, Client> clients_;
   std::vector<ClientInput> closedByUs_;  // disconnections to report at the next take()

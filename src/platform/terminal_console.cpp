@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <stdexcept>
 #include <string>
@@ -114,7 +115,7 @@ std::string capability(const char* name) {
 // The notice for a small terminal, as lines of at most `width` characters.
 std::vector<std::string> tooSmallNotice(int cols, int rows, int width) {
   const std::string text = "QUORVAN needs a terminal of at least " + std::to_string(Screen::kCols) +
-                           " columns and " + std::to_string(Screen::kRows) +
+                           " columns and " + std::to_string(TerminalConsole::kFewestRows) +
                            " rows; this one has " + std::to_string(cols) + "x" +
                            std::to_string(rows) + ". Please enlarge it (Ctrl-C quits).";
   std::vector<std::string> lines(1);
@@ -236,7 +237,16 @@ short TerminalConsole::colourPair(const TerminalLook& look) {
 }
 
 bool TerminalConsole::fits() const {
-  return LINES >= Screen::kRows && COLS >= Screen::kCols;
+  return LINES >= kFewestRows && COLS >= Screen::kCols;
+}
+
+int TerminalConsole::rowsShown() const {
+  return std::min(LINES, Screen::kRows);
+}
+
+Screen TerminalConsole::pictureOf(const Screen& screen) const {
+  if (rowsShown() < Screen::kRows && shortPicture_ != nullptr) return shortPicture_(screen);
+  return screen;
 }
 
 void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
@@ -263,20 +273,23 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 }
 
 void TerminalConsole::draw(const Screen& screen) {
-  const bool whole = wholeScreenNeeded_ || !shown_;
+  const Screen picture = pictureOf(screen);
+  const bool whole = wholeScreenNeeded_ || !drawn_;
   if (whole) {
     attrset(A_NORMAL);
     erase();
     clearok(curscr, TRUE);
   }
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  const int rows = rowsShown();
+  for (int row = 1; row <= rows; ++row) {
     for (int col = 1; col <= Screen::kCols; ++col) {
-      const Cell& cell = screen.at(row, col);
-      if (whole || !(shown_->at(row, col) == cell)) drawCell(row - 1, col - 1, cell);
+      const Cell& cell = picture.at(row, col);
+      if (whole || !(drawn_->at(row, col) == cell)) drawCell(row - 1, col - 1, cell);
     }
   }
   refresh();
   shown_ = screen;
+  drawn_ = picture;
   wholeScreenNeeded_ = false;
 }
 
@@ -353,7 +366,8 @@ std::string TerminalConsole::handOverText(const Screen& picture) const {
   };
 
   std::string text = lookSequence(current.fg, current.bg, currentBlink) + capability("clear");
-  for (int row = 1; row <= Screen::kRows; ++row) {
+  const int rows = rowsShown();
+  for (int row = 1; row <= rows; ++row) {
     int last = Screen::kCols;
     while (last > 0 && looksCleared(picture.at(row, last))) --last;
     if (last == 0) continue;
@@ -369,14 +383,14 @@ std::string TerminalConsole::handOverText(const Screen& picture) const {
       text += unicode_ ? utf8FromCp437(cell.ch) : std::string(1, asciiFromCp437(cell.ch));
     }
   }
-  text += moveTo(picture.cursor().row, picture.cursor().col);
+  text += moveTo(std::min(picture.cursor().row, rows), picture.cursor().col);
   text += lookSequence(current.fg, current.bg, currentBlink);
   return text;
 }
 
 void TerminalConsole::handOver(const Screen& picture) {
   suspend();
-  const std::string text = handOverText(picture);
+  const std::string text = handOverText(pictureOf(picture));
   std::fwrite(text.data(), 1, text.size(), output_);
   std::fflush(output_);
 }

@@ -1,8 +1,9 @@
 // The console: the program's 25x80 screen drawn on a colour text terminal through ncursesw.
 // Output only: curses never reads the keyboard here. Draws only the cells that changed since the
 // last screen shown, maps DOS colours and code-page-437 characters to what the terminal has,
-// shows a notice instead while the terminal is smaller than 80x25, and gives the terminal back
-// in its original state when it goes (or, through the terminal rescue, when the program dies).
+// shows rows 1-24 of the program's short picture on a terminal of 24 rows, a notice instead
+// while the terminal is smaller than 80x24, and gives the terminal back in its original state
+// when it goes (or, through the terminal rescue, when the program dies).
 #pragma once
 
 #include <cstdio>
@@ -27,14 +28,23 @@ class TerminalConsole {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  // Whether the terminal is large enough for the screen.
+  // The fewest rows the screen is shown on: all but its bottom row, which the program's short
+  // picture moves up.
+  static constexpr int kFewestRows = Screen::kRows - 1;
+  using ShortPicture = Screen (*)(const Screen& screen);
+
+  // Whether the terminal is large enough for the screen (80x24 or more).
   bool fits() const;
+  // How the screen is shown while the terminal has 24 rows; without it, row 25 is simply not
+  // shown. Takes effect at the next drawing.
+  void setShortPicture(ShortPicture picture) { shortPicture_ = picture; }
   ColourDepth colourDepth() const { return depth_; }
   // The terminal has a meta key (terminfo's km): it may send Alt with a letter as the letter
   // with its eighth bit set.
   bool hasMetaKey() const { return metaKey_; }
 
-  // Shows the screen: the changed cells, or everything after a resize or a shell.
+  // Shows the screen (its short picture on 24 rows): the changed cells, or everything after a
+  // resize or a shell.
   void draw(const Screen& screen);
   // Replaces the picture with a notice asking for a larger terminal.
   void showTooSmall();
@@ -52,7 +62,7 @@ class TerminalConsole {
   // No line end is added.
   void handOver(const Screen& picture);
 
-  // The screen shown last, if any.
+  // The screen shown last, if any (as the program drew it, whatever the terminal's size).
   const std::optional<Screen>& lastScreen() const { return shown_; }
 
  private:
@@ -64,6 +74,9 @@ class TerminalConsole {
   // The terminal's sequences that select the look of a cell in these DOS colours.
   std::string lookSequence(int fg, int bg, bool blink) const;
   std::string handOverText(const Screen& picture) const;
+  // The rows of the screen the terminal shows, and what they show of the screen.
+  int rowsShown() const;
+  Screen pictureOf(const Screen& screen) const;
   void repaint();
   void restoreTerminal();
   // Asks an xterm for Alt as ESC and the letter (modes 1036 and 1039, saved first), and gives
@@ -83,6 +96,8 @@ class TerminalConsole {
   std::optional<short> greyOnBlack_;  // the blank cells' pair, while pair 0 is the terminal's own
   std::string alternateSet_;          // the line-drawing glyphs the terminal has (VT100 codes)
   std::optional<Screen> shown_;
+  std::optional<Screen> drawn_;  // the picture of shown_ that the terminal has
+  ShortPicture shortPicture_ = nullptr;
 };
 
 }  // namespace quorvan

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -80,6 +81,13 @@ class PosixTextFile : public TextFile {
     return std::exchange(buffer_, {});
   }
 
+  std::string readPiece(std::size_t most) override {
+    if (buffer_.empty()) readMore(most);
+    std::string piece = buffer_.substr(0, most);
+    buffer_.erase(0, piece.size());
+    return piece;
+  }
+
   void write(std::string_view text) override {
     requireOpen();
     if (access_ == FileAccess::Read) fail(EBADF);
@@ -112,19 +120,22 @@ class PosixTextFile : public TextFile {
   }
 
  private:
-  // Reads the next piece into the buffer; false at the end of the file.
-  bool readMore() {
+  // Reads the next piece of at most `most` bytes onto the buffer; false at the end of the file.
+  bool readMore(std::size_t most = kPieceBytes) {
     requireOpen();
     if (access_ != FileAccess::Read) fail(EBADF);
-    std::array<char, 4096> chunk{};
+    const std::size_t before = buffer_.size();
+    buffer_.resize(before + most);
     for (;;) {
-      const ssize_t n = ::read(fd_, chunk.data(), chunk.size());
+      const ssize_t n = ::read(fd_, buffer_.data() + before, most);
       if (n < 0 && errno == EINTR) continue;
+      buffer_.resize(before + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
       if (n < 0) fail(errno);
-      buffer_.append(chunk.data(), static_cast<std::size_t>(n));
       return n > 0;
     }
   }
+
+  static constexpr std::size_t kPieceBytes = 4096;
 
   // Where the next write starts; -1 when the system cannot say.
   off_t endOfWrittenPart() const {
@@ -160,7 +171,10 @@ FailureCode fileFailureCode(int error, bool openingForReading) {
 PosixTextFiles::PosixTextFiles(std::string directory) : directory_(std::move(directory)) {}
 
 std::string PosixTextFiles::pathOf(const std::string& name) const {
-  return directory_ + "/" + name;
+  if (directory_.empty()) return name;
+  // "/" and "dir/" take the name without a second slash, so that messages show the path a
+  // user would write.
+  return directory_.ends_with('/') ? directory_ + name : directory_ + "/" + name;
 }
 
 std::unique_ptr<TextFile> PosixTextFiles::open(const std::string& name, FileAccess access) {

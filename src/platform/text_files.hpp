@@ -23,6 +23,7 @@ FailureCode fileFailureCode(int error, bool openingForReading);
 
 class PosixTextFiles : public TextFiles {
  public:
+  // The files of the directory; "" is the current directory, whose files are named without it.
   explicit PosixTextFiles(std::string directory = ".");
 
   std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) override;

@@ -1,6 +1,32 @@
 #include "protocol/answer_store.hpp"
 
+#include <algorithm>
+
+#include "protocol/answer_layouts.hpp"
+
 namespace quorvan {
+
+namespace {
+
+// The answer as the radio sent it: the stored form has "*" for each space.
+std::string radioForm(std::string_view stored) {
+  std::string text(stored);
+  std::replace(text.begin(), text.end(), '*', ' ');
+  return text;
+}
+
+// The answer in rxBuffer is complete: file it when it is one the radio gives, forget it when not.
+void settle(Reception& reception) {
+  std::string& answer = reception.rxBuffer;
+  if (answer.empty()) return;
+  if (!hasRadioLayout(radioForm(answer))) {
+    answer.clear();
+    return;
+  }
+  if (auto head = AnswerStore::headOf(answer)) reception.answers.slot(*head) = answer;
+}
+
+}  // namespace
 
 std::optional<AnswerHead> AnswerStore::headOf(std::string_view text) {
   if (text.size() < 2) return std::nullopt;
@@ -12,13 +38,13 @@ std::optional<AnswerHead> AnswerStore::headOf(std::string_view text) {
 }
 
 bool takeCharacter(Reception& reception, char ch) {
-  if (ch == ';') return true;
+  if (ch == ';') {
+    settle(reception);
+    return true;
+  }
   if (ch == ' ') ch = '*';
   if (reception.rxBuffer.size() >= kRxBufferLimit) reception.rxBuffer.clear();
   reception.rxBuffer += ch;
-  if (auto head = AnswerStore::headOf(reception.rxBuffer)) {
-    reception.answers.slot(*head) = reception.rxBuffer;
-  }
   return false;
 }
 

@@ -1,6 +1,12 @@
 // What the radio has told us: the answer being received (RxBuffer) and the latest answer under
 // each of the heads the program keeps (AnswerStore). Answers are stored without their ";" and
 // with every space replaced by "*", so fields keep their positions.
+//
+// Only a whole answer in the radio's own layout is believed (protocol/answer_layouts): it is
+// filed under its head when its ";" arrives. Until then, and whenever an answer turns out to be
+// malformed (too short, too long, a letter where the radio puts a digit, a mode the radio does
+// not have), the slot keeps the last good answer, and the malformed one is handed on as an empty
+// answer, so that nothing is painted from it.
 #pragma once
 
 #include <array>
@@ -39,7 +45,9 @@ struct Reception {
 };
 
 // Adds one received character to the answer being assembled. Returns true when the character
-// is ";" (the answer in rxBuffer is complete and must be processed); the ";" is stored nowhere.
+// is ";": rxBuffer then holds the completed answer, to be processed, and the answer has been
+// filed under its head; a malformed answer is not filed and leaves rxBuffer empty. The ";"
+// itself is stored nowhere.
 bool takeCharacter(Reception& reception, char ch);
 
 }  // namespace quorvan

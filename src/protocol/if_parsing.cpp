@@ -5,49 +5,68 @@
 
 namespace quorvan {
 
+using namespace if_field;
+
+namespace {
+
+// The frequency as the panel reads it: from the 10 MHz digit to the 10 Hz digit.
+constexpr std::size_t kShownDigitsAt = kFrequencyAt + 3;
+constexpr std::size_t kShownDigitsLength = kFrequencyLength - 4;
+// The tone area's test: the digits from the 1 GHz digit to the 100 Hz digit.
+constexpr std::size_t kHighDigitsAt = kFrequencyAt + 1;
+constexpr std::size_t kHighDigitsLength = kFrequencyLength - 3;
+// The empty-channel test: the head and the digits from the 10 GHz digit to the 1 kHz digit.
+constexpr std::size_t kBelowKilohertzTestLength = kFrequencyAt - 1 + kFrequencyLength - 3;
+
+}  // namespace
+
 std::string functionDigitOf(std::string_view t) {
-  return fieldFromEnd(t, 7, 1);
+  return fieldFromEnd(t, fromEnd(kFunctionAt), 1);
 }
 std::string freqDigitsOf(std::string_view t) {
-  return fieldAt(t, 6, 7);
+  return fieldAt(t, kShownDigitsAt, kShownDigitsLength);
 }
 std::string channelDigitsOf(std::string_view t) {
-  return fieldFromEnd(t, 11, 2);
+  return fieldFromEnd(t, fromEnd(kChannelAt), kChannelLength);
 }
 long channelIndexOf(std::string_view t) {
-  return leadingNumber(fieldAt(t, 27, 2));
+  return leadingNumber(fieldAt(t, kChannelAt, kChannelLength));
 }
 std::string modeDigitOf(std::string_view t) {
-  return fieldFromEnd(t, 8, 1);
+  return fieldFromEnd(t, fromEnd(kModeAt), 1);
 }
 std::string splitDigitOf(std::string_view t) {
-  return fieldFromEnd(t, 5, 1);
+  return fieldFromEnd(t, fromEnd(kSplitAt), 1);
 }
 std::string toneDigitsOf(std::string_view t) {
-  return fieldFromEnd(t, 3, 2);
+  return fieldFromEnd(t, fromEnd(kToneNumberAt), kToneNumberLength);
 }
 std::string ritDigitOf(std::string_view t) {
-  return fieldFromEnd(t, 14, 1);
+  return fieldFromEnd(t, fromEnd(kRitAt), 1);
 }
 std::string xitDigitOf(std::string_view t) {
-  return fieldFromEnd(t, 13, 1);
+  return fieldFromEnd(t, fromEnd(kXitAt), 1);
+}
+std::string scanDigitOf(std::string_view t) {
+  return fieldFromEnd(t, 6, 1);
 }
 std::string txRxDigitOf(std::string_view t) {
-  return fieldFromEnd(t, 9, 1);
+  return fieldFromEnd(t, fromEnd(kTxRxAt), 1);
 }
 std::string toneFlagOf(std::string_view t) {
-  return charAt(t, 34);
+  return charAt(t, kToneFlagAt);
 }
 bool reportsZeroFrequency(std::string_view t) {
-  return fieldAt(t, 4, 8) == "00000000";
+  return fieldAt(t, kHighDigitsAt, kHighDigitsLength) == "00000000";
 }
 
 bool reportsEmptyChannel(std::string_view t) {
-  return fieldAt(lastChars(t, kIfAnswerLength), 1, 10) == "IF00000000";
+  return fieldAt(lastChars(t, kIfAnswerLength), 1, kBelowKilohertzTestLength) == "IF00000000";
 }
 
 std::string ritOffsetTextOf(std::string_view t) {
-  const std::string o = fieldFromEnd(t, 19, 4);
+  // The sign and the first three digits: the last one (1 Hz) is not shown.
+  const std::string o = fieldFromEnd(t, fromEnd(kOffsetAt), kOffsetLength - 1);
   return fieldAt(o, 1, 2) + "." + fieldAt(o, 3, 2) + " KHZ";
 }
 

@@ -1,16 +1,15 @@
-// Reading the fields of the IF answer. Some fields are counted from the start of the stored
-// text and some from its end; both agree for a complete answer of 37 characters, and neither
-// reads outside a shorter one.
+// Reading the fields of the IF answer for the panel. Some fields are counted from the start of
+// the stored text and some from its end; both agree for a complete answer of 37 characters, and
+// neither reads outside a shorter one. The positions are the IF report's own (if_report).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "protocol/if_report.hpp"
 #include "protocol/if_status.hpp"
 
 namespace quorvan {
-
-inline constexpr std::size_t kIfAnswerLength = 37;
 
 std::string functionDigitOf(std::string_view ifText);
 std::string freqDigitsOf(std::string_view ifText);
@@ -24,6 +23,8 @@ std::string splitDigitOf(std::string_view ifText);
 std::string toneDigitsOf(std::string_view ifText);
 std::string ritDigitOf(std::string_view ifText);
 std::string xitDigitOf(std::string_view ifText);
+// Position 32: scan on "1" / off "0".
+std::string scanDigitOf(std::string_view ifText);
 std::string ritOffsetTextOf(std::string_view ifText);
 std::string txRxDigitOf(std::string_view ifText);
 // The radio reports a frequency below 1 kHz: an empty memory channel.

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "protocol/if_parsing.hpp"
+#include "base/basic_text.hpp"
+#include "protocol/if_report.hpp"
 #include "share/flrig_radio_tables.hpp"
 #include "share/radio_capabilities.hpp"
+#include "share/radio_commands.hpp"
 
 namespace quorvan::share::flrig {
 
@@ -46,36 +48,9 @@ bool confirming(const Seen& s) {
   return s.stage == FlrigStage::Confirming;
 }
 
-// The fields of the IF report the methods read.
-struct Status {
-  long long hertz = 0;
-  char function = '0';  // 0 VFO A, 1 VFO B, 2 memory
-  char mode = '0';
-  char split = '0';
-  bool transmitting = false;
-};
-
-long long digitsValue(std::string_view digits) {
-  long long value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-char firstOf(const std::string& field) {
-  return field.empty() ? '?' : field.front();
-}
-
-Status statusOf(const std::string& ifText) {
-  Status s;
-  s.hertz = ifText.size() >= 13 ? digitsValue(std::string_view(ifText).substr(2, 11)) : 0;
-  s.function = firstOf(functionDigitOf(ifText));
-  s.mode = firstOf(modeDigitOf(ifText));
-  s.split = firstOf(splitDigitOf(ifText));
-  s.transmitting = txRxDigitOf(ifText) == "1";
-  return s;
+// The IF report as the methods read it; the view holds only whole reports.
+IfReport statusOf(const std::string& ifText) {
+  return readIfReport(ifText).value_or(IfReport{});
 }
 
 std::string modeNameOf(char digit) {
@@ -86,12 +61,6 @@ std::string modeNameOf(char digit) {
 std::string bandwidthNameOf(const std::string& flReport) {
   const FlrigBandwidthRow* row = flrigBandwidthOfReport(flReport);
   return std::string(row != nullptr ? row->name : flrigBandwidths().front().name);
-}
-
-std::string frequencyCommand(char vfoLetter, long long hertz) {
-  char text[24];
-  std::snprintf(text, sizeof text, "F%c%011lld;", vfoLetter, hertz);
-  return text;
 }
 
 // A frequency argument in hertz, as flrig takes it (the fraction dropped), if the radio can
@@ -110,14 +79,14 @@ const XmlRpcValue& argument(const MethodCall& call) {
 // --- frequencies ----------------------------------------------------------------------------
 
 // The command that tunes the VFO in use, if it is a VFO.
-std::optional<std::string> tuneInUse(const Status& status, long long hertz) {
-  if (status.function == '0') return frequencyCommand('A', hertz);
-  if (status.function == '1') return frequencyCommand('B', hertz);
+std::optional<std::string> tuneInUse(const IfReport& status, long long hertz) {
+  if (status.functionDigit == '0') return frequencyCommand('A', hertz);
+  if (status.functionDigit == '1') return frequencyCommand('B', hertz);
   return std::nullopt;  // a memory channel is not tuned by frequency
 }
 
-Fact vfoFactOf(const Status& status) {
-  return status.function == '1' ? Fact::VfoB : Fact::VfoA;
+Fact vfoFactOf(const IfReport& status) {
+  return status.functionDigit == '1' ? Fact::VfoB : Fact::VfoA;
 }
 
 enum class Verify { No, Yes };
@@ -128,7 +97,7 @@ FlrigOutcome tuneCurrent(const MethodCall& call, const Seen& s, Verify verify, X
   if (!hertz) return answer(std::move(reply));
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const Status status = statusOf(*report);
+  const IfReport status = statusOf(*report);
   const auto text = tuneInUse(status, *hertz);
   if (!text) return answer(std::move(reply));
   if (verify == Verify::Yes) return confirmed(*text, vfoFactOf(status));
@@ -164,12 +133,12 @@ enum class Target { InUse, VfoA, VfoB };
 // The commands that give the target VFO the mode: on the VFO in use at once; on the other VFO
 // by selecting it for the moment, as the panel's copy key does. None while transmitting, as
 // the radio must not change VFO then.
-std::optional<std::string> modeCommand(const Status& status, Target target, char digit) {
+std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
   const std::string md = std::string("MD") + digit + ";";
   const char wanted = target == Target::VfoA ? '0' : '1';
-  if (target == Target::InUse || status.function == wanted) return md;
+  if (target == Target::InUse || status.functionDigit == wanted) return md;
   if (status.transmitting) return std::nullopt;
-  return std::string("FR") + wanted + ";" + md + "FR" + status.function + ";";
+  return std::string("FR") + wanted + ";" + md + "FR" + status.functionDigit + ";";
 }
 
 FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Verify verify) {
@@ -178,13 +147,13 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   if (mode == nullptr) return verify == Verify::Yes ? answer(XmlRpcValue::ofInt(0)) : emptyAnswer();
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const Status status = statusOf(*report);
+  const IfReport status = statusOf(*report);
   if (confirming(s)) {
     // The IF report tells the mode of the VFO in use; flrig's verify compares with it too,
     // whichever VFO was set.
-    return answer(XmlRpcValue::ofBoolean(status.mode == mode->digit));
+    return answer(XmlRpcValue::ofBoolean(status.modeDigit == mode->digit));
   }
-  const auto text = modeCommand(status, target, mode->digit);
+  const auto text = modeChangeCommand(status, target, mode->digit);
   if (!text) return emptyAnswer();
   if (verify == Verify::Yes) return confirmed(*text, Fact::Status);
   return command(*text, XmlRpcValue::ofInt(1));
@@ -193,7 +162,7 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
 // --- filters --------------------------------------------------------------------------------
 
 // The FL command that keeps the 8.83 MHz filter of the last report and sets the 455 kHz one.
-std::string filterCommand(const std::string& flReport, std::string_view filter) {
+std::string filterChoiceCommand(const std::string& flReport, std::string_view filter) {
   return "FL" + flReport.substr(2, 3) + std::string(filter) + ";";
 }
 
@@ -201,7 +170,7 @@ FlrigOutcome chooseFilter(const Seen& s, const FlrigBandwidthRow& row, Verify ve
   const std::string* fl = s.facts.current(Fact::Filters);
   if (fl == nullptr || fl->size() < 8) return ask(Fact::Filters);
   if (confirming(s)) return answer(XmlRpcValue::ofBoolean(fl->substr(5, 3) == row.filter));
-  const std::string text = filterCommand(*fl, row.filter);
+  const std::string text = filterChoiceCommand(*fl, row.filter);
   if (verify == Verify::Yes) return confirmed(text, Fact::Filters);
   return command(text);
 }
@@ -305,13 +274,13 @@ namespace {
 
 // The lines of rig.get_info before the controls' lines, in flrig's order; the session's
 // `shown` keeps them in the same order.
-std::array<std::string, 6> infoLines(const Status& status, const std::string& flReport) {
+std::array<std::string, 6> infoLines(const IfReport& status, const std::string& flReport) {
   return {
       "R:" + std::string(kFlrigRadioName) + "\n",
       std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
-      std::string("F") + (status.function == '1' ? "B:" : "A:") + std::to_string(status.hertz) +
-          "\n",
-      "M:" + modeNameOf(status.mode) + "\n",
+      std::string("F") + (status.functionDigit == '1' ? "B:" : "A:") +
+          std::to_string(status.hertz) + "\n",
+      "M:" + modeNameOf(status.modeDigit) + "\n",
       "L:" + bandwidthNameOf(flReport) + "\nU:\n",
       "N:0\n",
   };
@@ -336,7 +305,7 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
   if (report == nullptr) return ask(Fact::Status);
   const std::string* fl = s.facts.current(Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const Status status = statusOf(*report);
+  const IfReport status = statusOf(*report);
   std::string text;
   // The S-meter leads while receiving; a TS-450S gives flrig no power reading to send instead.
   if (!status.transmitting) {
@@ -375,7 +344,7 @@ FlrigOutcome getVfoB(const MethodCall&, const Seen& s) {
 FlrigOutcome getAB(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(std::string(statusOf(*report).function == '1' ? "B" : "A"));
+  return answer(std::string(statusOf(*report).functionDigit == '1' ? "B" : "A"));
 }
 
 // The IF report tells only the mode of the VFO in use, so rig.get_modeA and rig.get_modeB
@@ -383,13 +352,13 @@ FlrigOutcome getAB(const MethodCall&, const Seen& s) {
 FlrigOutcome getMode(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(modeNameOf(statusOf(*report).mode));
+  return answer(modeNameOf(statusOf(*report).modeDigit));
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const FlrigModeRow* mode = flrigModeByDigit(statusOf(*report).mode);
+  const FlrigModeRow* mode = flrigModeByDigit(statusOf(*report).modeDigit);
   return answer(std::string(1, mode != nullptr ? mode->sideband : 'U'));
 }
 
@@ -410,7 +379,7 @@ FlrigOutcome getPtt(const MethodCall&, const Seen& s) {
 FlrigOutcome getSplit(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(XmlRpcValue::ofInt(statusOf(*report).split == '1' ? 1 : 0));
+  return answer(XmlRpcValue::ofInt(statusOf(*report).split ? 1 : 0));
 }
 
 namespace {
@@ -532,12 +501,12 @@ FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
   if (confirming(s)) return emptyAnswer();
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const Status status = statusOf(*report);
+  const IfReport status = statusOf(*report);
   std::string text;
   if (argument(call).integer != 0) {
-    text = status.function == '0' ? "FT1;" : "FR0;FT1;";
+    text = status.functionDigit == '0' ? "FT1;" : "FR0;FT1;";
   } else {
-    text = std::string("FT") + status.function + ";";
+    text = std::string("FT") + status.functionDigit + ";";
   }
   if (verify == Verify::Yes) return confirmed(text, Fact::Status);
   return command(text);
@@ -570,9 +539,9 @@ FlrigOutcome setVerifyPtt(const MethodCall& call, const Seen& s) {
 FlrigOutcome vfoA2B(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const Status status = statusOf(*report);
-  if (status.function != '0' || status.transmitting) return emptyAnswer();
-  return command(frequencyCommand('B', status.hertz) + "FR1;MD" + status.mode + ";FR0;");
+  const IfReport status = statusOf(*report);
+  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
+  return command(frequencyCommand('B', status.hertz) + "FR1;MD" + status.modeDigit + ";FR0;");
 }
 
 FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
@@ -584,9 +553,9 @@ FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
 FlrigOutcome modeA2B(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const Status status = statusOf(*report);
-  if (status.function != '0' || status.transmitting) return emptyAnswer();
-  return command(std::string("FR1;MD") + status.mode + ";FR0;");
+  const IfReport status = statusOf(*report);
+  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
+  return command(std::string("FR1;MD") + status.modeDigit + ";FR0;");
 }
 
 // --- raw CAT --------------------------------------------------------------------------------

@@ -530,11 +530,11 @@ FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) 
 
 }  // namespace
 
-FlrigFacts FlrigFacts::of(const RadioView& view, Clock::time_point now) {
+FlrigFacts FlrigFacts::of(const RadioView& view, Epoch since, Clock::time_point now) {
   FlrigFacts facts;
   for (std::size_t i = 0; i < kFactCount; ++i) {
     const Fact fact = static_cast<Fact>(i);
-    if (view.current(fact, now)) facts.set(fact, view.text(fact));
+    if (view.knownSince(fact, since, now)) facts.set(fact, view.text(fact));
   }
   return facts;
 }

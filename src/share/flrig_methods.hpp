@@ -29,8 +29,8 @@ class FlrigFacts {
     const auto& r = reports_[index(fact)];
     return r ? &*r : nullptr;
   }
-  // The current reports of a view.
-  static FlrigFacts of(const RadioView& view, Clock::time_point now);
+  // The reports of a view known as of the epoch given or later.
+  static FlrigFacts of(const RadioView& view, Epoch since, Clock::time_point now);
 
  private:
   static std::size_t index(Fact fact) { return static_cast<std::size_t>(fact); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace quorvan::share {
 
@@ -211,6 +213,40 @@ constexpr std::array<FilterRow, 5> kFilters = {{
     {kCw | kCwr | kRtty | kRttyr, 270},
 }};
 
+// The filter pairs a passband selects, narrowest first: up to `upTo` hertz, the FL digits.
+// Both IFs are set as the panel's menus set them (the 8.83 MHz IF has no 6 kHz filter: it is
+// set through for the 455 kHz IF's 6 kHz and 12 kHz filters).
+struct FilterChoice {
+  long upTo;
+  std::string_view codes;
+};
+constexpr std::array<FilterChoice, 5> kFilterChoices = {{
+    {270, "010009"},
+    {500, "009009"},
+    {2700, "007007"},
+    {6000, "002005"},
+    {12000, "002002"},
+}};
+
+// The modes in Hamlib's bit order, and as \get_modes writes them (with the other spellings).
+constexpr std::array<std::string_view, 8> kModeNamesInBitOrder = {"AM",   "CW", "USB", "LSB",
+                                                                  "RTTY", "FM", "CWR", "RTTYR"};
+constexpr std::string_view kModeNamesWithSpellings = "AM CW USB LSB RTTY FM CWR CW-R RTTYR RTTY-R";
+
+// What \dump_caps says the server can do.
+constexpr std::array<std::pair<std::string_view, bool>, 30> kCapabilityLines = {{
+    {"Can set Frequency", true},    {"Can get Frequency", true},    {"Can set Mode", true},
+    {"Can get Mode", true},         {"Can set VFO", true},          {"Can get VFO", true},
+    {"Can set PTT", true},          {"Can get PTT", true},          {"Can get DCD", false},
+    {"Can set Split Freq", true},   {"Can get Split Freq", true},   {"Can set Split Mode", true},
+    {"Can get Split Mode", true},   {"Can set Split VFO", true},    {"Can get Split VFO", true},
+    {"Can set Tuning Step", false}, {"Can get Tuning Step", false}, {"Can set RIT", true},
+    {"Can get RIT", true},          {"Can set XIT", true},          {"Can get XIT", true},
+    {"Can set Power Stat", false},  {"Can get Power Stat", true},   {"Can set Func", true},
+    {"Can get Func", true},         {"Can set Level", false},       {"Can get Level", true},
+    {"Can set Mem", true},          {"Can get Mem", true},          {"Can ctl Mem/VFO", true},
+}};
+
 // Hamlib's bits of the functions and levels offered: LOCK, AIP, RIT and XIT; STRENGTH and
 // RAWSTR to read.
 constexpr std::uint64_t kFunctions = (1ull << 16) | (1ull << 10) | (1ull << 24) | (1ull << 31);
@@ -328,6 +364,183 @@ int strengthOf(int meterReading) {
     }
   }
   return kMeterScale.back().db;
+}
+
+std::string_view filterCodesFor(long passbandHz) {
+  for (const FilterChoice& choice : kFilterChoices) {
+    if (passbandHz <= choice.upTo) return choice.codes;
+  }
+  return kFilterChoices.back().codes;
+}
+
+namespace {
+
+std::uint64_t modeBitOf(char modeDigit) {
+  const ModeRow* mode = modeByDigit(modeDigit);
+  return mode == nullptr ? 0 : mode->bit;
+}
+
+// The filters of a mode, widest first (as the table lists them).
+std::vector<int> filtersOf(char modeDigit) {
+  std::vector<int> widths;
+  const std::uint64_t bit = modeBitOf(modeDigit);
+  for (const FilterRow& row : kFilters) {
+    if ((row.modes & bit) != 0) widths.push_back(row.hertz);
+  }
+  return widths;
+}
+
+template <std::size_t N>
+std::string namesOf(const std::array<std::string_view, N>& names) {
+  std::string text;
+  for (std::string_view name : names) text += std::string(name) + " ";
+  return text;
+}
+
+}  // namespace
+
+int normalPassbandOf(char modeDigit) {
+  const std::vector<int> widths = filtersOf(modeDigit);
+  return widths.empty() ? 0 : widths.front();
+}
+
+int narrowPassbandOf(char modeDigit) {
+  const std::vector<int> widths = filtersOf(modeDigit);
+  return widths.size() < 2 ? 0 : widths[1];
+}
+
+int widePassbandOf(char) {
+  return 0;  // the usual filter of every mode is its widest
+}
+
+std::string modeListText() {
+  // Hamlib joins mode names with spaces and ends without one, unlike its other lists.
+  std::string text = namesOf(kModeNamesInBitOrder);
+  text.pop_back();
+  return text;
+}
+std::string vfoListText() {
+  return "VFOA VFOB MEM ";
+}
+std::string functionListText() {
+  return "AIP LOCK RIT XIT ";
+}
+std::string readLevelListText() {
+  return "RAWSTR STRENGTH ";
+}
+std::string setLevelListText() {
+  return "";
+}
+std::string vfoOperationListText() {
+  return "UP DOWN ";
+}
+
+std::string hamlibFrequencyText(long long hertz) {
+  char text[32];
+  if (hertz >= 1'000'000 || hertz <= -1'000'000) {
+    std::snprintf(text, sizeof text, "%.7f MHz", static_cast<double>(hertz) / 1e6);
+  } else if (hertz >= 1000 || hertz <= -1000) {
+    std::snprintf(text, sizeof text, "%.4f kHz", static_cast<double>(hertz) / 1e3);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f Hz", static_cast<double>(hertz));
+  }
+  return text;
+}
+
+std::string modesAndBandwidthsText() {
+  std::string text(kModeNamesWithSpellings);
+  text += "\nBandwidths:";
+  for (std::string_view name : kModeNamesInBitOrder) {
+    const char digit = modeByName(name)->digit;
+    text += "\n\t" + std::string(name) +
+            "\tNormal: " + hamlibFrequencyText(normalPassbandOf(digit)) +
+            ",\tNarrow: " + hamlibFrequencyText(narrowPassbandOf(digit)) +
+            ",\tWide: " + hamlibFrequencyText(widePassbandOf(digit));
+  }
+  return text;
+}
+
+std::string modeBandwidthsText(std::string_view modeName) {
+  const ModeRow* mode = modeByName(modeName);
+  if (mode == nullptr) return {};
+  const auto hz = [](int value) { return std::to_string(value) + "Hz"; };
+  return "Mode=" + std::string(mode->name) + "\nNormal=" + hz(normalPassbandOf(mode->digit)) +
+         "\nNarrow=" + hz(narrowPassbandOf(mode->digit)) +
+         "\nWide=" + hz(widePassbandOf(mode->digit));
+}
+
+std::uint32_t crc32Of(std::string_view text) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char c : text) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1u) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  return crc ^ 0xFFFFFFFFu;
+}
+
+std::string dumpCapsText(std::string_view version) {
+  std::string text;
+  const auto line = [&](const std::string& s) { text += s + "\n"; };
+  line("Caps dump for model: " + std::to_string(kHamlibModelTs450s));
+  line("Model name:\tTS-450S");
+  line("Mfg name:\tKenwood");
+  line("Backend version:\tQUORVAN " + std::string(version));
+  line("Backend copyright:\tQUORVAN's shared radio port");
+  line("Backend status:\tStable");
+  line("Rig type:\tTransceiver");
+  line("PTT type:\tRig capable");
+  line("DCD type:\tNone");
+  line("Port type:\tNetwork link");
+  line("Has targetable VFO: Y");
+  line("Has async data support: N");
+  line("Announce: 0x0");
+  line("Max RIT: -" + hamlibFrequencyText(kMaxOffset) + "/+" + hamlibFrequencyText(kMaxOffset));
+  line("Max XIT: -" + hamlibFrequencyText(kMaxOffset) + "/+" + hamlibFrequencyText(kMaxOffset));
+  line("Max IF-SHIFT: -0.0 Hz/+0.0 Hz");
+  line("Preamp: None");
+  line("Attenuator: None");
+  line("CTCSS: None");
+  line("DCS: None");
+  line("Get functions: " + functionListText());
+  line("Set functions: " + functionListText());
+  line("Get level: " + readLevelListText());
+  line("Set level: " + setLevelListText());
+  line("Get parameters: ");
+  line("Set parameters: ");
+  line("Mode list: " + modeListText());
+  line("VFO list: " + vfoListText());
+  line("VFO Ops: " + vfoOperationListText());
+  line("Scan Ops: ");
+  line("Number of banks:\t0");
+  line("Memory name desc size:\t0");
+  line("Memories:");
+  line("\t0..99:   \tMEM");
+  line("RX ranges #1 for ITU1:");
+  line("\t" + std::to_string(kLowestFrequency) + " Hz - " + std::to_string(kHighestFrequency) +
+       " Hz");
+  line("\t\tMode list: " + modeListText());
+  line("TX ranges #1 for ITU1:");
+  for (const auto& [low, high] : kTransmitBands) {
+    line("\t" + std::to_string(low) + " Hz - " + std::to_string(high) + " Hz");
+  }
+  line("Tuning steps:");
+  for (const TuningStep& step : kTuningSteps) {
+    line("\t" + hamlibFrequencyText(step.hertz) + ":   \t" + modeListText());
+  }
+  line("Filters:");
+  for (const FilterRow& filter : kFilters) {
+    std::string modes;
+    for (std::string_view name : kModeNamesInBitOrder) {
+      if ((filter.modes & modeByName(name)->bit) != 0) modes += std::string(name) + " ";
+    }
+    line("\t" + hamlibFrequencyText(filter.hertz) + ":   \t" + modes);
+  }
+  text += modesAndBandwidthsText().substr(std::string_view(kModeNamesWithSpellings).size() + 1);
+  text += "\n";
+  for (const auto& [what, can] : kCapabilityLines)
+    line(std::string(what) + ":\t" + (can ? "Y" : "N"));
+  text += "\nOverall backend warnings: 0";
+  return text;
 }
 
 std::string dumpStateText() {

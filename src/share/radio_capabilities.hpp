@@ -49,11 +49,43 @@ inline constexpr int kAnswerTimeoutMs = 2000;
 // The passband in hertz that the two IF filters of an FL report let through; none when the
 // report is missing or names no filter this table knows.
 std::optional<int> passbandOf(std::string_view flAnswer);
+// The FL command's six digits for a passband: the narrowest of the radio's filters at least as
+// wide as asked (the widest when none is), with both IFs set as the panel's filter menus can
+// set them.
+std::string_view filterCodesFor(long passbandHz);
+// The usual passband of a mode (its widest filter but for FM's and AM's own), and the ones
+// either side of it; 0 when there is none.
+int normalPassbandOf(char modeDigit);
+int narrowPassbandOf(char modeDigit);
+int widePassbandOf(char modeDigit);
+
+// The listings of what the radio offers, as rigctld writes them (names in Hamlib's bit order,
+// each followed by a space, but for the modes, which end without one): modes, VFOs, the
+// functions and levels read and set, the VFO operations.
+std::string modeListText();
+std::string vfoListText();
+std::string functionListText();
+std::string readLevelListText();
+std::string setLevelListText();
+std::string vfoOperationListText();
+// \get_modes: the mode names with Hamlib's other spellings, then the bandwidths of each mode.
+std::string modesAndBandwidthsText();
+// \get_mode_bandwidths MODE: empty for a mode the radio lacks.
+std::string modeBandwidthsText(std::string_view modeName);
+// Hamlib's frequency text: "2.7000 kHz", "500.0 Hz".
+std::string hamlibFrequencyText(long long hertz);
 
 // The signal strength in dB relative to S9 for the S-meter reading 0..30 of an SM answer.
 int strengthOf(int meterReading);
 
 // The \dump_state block, from its protocol version line to "done" (no final line end).
 std::string dumpStateText();
+
+// The \dump_caps text, in rigctld's layout, from "Caps dump for model" to its warnings line
+// (no final line end).
+std::string dumpCapsText(std::string_view version);
+
+// The CRC-32 that \get_rig_info ends with.
+std::uint32_t crc32Of(std::string_view text);
 
 }  // namespace quorvan::share

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "protocol/if_parsing.hpp"
-
 namespace quorvan::share {
 
 namespace {
@@ -15,7 +13,8 @@ struct FactHead {
   std::string_view query;
 };
 constexpr std::array<FactHead, kFactCount> kHeads = {{
-    {Fact::Status, "IF", "IF;"},
+    // The filters first: their answer dates the report that follows it.
+    {Fact::Status, "IF", "FL;IF;"},
     {Fact::Filters, "FL", "FL;"},
     {Fact::VfoA, "FA", "FA;"},
     {Fact::VfoB, "FB", "FB;"},
@@ -23,6 +22,7 @@ constexpr std::array<FactHead, kFactCount> kHeads = {{
     {Fact::Lock, "LK", "LK;"},
     {Fact::Aip, "MX", "MX;"},
     {Fact::SMeter, "SM", "SM;"},
+    {Fact::Memory, "MR", ""},
 }};
 
 // The commands that only read: written without parameters they change nothing.
@@ -36,10 +36,11 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-// The frequency digits of an IF answer (positions 3-13), if the answer is whole.
-std::optional<std::string> ifFrequency(std::string_view answer) {
-  if (answer.size() != kIfAnswerLength) return std::nullopt;
-  return std::string(answer.substr(2, 11));
+const FactHead* factOfHead(std::string_view head) {
+  for (const FactHead& h : kHeads) {
+    if (h.head == head) return &h;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -48,32 +49,59 @@ std::string_view queryFor(Fact fact) {
   return kHeads[static_cast<std::size_t>(fact)].query;
 }
 
-void RadioView::learn(Fact fact, std::string text, Clock::time_point now) {
+void RadioView::learn(Fact fact, std::string text, Epoch epoch, Clock::time_point now) {
   Entry& e = entry(fact);
+  // An answer older than what is known already (a query that crossed a later one) tells less.
+  if (e.heardAt && epoch < e.epoch) return;
   e.text = std::move(text);
   e.heardAt = now;
-  e.current = true;
-  e.askedAt.reset();
+  e.epoch = epoch;
+}
+
+Epoch RadioView::answerEpoch(Fact fact, Clock::time_point now) {
+  std::deque<Asked>& asked = entry(fact).asked;
+  while (!asked.empty() && now - asked.front().at >= kQueryLostAfter) asked.pop_front();
+  if (fact == Fact::Status) {
+    // The radio sends IF reports unasked too, so an IF answer cannot be matched to its query:
+    // it tells of the epoch an unmistakable answer before it confirmed. Queries that epoch
+    // covers have had their answers.
+    while (!asked.empty() && asked.front().epoch <= confirmed_) asked.pop_front();
+    return confirmed_;
+  }
+  if (asked.empty()) return confirmed_;
+  const Epoch epoch = asked.front().epoch;
+  asked.pop_front();
+  confirmed_ = std::max(confirmed_, epoch);
+  return epoch;
 }
 
 void RadioView::hear(std::string_view answer, Clock::time_point now) {
   const std::string_view head = answer.substr(0, std::min<std::size_t>(2, answer.size()));
-  for (const FactHead& h : kHeads) {
-    if (h.head != head) continue;
-    if (h.fact == Fact::Status) {
-      // Only a whole report is taken; a garbled one leaves the view as it was.
-      const auto frequency = ifFrequency(answer);
-      if (!frequency) return;
-      learn(Fact::Status, std::string(answer), now);
-      const std::string function = functionDigitOf(answer);
-      if (function == "0") learn(Fact::VfoA, *frequency, now);
-      if (function == "1") learn(Fact::VfoB, *frequency, now);
-    } else if (h.fact == Fact::VfoA || h.fact == Fact::VfoB) {
-      learn(h.fact, std::string(answer.substr(2)), now);
-    } else {
-      learn(h.fact, std::string(answer), now);
+  const FactHead* h = factOfHead(head);
+  if (h == nullptr) return;
+  if (h->fact == Fact::Status) {
+    // Only a whole report is taken; a garbled one leaves the view as it was.
+    const auto report = readIfReport(answer);
+    if (!report) return;
+    const Epoch epoch = answerEpoch(Fact::Status, now);
+    learn(Fact::Status, std::string(answer), epoch, now);
+    const std::string frequency(
+        answer.substr(if_field::kFrequencyAt - 1, if_field::kFrequencyLength));
+    if (report->functionDigit == '0') {
+      learn(Fact::VfoA, frequency, epoch, now);
+      modeOfVfoA_ = report->modeDigit;
+    }
+    if (report->functionDigit == '1') {
+      learn(Fact::VfoB, frequency, epoch, now);
+      modeOfVfoB_ = report->modeDigit;
     }
     return;
+  }
+  const Epoch epoch = answerEpoch(h->fact, now);
+  if (h->fact == Fact::VfoA || h->fact == Fact::VfoB) {
+    learn(h->fact, std::string(answer.substr(2)), epoch, now);
+  } else {
+    learn(h->fact, std::string(answer), epoch, now);
   }
 }
 
@@ -85,33 +113,35 @@ void RadioView::written(std::string_view text, Clock::time_point now) {
     if (command.empty()) continue;  // the empty command that ends a channel selection
     const std::string_view head = std::string_view(command).substr(0, 2);
     const bool bare = command.size() == 2;
-    if (bare) {
-      for (const FactHead& h : kHeads) {
-        if (h.head == head) markAsked(h.fact, now);
-      }
+    const FactHead* h = factOfHead(head);
+    if (h != nullptr && (bare || h->fact == Fact::Memory)) {
+      entry(h->fact).asked.push_back({epoch_, now});
     }
     const bool reads =
         (bare && std::find(kReadHeads.begin(), kReadHeads.end(), head) != kReadHeads.end()) ||
         head == "MR";
-    if (reads) continue;
-    for (Entry& e : entries_) {
-      e.current = false;
-      // A query already on its way would report the radio as it was before this command.
-      e.askedAt.reset();
-    }
+    if (!reads) ++epoch_;
   }
 }
 
-bool RadioView::current(Fact fact, Clock::time_point now) const {
+bool RadioView::knownSince(Fact fact, Epoch since, Clock::time_point now) const {
   const Entry& e = entry(fact);
-  if (!e.current || !e.heardAt) return false;
+  if (!e.heardAt || e.epoch < since) return false;
   if (fact == Fact::SMeter) return now - *e.heardAt <= kSMeterCurrentFor;
   return true;
 }
 
-bool RadioView::asked(Fact fact, Clock::time_point now) const {
+bool RadioView::askedSince(Fact fact, Epoch since, Clock::time_point now) const {
   const Entry& e = entry(fact);
-  return e.askedAt && now - *e.askedAt < kQueryLostAfter;
+  return std::any_of(e.asked.begin(), e.asked.end(), [&](const Asked& a) {
+    return a.epoch >= since && now - a.at < kQueryLostAfter;
+  });
+}
+
+std::optional<char> RadioView::lastModeOf(char functionDigit) const {
+  if (functionDigit == '0') return modeOfVfoA_;
+  if (functionDigit == '1') return modeOfVfoB_;
+  return std::nullopt;
 }
 
 }  // namespace quorvan::share

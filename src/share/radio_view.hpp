@@ -1,20 +1,33 @@
-// What the program has heard of the radio, as the server answers from it: the latest complete
-// answer under each head a request reads, when it arrived, whether it is still current, and
-// whether a query for it is on its way. A report is current from its arrival until a command
-// that may change the radio is written (the panel's keys, a client's set, the memory loader);
-// the S-meter only for a moment, as it moves all the time. The IF report also tells the
-// frequency of the VFO in use. Pure: the server passes in the time and the texts.
+// What the program has heard of the radio, as the shared port answers from it: the latest
+// complete answer under each head a request reads, and how recent it is. The radio carries out
+// what it is sent in order, so recency is counted in the commands that may change it: every
+// such command written moves the view on by one step (an epoch), and every query written is
+// remembered with the epoch it was written at. An answer to a query tells the radio as it was
+// at that query's epoch or later; a report the radio sends unasked tells it as it was at the
+// latest epoch an answer has confirmed. Only the IF report comes unasked, so an IF answer is
+// dated by the unmistakable answer before it: the hub asks for it as "FL;IF;", and the panel's
+// own batches ask for the filters before the IF report too. A request that arrived at some epoch is
+// answered only from what is known as of that epoch or later, so no command written before it can
+// have been missed, and a read that asked is answered from the answer to its own query however many
+// commands follow it. The S-meter counts only for a moment, as it moves all the time. The IF
+// report also tells the frequency and the mode of the VFO in use. Pure: the hub passes in the
+// time and the texts.
 #pragma once
 
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "protocol/if_report.hpp"
+
 namespace quorvan::share {
 
 using Clock = std::chrono::steady_clock;
+using Epoch = std::uint64_t;
 
 enum class Fact {
   Status,      // IF: frequency, mode, VFO, split, RIT/XIT, memory channel, transmit
@@ -25,10 +38,11 @@ enum class Fact {
   Lock,        // LK
   Aip,         // MX
   SMeter,      // SM
+  Memory,      // MR: a memory channel's contents
 };
-inline constexpr std::size_t kFactCount = 8;
+inline constexpr std::size_t kFactCount = 9;
 
-// The radio's query for a fact, e.g. "FB;".
+// The radio's query for a fact, e.g. "FB;" (the memory query names its channel elsewhere).
 std::string_view queryFor(Fact fact);
 
 class RadioView {
@@ -40,31 +54,47 @@ class RadioView {
 
   // An answer the radio completed (stored form, without ";").
   void hear(std::string_view answer, Clock::time_point now);
-  // A text written to the radio: its queries are on their way, its other commands make every
-  // report stale.
+  // A text written to the radio: its queries are on their way, its other commands move the
+  // view on.
   void written(std::string_view text, Clock::time_point now);
 
-  bool current(Fact fact, Clock::time_point now) const;
+  // The commands that may change the radio written so far.
+  Epoch epoch() const { return epoch_; }
+  // Whether the fact is known as of the epoch given or later (and, for the S-meter, fresh).
+  bool knownSince(Fact fact, Epoch since, Clock::time_point now) const;
   // Whether the fact was ever heard in this run.
   bool heard(Fact fact) const { return entry(fact).heardAt.has_value(); }
   // The answer last heard (for VfoA and VfoB: the frequency in hertz as digits).
   const std::string& text(Fact fact) const { return entry(fact).text; }
-  // Whether a query for it was written and has not been answered or lost.
-  bool asked(Fact fact, Clock::time_point now) const;
-  void markAsked(Fact fact, Clock::time_point now) { entry(fact).askedAt = now; }
+  // Whether a query for the fact written at the epoch given or later is on its way.
+  bool askedSince(Fact fact, Epoch since, Clock::time_point now) const;
+  // The last IF report, read.
+  std::optional<IfReport> status() const { return readIfReport(text(Fact::Status)); }
+  // The mode digit the radio last reported for VFO A ('0') or VFO B ('1') while it was in use.
+  std::optional<char> lastModeOf(char functionDigit) const;
 
  private:
+  struct Asked {
+    Epoch epoch;
+    Clock::time_point at;
+  };
   struct Entry {
     std::string text;
     std::optional<Clock::time_point> heardAt;
-    bool current = false;
-    std::optional<Clock::time_point> askedAt;
+    Epoch epoch = 0;
+    std::deque<Asked> asked;  // queries on their way, oldest first
   };
   Entry& entry(Fact fact) { return entries_[static_cast<std::size_t>(fact)]; }
   const Entry& entry(Fact fact) const { return entries_[static_cast<std::size_t>(fact)]; }
-  void learn(Fact fact, std::string text, Clock::time_point now);
+  void learn(Fact fact, std::string text, Epoch epoch, Clock::time_point now);
+  // The epoch an answer of the fact tells of: its own query's, or the confirmed one.
+  Epoch answerEpoch(Fact fact, Clock::time_point now);
 
   std::array<Entry, kFactCount> entries_{};
+  Epoch epoch_ = 1;
+  Epoch confirmed_ = 0;  // the radio is known to have carried out the commands before it
+  std::optional<char> modeOfVfoA_;
+  std::optional<char> modeOfVfoB_;
 };
 
 }  // namespace quorvan::share

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/basic_text.hpp"
 #include "share/radio_capabilities.hpp"
+#include "share/radio_commands.hpp"
 
 #ifndef QUORVAN_VERSION
 #define QUORVAN_VERSION "unknown"
@@ -15,44 +17,6 @@
 namespace quorvan::share {
 
 namespace {
-
-// The fields of the IF report that requests read, by position in the stored answer.
-struct ReportedStatus {
-  long long hertz = 0;
-  long offset = 0;  // RIT/XIT offset in hertz
-  char rit = '0';
-  char xit = '0';
-  int channel = 0;
-  char txRx = '0';
-  char mode = '0';
-  char function = '0';
-  char split = '0';
-};
-
-long long digitsValue(std::string_view digits) {
-  long long value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-ReportedStatus statusOf(std::string_view ifText) {
-  ReportedStatus s;
-  const auto at = [&](std::size_t position) { return ifText[position - 1]; };
-  s.hertz = digitsValue(ifText.substr(2, 11));
-  const long magnitude = static_cast<long>(digitsValue(ifText.substr(19, 4)));
-  s.offset = at(19) == '-' ? -magnitude : magnitude;
-  s.rit = at(24);
-  s.xit = at(25);
-  s.channel = static_cast<int>(digitsValue(ifText.substr(26, 2)));
-  s.txRx = at(29);
-  s.mode = at(30);
-  s.function = at(31);
-  s.split = at(33);
-  return s;
-}
 
 std::optional<long> integerOf(std::string_view text) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
@@ -74,15 +38,14 @@ std::optional<long long> frequencyOf(std::string_view text) {
   return hertz;
 }
 
-std::string frequencyCommand(char vfoLetter, long long hertz) {
-  char text[24];
-  std::snprintf(text, sizeof text, "F%c%011lld;", vfoLetter, hertz);
-  return text;
-}
-
 Outcome answer(std::vector<std::string> values) {
   Outcome o;
   o.reply.values = std::move(values);
+  return o;
+}
+Outcome block(std::string text) {
+  Outcome o;
+  o.reply.block = std::move(text);
   return o;
 }
 Outcome failure(RigCode code) {
@@ -97,60 +60,224 @@ Outcome command(std::string text) {
 }
 Outcome ask(Fact fact) {
   Outcome o;
-  o.waitFor = fact;
+  o.needs = {fact};
   return o;
+}
+// A radio command that brings what the request waits for (switching to the other VFO to read
+// its mode).
+Outcome probe(std::string text) {
+  Outcome o;
+  o.radioCommand = std::move(text);
+  o.needs = {Fact::Status};
+  return o;
+}
+Outcome done() {
+  return answer({});
+}
+
+// The VFO a request names (in VFO mode), or the one in use.
+enum class Target { InUse, A, B, Memory, Transmit, Unsupported, Unknown };
+
+Target targetOf(const Request& request) {
+  if (!request.vfoMode || request.vfo == "TX") {
+    return request.vfoMode ? Target::Transmit : Target::InUse;
+  }
+  switch (vfoByName(request.vfo)) {
+    case VfoToken::A:
+      return Target::A;
+    case VfoToken::B:
+      return Target::B;
+    case VfoToken::Memory:
+      return Target::Memory;
+    case VfoToken::Current:
+      return Target::InUse;
+    case VfoToken::Unsupported:
+      return Target::Unsupported;
+    case VfoToken::Unknown:
+      break;
+  }
+  return Target::Unknown;
+}
+
+char otherVfo(char functionDigit) {
+  return functionDigit == '0' ? '1' : '0';
 }
 
 // What a handler sees.
 struct Seen {
   const Request& request;
-  const RadioView& view;
-  Clock::time_point now;
+  const Sight& sight;
 
   const std::string& arg(std::size_t i) const { return request.args[i]; }
-  bool current(Fact fact) const { return view.current(fact, now); }
-  ReportedStatus status() const { return statusOf(view.text(Fact::Status)); }
+  std::size_t args() const { return request.args.size(); }
+  bool listing() const { return request.entry->lists && args() == 1 && arg(0) == "?"; }
+  bool known(Fact fact) const { return sight.known(fact); }
+  const RadioView& view() const { return sight.view; }
+  IfReport status() const { return view().status().value_or(IfReport{}); }
 };
+
+// The function digit of the VFO the request names: '0', '1', '2', or none when it names
+// nothing this radio has. Needs the status for the VFO in use and the transmit VFO.
+std::optional<char> functionOf(const Seen& s, Target target) {
+  const IfReport st = s.status();
+  switch (target) {
+    case Target::InUse:
+      return st.functionDigit;
+    case Target::A:
+      return '0';
+    case Target::B:
+      return '1';
+    case Target::Memory:
+      return '2';
+    case Target::Transmit:
+      if (!st.split || st.functionDigit == '2') return st.functionDigit;
+      return otherVfo(st.functionDigit);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The passband the radio's filters give the mode in use.
+int passbandNow(const Seen& s, char modeDigit) {
+  const auto reported = passbandOf(s.view().text(Fact::Filters));
+  return reported.value_or(normalPassbandOf(modeDigit));
+}
+
+std::string modeName(char modeDigit) {
+  const ModeRow* mode = modeByDigit(modeDigit);
+  return mode != nullptr ? std::string(mode->name) : std::string("None");
+}
+
+// --- frequency ---------------------------------------------------------------------------
+
+// The frequency of a VFO; needs what the radio must be asked first.
+std::optional<Outcome> frequencyOfVfo(const Seen& s, char function, long long& hertz) {
+  const IfReport st = s.status();
+  if (function == st.functionDigit) {
+    hertz = st.hertz;
+    return std::nullopt;
+  }
+  if (function == '2') return failure(RigCode::InvalidVfo);
+  const Fact fact = function == '0' ? Fact::VfoA : Fact::VfoB;
+  if (!s.known(fact)) return ask(fact);
+  hertz = digitsValue(s.view().text(fact));
+  return std::nullopt;
+}
+
+// The set of a VFO's frequency; the VFO not in use is asked back, so that its row on the panel
+// shows what it now holds.
+Outcome frequencySet(const Seen& s, char function, long long hertz) {
+  if (function != '0' && function != '1') return failure(RigCode::InvalidVfo);
+  const char letter = function == '0' ? 'A' : 'B';
+  std::string text = frequencyCommand(letter, hertz);
+  if (function != s.status().functionDigit) text += std::string("F") + letter + ";";
+  return command(text);
+}
 
 Outcome setFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
   if (!hertz) return failure(RigCode::InvalidArgument);
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  switch (s.status().function) {
-    case '0':
-      return command(frequencyCommand('A', *hertz));
-    case '1':
-      return command(frequencyCommand('B', *hertz));
-    default:
-      return failure(RigCode::InvalidVfo);  // a memory channel is not tuned by frequency
+  const Target target = targetOf(s.request);
+  if (target == Target::Unsupported || target == Target::Unknown) {
+    return failure(RigCode::InvalidVfo);
   }
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  return frequencySet(s, *functionOf(s, target), *hertz);
 }
 
 Outcome getFrequency(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  return answer({std::to_string(s.status().hertz)});
+  const Target target = targetOf(s.request);
+  if (target == Target::Unsupported || target == Target::Unknown) {
+    return failure(RigCode::InvalidVfo);
+  }
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  long long hertz = 0;
+  if (auto pending = frequencyOfVfo(s, *functionOf(s, target), hertz)) return *pending;
+  return answer({std::to_string(hertz)});
+}
+
+// --- mode --------------------------------------------------------------------------------
+
+struct ModeWanted {
+  char digit = 0;
+  long passband = -1;  // below 0: no change
+  std::optional<RigCode> fault;
+};
+
+ModeWanted modeWanted(const Seen& s, std::size_t first) {
+  ModeWanted w;
+  const ModeRow* mode = modeByName(s.arg(first));
+  if (mode == nullptr) {
+    w.fault = isHamlibMode(s.arg(first)) ? RigCode::NotAvailable : RigCode::InvalidArgument;
+    return w;
+  }
+  w.digit = mode->digit;
+  if (s.args() > first + 1) {
+    const auto passband = integerOf(s.arg(first + 1));
+    if (!passband) {
+      w.fault = RigCode::InvalidArgument;
+      return w;
+    }
+    w.passband = *passband;
+  }
+  return w;
+}
+
+// The mode of a VFO; needs what the radio must be asked first (for the VFO not in use, it is
+// selected for a moment).
+std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int& passband) {
+  const IfReport st = s.status();
+  if (function == st.functionDigit) {
+    if (!s.known(Fact::Filters)) return ask(Fact::Filters);
+    digit = st.modeDigit;
+    passband = passbandNow(s, digit);
+    return std::nullopt;
+  }
+  if (function == '2' || st.functionDigit == '2') return failure(RigCode::InvalidVfo);
+  const auto remembered = s.view().lastModeOf(function);
+  if (!remembered) return probe(*otherVfoModeQuery(st));
+  digit = *remembered;
+  passband = normalPassbandOf(digit);
+  return std::nullopt;
 }
 
 Outcome setMode(const Seen& s) {
-  const ModeRow* mode = modeByName(s.arg(0));
-  if (mode == nullptr) {
-    return failure(isHamlibMode(s.arg(0)) ? RigCode::NotAvailable : RigCode::InvalidArgument);
+  if (s.listing()) return block(modeListText());
+  const ModeWanted wanted = modeWanted(s, 0);
+  if (wanted.fault) return failure(*wanted.fault);
+  // A client has locked the mode against the others: taken, and not carried out.
+  if (s.sight.hub.modeLocked) return done();
+  const Target target = targetOf(s.request);
+  if (target == Target::InUse) return command(modeCommand(wanted.digit, wanted.passband));
+  if (target == Target::Unsupported || target == Target::Unknown) {
+    return failure(RigCode::InvalidVfo);
   }
-  // The passband is taken but not acted on: the filters are the panel's F key.
-  if (s.request.args.size() > 1 && !integerOf(s.arg(1))) return failure(RigCode::InvalidArgument);
-  return command(std::string("MD") + mode->digit + ";");
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const IfReport st = s.status();
+  const char function = *functionOf(s, target);
+  if (function == st.functionDigit) return command(modeCommand(wanted.digit, wanted.passband));
+  if (st.transmitting) return failure(RigCode::Rejected);
+  const auto text = otherVfoModeCommand(st, wanted.digit, false);
+  if (!text) return failure(RigCode::InvalidVfo);
+  return command(*text);
 }
 
 Outcome getMode(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  const ModeRow* mode = modeByDigit(s.status().mode);
-  const auto passband =
-      s.view.heard(Fact::Filters) ? passbandOf(s.view.text(Fact::Filters)) : std::nullopt;
-  return answer({mode != nullptr ? std::string(mode->name) : std::string("None"),
-                 std::to_string(passband.value_or(0))});
+  const Target target = targetOf(s.request);
+  if (target == Target::Unsupported || target == Target::Unknown) {
+    return failure(RigCode::InvalidVfo);
+  }
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  char digit = 0;
+  int passband = 0;
+  if (auto pending = modeOfVfo(s, *functionOf(s, target), digit, passband)) return *pending;
+  return answer({modeName(digit), std::to_string(passband)});
 }
 
+// --- VFO, transmit, split ------------------------------------------------------------------
+
 Outcome setVfo(const Seen& s) {
+  if (s.listing()) return block(vfoListText());
   switch (vfoByName(s.arg(0))) {
     case VfoToken::A:
       return command("FR0;");
@@ -159,7 +286,7 @@ Outcome setVfo(const Seen& s) {
     case VfoToken::Memory:
       return command("FR2;");
     case VfoToken::Current:
-      return answer({});
+      return done();
     case VfoToken::Unsupported:
       return failure(RigCode::InvalidVfo);
     case VfoToken::Unknown:
@@ -169,8 +296,8 @@ Outcome setVfo(const Seen& s) {
 }
 
 Outcome getVfo(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  const std::string_view name = vfoName(s.status().function);
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const std::string_view name = vfoName(s.status().functionDigit);
   if (name.empty()) return failure(RigCode::ProtocolError);
   return answer({std::string(name)});
 }
@@ -182,8 +309,8 @@ Outcome setPtt(const Seen& s) {
 }
 
 Outcome getPtt(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  return answer({s.status().txRx == '1' ? "1" : "0"});
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  return answer({s.status().transmitting ? "1" : "0"});
 }
 
 std::optional<char> functionDigitOf(VfoToken token) {
@@ -204,8 +331,8 @@ Outcome setSplitVfo(const Seen& s) {
   if (!split || *split < 0 || *split > 1) return failure(RigCode::InvalidArgument);
   const VfoToken token = vfoByName(s.arg(1));
   if (token == VfoToken::Unknown) return failure(RigCode::InvalidArgument);
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  const char receive = s.status().function;
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const char receive = s.status().functionDigit;
   // Split off: transmit where the radio receives.
   if (*split == 0) return command(std::string("FT") + receive + ";");
   if (token == VfoToken::Unsupported) return failure(RigCode::InvalidVfo);
@@ -215,89 +342,168 @@ Outcome setSplitVfo(const Seen& s) {
 }
 
 Outcome getSplitVfo(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  const ReportedStatus st = s.status();
-  if (vfoName(st.function).empty()) return failure(RigCode::ProtocolError);
-  if (st.split != '1') return answer({"0", std::string(vfoName(st.function))});
-  if (st.function == '0') return answer({"1", "VFOB"});
-  if (st.function == '1') return answer({"1", "VFOA"});
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const IfReport st = s.status();
+  if (vfoName(st.functionDigit).empty()) return failure(RigCode::ProtocolError);
+  if (!st.split) return answer({"0", std::string(vfoName(st.functionDigit))});
+  if (st.functionDigit == '0') return answer({"1", "VFOB"});
+  if (st.functionDigit == '1') return answer({"1", "VFOA"});
   // On a memory channel the report does not say where the radio transmits.
-  if (!s.current(Fact::TxFunction)) return ask(Fact::TxFunction);
-  const std::string& ft = s.view.text(Fact::TxFunction);
+  if (!s.known(Fact::TxFunction)) return ask(Fact::TxFunction);
+  const std::string& ft = s.view().text(Fact::TxFunction);
   const std::string_view name = ft.size() >= 3 ? vfoName(ft[2]) : std::string_view();
   if (name.empty()) return failure(RigCode::ProtocolError);
   return answer({"1", std::string(name)});
 }
 
+// The VFO a split transmits on: the one not in use (the radio's split is between its VFOs).
+std::optional<char> splitVfoOf(const IfReport& st) {
+  if (st.functionDigit != '0' && st.functionDigit != '1') return std::nullopt;
+  return otherVfo(st.functionDigit);
+}
+
 Outcome setSplitFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
   if (!hertz) return failure(RigCode::InvalidArgument);
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  switch (s.status().function) {
-    case '0':
-      return command(frequencyCommand('B', *hertz));
-    case '1':
-      return command(frequencyCommand('A', *hertz));
-    default:
-      return failure(RigCode::InvalidVfo);
-  }
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const auto transmit = splitVfoOf(s.status());
+  if (!transmit) return failure(RigCode::InvalidVfo);
+  return frequencySet(s, *transmit, *hertz);
 }
 
 Outcome getSplitFrequency(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  const char function = s.status().function;
-  if (function != '0' && function != '1') return failure(RigCode::InvalidVfo);
-  const Fact other = function == '0' ? Fact::VfoB : Fact::VfoA;
-  if (!s.current(other)) return ask(other);
-  return answer({std::to_string(digitsValue(s.view.text(other)))});
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const auto transmit = splitVfoOf(s.status());
+  if (!transmit) return failure(RigCode::InvalidVfo);
+  long long hertz = 0;
+  if (auto pending = frequencyOfVfo(s, *transmit, hertz)) return *pending;
+  return answer({std::to_string(hertz)});
 }
 
-// RIT and XIT share the radio's one offset, which it can only clear or step: a client may set
-// it to 0, or to what it is already.
+// The transmit VFO's mode, the way the radio allows: selected for a moment, given the mode,
+// and split set on; nothing but split when the VFO holds that mode already.
+std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::string& text) {
+  const IfReport st = s.status();
+  const auto transmit = splitVfoOf(st);
+  if (!transmit) return failure(RigCode::InvalidVfo);
+  // Selecting the other VFO while transmitting would move the transmitter.
+  if (st.transmitting) return failure(RigCode::Rejected);
+  if (s.view().lastModeOf(*transmit) == modeDigit) {
+    if (!st.split) text += std::string("FT") + *transmit + ";";
+    return std::nullopt;
+  }
+  text += *otherVfoModeCommand(st, modeDigit, true);
+  return std::nullopt;
+}
+
+Outcome setSplitMode(const Seen& s) {
+  if (s.listing()) return block(modeListText());
+  const ModeWanted wanted = modeWanted(s, 0);
+  if (wanted.fault) return failure(*wanted.fault);
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  std::string text;
+  if (auto refused = splitModeCommand(s, wanted.digit, text)) return *refused;
+  return text.empty() ? done() : command(text);
+}
+
+Outcome getSplitMode(const Seen& s) {
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const IfReport st = s.status();
+  const char transmit = st.split ? splitVfoOf(st).value_or('2') : st.functionDigit;
+  char digit = 0;
+  int passband = 0;
+  if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
+  return answer({modeName(digit), std::to_string(passband)});
+}
+
+Outcome setSplitFrequencyMode(const Seen& s) {
+  if (s.listing()) return block(modeListText());
+  const auto hertz = frequencyOf(s.arg(0));
+  if (!hertz || s.args() < 2) return failure(RigCode::InvalidArgument);
+  const ModeWanted wanted = modeWanted(s, 1);
+  if (wanted.fault) return failure(*wanted.fault);
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const auto transmit = splitVfoOf(s.status());
+  if (!transmit) return failure(RigCode::InvalidVfo);
+  std::string text = frequencyCommand(*transmit == '0' ? 'A' : 'B', *hertz);
+  if (auto refused = splitModeCommand(s, wanted.digit, text)) return *refused;
+  // Without a pass through the VFO, its row is asked back.
+  if (text.find("IF;") == std::string::npos) text += *transmit == '0' ? "FA;" : "FB;";
+  return command(text);
+}
+
+Outcome getSplitFrequencyMode(const Seen& s) {
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const IfReport st = s.status();
+  const char transmit = st.split ? splitVfoOf(st).value_or('2') : st.functionDigit;
+  long long hertz = 0;
+  if (auto pending = frequencyOfVfo(s, transmit, hertz)) return *pending;
+  char digit = 0;
+  int passband = 0;
+  if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
+  return answer({std::to_string(hertz), modeName(digit), std::to_string(passband)});
+}
+
+// --- offsets, memory -----------------------------------------------------------------------
+
+// RIT and XIT share the radio's one offset, which it clears and moves in 10 Hz steps.
 Outcome setOffset(const Seen& s) {
   const auto offset = integerOf(s.arg(0));
   if (!offset || std::labs(*offset) > kMaxOffset) return failure(RigCode::InvalidArgument);
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  if (*offset == s.status().offset) return answer({});
-  if (*offset == 0) return command("RC;");
-  return failure(RigCode::NotAvailable);
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
+  const std::string text = offsetCommand(s.status().offsetHz, wanted);
+  return text.empty() ? done() : command(text);
 }
 
 Outcome getOffset(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
-  return answer({std::to_string(s.status().offset)});
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  return answer({std::to_string(s.status().offsetHz)});
 }
 
 Outcome setMemory(const Seen& s) {
   const auto channel = integerOf(s.arg(0));
   if (!channel || *channel < 0 || *channel > 99) return failure(RigCode::InvalidArgument);
-  char text[12];
-  std::snprintf(text, sizeof text, "MC %02ld;", *channel);
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  std::string text = memoryChannelCommand(static_cast<int>(*channel));
+  // Away from memory the channel's contents are asked for, so that its row shows them.
+  if (s.status().functionDigit != '2') {
+    char query[12];
+    std::snprintf(query, sizeof query, "MR0 %02ld;", *channel);
+    text += query;
+  }
   return command(text);
 }
 
 Outcome getMemory(const Seen& s) {
-  if (!s.current(Fact::Status)) return ask(Fact::Status);
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
   return answer({std::to_string(s.status().channel)});
 }
 
+// --- levels, functions, operations ---------------------------------------------------------
+
 Outcome setLevel(const Seen& s) {
+  if (s.listing()) return block(setLevelListText());
+  if (s.args() < 2) return failure(RigCode::InvalidArgument);
   // The radio has no level a command sets.
   return failure(levelByName(s.arg(0)) == Level::Unknown ? RigCode::InvalidArgument
                                                          : RigCode::NotAvailable);
 }
 
 Outcome getLevel(const Seen& s) {
+  if (s.listing()) return block(readLevelListText());
   const Level level = levelByName(s.arg(0));
   if (level == Level::Unsupported) return failure(RigCode::NotAvailable);
   if (level == Level::Unknown) return failure(RigCode::InvalidArgument);
-  if (!s.current(Fact::SMeter)) return ask(Fact::SMeter);
-  const std::string& sm = s.view.text(Fact::SMeter);
+  if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
+  const std::string& sm = s.view().text(Fact::SMeter);
   const int reading = static_cast<int>(digitsValue(sm.size() > 2 ? sm.substr(2) : ""));
   return answer({std::to_string(level == Level::Strength ? strengthOf(reading) : reading)});
 }
 
 Outcome setFunction(const Seen& s) {
+  if (s.listing()) return block(functionListText());
+  if (s.args() < 2) return failure(RigCode::InvalidArgument);
   const Function function = functionByName(s.arg(0));
   if (function == Function::Unsupported) return failure(RigCode::NotAvailable);
   if (function == Function::Unknown) return failure(RigCode::InvalidArgument);
@@ -321,23 +527,24 @@ Outcome setFunction(const Seen& s) {
 }
 
 Outcome onOffFrom(const Seen& s, Fact fact) {
-  if (!s.current(fact)) return ask(fact);
-  const std::string& text = s.view.text(fact);
+  if (!s.known(fact)) return ask(fact);
+  const std::string& text = s.view().text(fact);
   return answer({text.size() >= 3 && text[2] == '1' ? "1" : "0"});
 }
 
 Outcome getFunction(const Seen& s) {
+  if (s.listing()) return block(functionListText());
   switch (functionByName(s.arg(0))) {
     case Function::Lock:
       return onOffFrom(s, Fact::Lock);
     case Function::Aip:
       return onOffFrom(s, Fact::Aip);
     case Function::Rit:
-      if (!s.current(Fact::Status)) return ask(Fact::Status);
-      return answer({s.status().rit == '1' ? "1" : "0"});
+      if (!s.known(Fact::Status)) return ask(Fact::Status);
+      return answer({s.status().rit ? "1" : "0"});
     case Function::Xit:
-      if (!s.current(Fact::Status)) return ask(Fact::Status);
-      return answer({s.status().xit == '1' ? "1" : "0"});
+      if (!s.known(Fact::Status)) return ask(Fact::Status);
+      return answer({s.status().xit ? "1" : "0"});
     case Function::Unsupported:
       return failure(RigCode::NotAvailable);
     case Function::Unknown:
@@ -347,6 +554,7 @@ Outcome getFunction(const Seen& s) {
 }
 
 Outcome vfoOperation(const Seen& s) {
+  if (s.listing()) return block(vfoOperationListText());
   switch (vfoOperationByName(s.arg(0))) {
     case VfoOperation::Up:
       return command("UP;");
@@ -360,36 +568,129 @@ Outcome vfoOperation(const Seen& s) {
   return failure(RigCode::InvalidArgument);
 }
 
+// --- the connection and what the radio offers ------------------------------------------------
+
 Outcome getInfo(const Seen&) {
   return answer({std::string("Kenwood TS-450S shared by QUORVAN ") + QUORVAN_VERSION});
 }
 
 Outcome getPowerStatus(const Seen& s) {
   // A radio that has reported in this run is on.
-  if (!s.view.heard(Fact::Status)) return ask(Fact::Status);
+  if (!s.view().heard(Fact::Status)) return ask(Fact::Status);
   return answer({"1"});
 }
 
-Outcome checkVfo(const Seen&) {
-  return answer({"0"});  // no VFO argument on the commands
+Outcome checkVfo(const Seen& s) {
+  return answer({s.request.vfoMode ? "1" : "0"});
 }
 
 Outcome dumpState(const Seen&) {
-  Outcome o;
-  o.reply.block = dumpStateText();
-  return o;
+  return block(dumpStateText());
+}
+
+Outcome dumpCaps(const Seen&) {
+  return block(dumpCapsText(QUORVAN_VERSION));
 }
 
 Outcome setVfoOption(const Seen& s) {
   const auto option = integerOf(s.arg(0));
-  if (!option) return failure(RigCode::InvalidArgument);
-  return *option == 0 ? answer({}) : failure(RigCode::NotAvailable);
+  if (!option || *option < 0 || *option > 1) return failure(RigCode::InvalidArgument);
+  Outcome o = done();
+  o.vfoMode = *option == 1;
+  return o;
 }
 
-// Hamlib's libraries ask before every mode change whether the server holds the mode locked
-// against its clients; it never does.
-Outcome getLockMode(const Seen&) {
-  return answer({"0"});
+// Hamlib's libraries ask before every mode change whether a client holds the mode locked
+// against the others.
+Outcome setLockMode(const Seen& s) {
+  const auto lock = integerOf(s.arg(0));
+  if (!lock) return failure(RigCode::InvalidArgument);
+  Outcome o = done();
+  o.lockModes = *lock != 0;
+  return o;
+}
+
+Outcome getLockMode(const Seen& s) {
+  return answer({s.sight.hub.modeLocked ? "1" : "0"});
+}
+
+Outcome getVfoInfo(const Seen& s) {
+  if (s.listing()) return block(vfoListText());
+  Target target = Target::Unknown;
+  switch (vfoByName(s.arg(0))) {
+    case VfoToken::A:
+      target = Target::A;
+      break;
+    case VfoToken::B:
+      target = Target::B;
+      break;
+    case VfoToken::Memory:
+      target = Target::Memory;
+      break;
+    case VfoToken::Current:
+      target = Target::InUse;
+      break;
+    default:
+      return failure(RigCode::InvalidVfo);
+  }
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const char function = *functionOf(s, target);
+  long long hertz = 0;
+  if (auto pending = frequencyOfVfo(s, function, hertz)) return *pending;
+  char digit = 0;
+  int passband = 0;
+  if (auto pending = modeOfVfo(s, function, digit, passband)) return *pending;
+  return answer({std::to_string(hertz), modeName(digit), std::to_string(passband),
+                 s.status().split ? "1" : "0", "0"});
+}
+
+// Both VFOs at once, as rigctld gives them: the one not in use from what was last heard of it.
+Outcome getRigInfo(const Seen& s) {
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  const IfReport st = s.status();
+  std::string text;
+  for (const char function : {'0', '1'}) {
+    const Fact fact = function == '0' ? Fact::VfoA : Fact::VfoB;
+    const bool inUse = function == st.functionDigit;
+    if (!inUse && !s.known(fact)) return ask(fact);
+    if (inUse && !s.known(Fact::Filters)) return ask(Fact::Filters);
+    const long long hertz = inUse ? st.hertz : digitsValue(s.view().text(fact));
+    const auto mode = inUse ? std::optional<char>(st.modeDigit) : s.view().lastModeOf(function);
+    const int width = !mode ? 0 : inUse ? passbandNow(s, *mode) : normalPassbandOf(*mode);
+    const bool transmits = st.split ? !inUse : inUse;
+    char line[160];
+    std::snprintf(line, sizeof line, "VFO=%s Freq=%lld Mode=%s Width=%d RX=%d TX=%d\n",
+                  function == '0' ? "VFOA" : "VFOB", hertz, mode ? modeName(*mode).c_str() : "None",
+                  width, inUse ? 1 : 0, transmits ? 1 : 0);
+    text += line;
+  }
+  text += std::string("Split=") + (st.split ? "1" : "0") + " SatMode=0\n";
+  text += "Rig=TS-450S\nApp=Hamlib\nVersion=20241103 1.1.0\nModel=2003\n";
+  char crc[24];
+  std::snprintf(crc, sizeof crc, "CRC=0x%08x\n", static_cast<unsigned>(crc32Of(text)));
+  text += crc;
+  // rigctld ends the answer with a blank line: the block's own line end follows this one.
+  return block(text);
+}
+
+Outcome getVfoList(const Seen&) {
+  return answer({vfoListText()});
+}
+
+Outcome getModes(const Seen&) {
+  return block(modesAndBandwidthsText());
+}
+
+Outcome getModeBandwidths(const Seen& s) {
+  // Nothing for a mode the radio lacks, as rigctld.
+  std::string text = modeBandwidthsText(s.arg(0));
+  return text.empty() ? done() : block(std::move(text));
+}
+
+// The current development version of Hamlib asks for the server's audio and data streams; the
+// radio has none. Only the extended form is taken, as rigctld takes it.
+Outcome streamCaps(const Seen& s) {
+  return s.request.style.extended ? done() : failure(RigCode::ProtocolError);
 }
 
 Outcome quit(const Seen&) {
@@ -409,7 +710,7 @@ struct HandlerRow {
   bool usesRadio;
 };
 
-constexpr std::array<HandlerRow, 31> kHandlers = {{
+constexpr std::array<HandlerRow, 43> kHandlers = {{
     {Command::SetFrequency, setFrequency, true},
     {Command::GetFrequency, getFrequency, true},
     {Command::SetMode, setMode, true},
@@ -422,6 +723,10 @@ constexpr std::array<HandlerRow, 31> kHandlers = {{
     {Command::GetSplitVfo, getSplitVfo, true},
     {Command::SetSplitFrequency, setSplitFrequency, true},
     {Command::GetSplitFrequency, getSplitFrequency, true},
+    {Command::SetSplitMode, setSplitMode, true},
+    {Command::GetSplitMode, getSplitMode, true},
+    {Command::SetSplitFrequencyMode, setSplitFrequencyMode, true},
+    {Command::GetSplitFrequencyMode, getSplitFrequencyMode, true},
     {Command::SetRit, setOffset, true},
     {Command::GetRit, getOffset, true},
     {Command::SetXit, setOffset, true},
@@ -437,8 +742,16 @@ constexpr std::array<HandlerRow, 31> kHandlers = {{
     {Command::GetPowerStatus, getPowerStatus, true},
     {Command::CheckVfo, checkVfo, false},
     {Command::DumpState, dumpState, false},
+    {Command::DumpCaps, dumpCaps, false},
     {Command::SetVfoOption, setVfoOption, false},
+    {Command::SetLockMode, setLockMode, false},
     {Command::GetLockMode, getLockMode, false},
+    {Command::GetVfoInfo, getVfoInfo, true},
+    {Command::GetRigInfo, getRigInfo, true},
+    {Command::GetVfoList, getVfoList, false},
+    {Command::GetModes, getModes, false},
+    {Command::GetModeBandwidths, getModeBandwidths, false},
+    {Command::StreamCaps, streamCaps, false},
     {Command::Quit, quit, false},
     {Command::NotOffered, notOffered, false},
 }};
@@ -469,13 +782,15 @@ RigCode faultCode(LineFault fault) {
 
 bool usesRadio(const Request& request) {
   const HandlerRow* row = rowFor(request);
-  return row != nullptr && row->usesRadio;
+  if (row == nullptr || !row->usesRadio) return false;
+  // A listing is the radio's capabilities, known without it.
+  return !(request.entry->lists && request.args.size() == 1 && request.args.front() == "?");
 }
 
-Outcome handleRequest(const Request& request, const RadioView& view, Clock::time_point now) {
+Outcome handleRequest(const Request& request, const Sight& sight) {
   const HandlerRow* row = rowFor(request);
   if (row == nullptr) return failure(faultCode(request.fault));
-  return row->handler(Seen{request, view, now});
+  return row->handler(Seen{request, sight});
 }
 
 }  // namespace quorvan::share

@@ -7,7 +7,6 @@ void LineFramer::finishLine() {
     skipping_ = false;
     return;
   }
-  if (!partial_.empty() && partial_.back() == '\r') partial_.pop_back();
   backlog_ += partial_.size() + 1;
   lines_.push_back(ClientLine{std::move(partial_), false});
   partial_.clear();
@@ -15,8 +14,10 @@ void LineFramer::finishLine() {
 
 void LineFramer::add(std::string_view bytes) {
   while (!bytes.empty()) {
-    const auto lf = bytes.find('\n');
-    const std::string_view piece = bytes.substr(0, lf);
+    if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
+    afterCr_ = false;
+    const auto end = bytes.find_first_of("\r\n");
+    const std::string_view piece = bytes.substr(0, end);
     if (!skipping_) {
       if (partial_.size() + piece.size() > kMaxLine) {
         partial_.clear();
@@ -27,10 +28,16 @@ void LineFramer::add(std::string_view bytes) {
         partial_ += piece;
       }
     }
-    if (lf == std::string_view::npos) return;
+    if (end == std::string_view::npos) return;
+    afterCr_ = bytes[end] == '\r';
     finishLine();
-    bytes.remove_prefix(lf + 1);
+    bytes.remove_prefix(end + 1);
   }
+}
+
+void LineFramer::endOfInput() {
+  if (!partial_.empty()) finishLine();
+  skipping_ = false;
 }
 
 std::optional<ClientLine> LineFramer::next() {

@@ -8,12 +8,30 @@ std::string rprt(RigCode code) {
   return "RPRT " + std::to_string(static_cast<int>(code));
 }
 
+bool is(const Request& request, Command command) {
+  return request.entry != nullptr && request.entry->command == command;
+}
+
 std::string plainReply(const Request& request, const Reply& reply) {
   if (reply.code != RigCode::Ok) return rprt(reply.code) + "\n";
-  if (!reply.block.empty()) return reply.block + "\n";
-  if (reply.values.empty() || request.entry == nullptr) return rprt(RigCode::Ok) + "\n";
+  if (is(request, Command::Quit)) return rprt(RigCode::Ok) + "\n";
   std::string text;
+  if (reply.block) text += *reply.block + "\n";
   for (const std::string& value : reply.values) text += value + "\n";
+  if (is(request, Command::CheckVfo)) return text;
+  const bool valuesAlone = request.entry != nullptr && request.entry->form.valuesAlone;
+  if (!valuesAlone || text.empty()) text += rprt(RigCode::Ok) + "\n";
+  return text;
+}
+
+// "set_freq: 7050000"; in VFO mode "set_freq: VFOB:7050000", as rigctld writes it.
+std::string header(const Request& request) {
+  std::string text = request.name + ":";
+  if (request.vfoMode) text += " " + request.vfo;
+  for (std::size_t i = 0; i < request.args.size(); ++i) {
+    const bool colon = i == 0 && request.vfoMode && !is(request, Command::GetVfoInfo);
+    text += (colon ? ":" : " ") + request.args[i];
+  }
   return text;
 }
 
@@ -22,33 +40,36 @@ std::string plainReply(const Request& request, const Reply& reply) {
 std::string formatReply(const Request& request, const Reply& reply) {
   // A client that says goodbye gets the plain acknowledgement whatever form it asked for; a quit
   // refused (an argument too many) is answered in the client's form, as any refusal is.
-  const bool quits = request.entry != nullptr && request.entry->command == Command::Quit &&
-                     reply.code == RigCode::Ok;
+  const bool quits = is(request, Command::Quit) && reply.code == RigCode::Ok;
   if (!request.style.extended || quits || request.fault == LineFault::NotText ||
       request.fault == LineFault::Overlong) {
     return plainReply(request, reply);
   }
-  std::vector<std::string> records;
-  std::string header = request.name + ":";
-  for (const std::string& arg : request.args) header += " " + arg;
-  records.push_back(std::move(header));
+  if (is(request, Command::CheckVfo) && reply.code == RigCode::Ok && !reply.values.empty()) {
+    return std::string(request.entry->valueLabels[0]) + ": " + reply.values[0] + "\n";
+  }
+  const char separator = request.style.separator;
+  std::string text = header(request) + separator;
   if (reply.code == RigCode::Ok) {
-    if (!reply.block.empty()) records.push_back(reply.block);
+    const CommandEntry* entry = request.entry;
+    const std::string_view firstLabel =
+        entry != nullptr ? entry->valueLabels[0] : std::string_view();
+    // A block ends its own line: the separator does not follow it.
+    if (reply.block) {
+      text += firstLabel.empty() ? *reply.block : std::string(firstLabel) + ": " + *reply.block;
+      text += '\n';
+    }
+    const bool labelled = entry == nullptr || entry->form.labelled;
+    const char valueEnd = entry != nullptr && entry->form.endsItsLine ? '\n' : separator;
     for (std::size_t i = 0; i < reply.values.size(); ++i) {
-      const std::string_view label =
-          request.entry != nullptr && i < request.entry->valueLabels.size()
-              ? request.entry->valueLabels[i]
-              : std::string_view();
-      records.push_back(std::string(label) + ": " + reply.values[i]);
+      const std::string_view label = entry != nullptr && i < entry->valueLabels.size()
+                                         ? entry->valueLabels[i]
+                                         : std::string_view();
+      text += labelled ? std::string(label) + ": " + reply.values[i] : reply.values[i];
+      text += valueEnd;
     }
   }
-  records.push_back(rprt(reply.code));
-  std::string text;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    text += records[i];
-    text += i + 1 < records.size() ? request.style.separator : '\n';
-  }
-  return text;
+  return text + rprt(reply.code) + "\n";
 }
 
 }  // namespace quorvan::share

@@ -1,9 +1,14 @@
-// The answer to one request, in the form the request asked for. A plain answer is the values,
-// one a line, or "RPRT n" for a set or a failure; an extended answer (RPRT 0 included) is the
-// command's long name with its arguments, each value after its label, then "RPRT n", every
-// record ended by the request's separator and the whole by a line end.
+// The answer to one request, in the form rigctld gives it. A plain answer is the values, one a
+// line, or a block of lines; "RPRT 0" follows them unless rigctld gives the command's values
+// alone, and a failure is "RPRT n" alone. An extended answer is the command's long name with
+// its VFO (in VFO mode) and arguments, each value after its label (or bare, where rigctld
+// gives it bare), then "RPRT n": the header and the values are each ended by the request's
+// separator, but a block, and the values rigctld writes with a line end of their own, end their
+// line whatever the separator; "RPRT n" ends the whole with a line end. \chk_vfo is answered as
+// rigctld answers it: its value only, labelled when extended.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +34,9 @@ enum class RigCode : int {
 struct Reply {
   RigCode code = RigCode::Ok;
   std::vector<std::string> values;  // a read's values, labelled by the command's table row
-  std::string block;                // a multi-line answer (\dump_state), without a final line end
+  // Lines given as they stand (\dump_state, a listing), without the final line end; an empty
+  // one is an empty line.
+  std::optional<std::string> block;
 };
 
 std::string formatReply(const Request& request, const Reply& reply);

@@ -20,8 +20,9 @@ std::string signedOffset(int offsetHz) {
 }  // namespace
 
 std::string informationAnswer(const RadioState& state) {
+  const Function shown = shownFunction(state);
   std::string text = "IF";
-  text += zeroPadded(receiveFrequency(state), 11);
+  text += zeroPadded(frequencyOf(state, shown), 11);
   text += "     ";
   text += signedOffset(state.offsetHz);
   text += flag(state.ritOn);
@@ -29,8 +30,8 @@ std::string informationAnswer(const RadioState& state) {
   text += '0';
   text += zeroPadded(static_cast<std::uint64_t>(state.channel), 2);
   text += flag(state.transmitting);
-  text += modeDigit(receiveMode(state));
-  text += static_cast<char>('0' + static_cast<int>(state.receiveFunction));
+  text += modeDigit(shownMode(state));
+  text += static_cast<char>('0' + static_cast<int>(shown));
   text += flag(state.scanning);
   text += flag(splitOn(state));
   text += flag(toneInUse(state));

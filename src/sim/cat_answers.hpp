@@ -14,7 +14,9 @@ inline constexpr std::size_t kInformationLength = 37;
 inline constexpr std::size_t kMemoryReadLength = 23;
 
 // "IF" + frequency (11) + five spaces + offset (sign and 4 digits) + RIT + XIT + '0' + channel (2)
-// + transmitting + mode + function + scan + split + tone + tone number (2) + '0' + ';'.
+// + transmitting + mode + function + scan + split + tone + tone number (2) + '0' + ';'. The
+// frequency, mode, function and tone are those the display shows: while transmitting in split,
+// the transmit function's (Hamlib's TS-450S backend reads the answer so).
 std::string informationAnswer(const RadioState& state);
 
 // "MR" + part digit + ' ' + channel (2) + frequency (11) + mode + lockout + tone + tone number (2)

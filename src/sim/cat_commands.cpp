@@ -65,7 +65,7 @@ Answer vfoFrequencyCommand(std::string_view head, RadioState& state, Function vf
   std::uint64_t& frequency = vfoFrequency(state, vfo);
   if (params.empty()) return answer(head, zeroPadded(frequency, kMaxFrequencyDigits));
   const auto value = params.size() <= kMaxFrequencyDigits ? parseDigits(params) : std::nullopt;
-  if (!value) return refused();
+  if (!value || !tunable(*value)) return refused();
   if (!state.locked) frequency = *value;
   return taken();
 }
@@ -88,13 +88,13 @@ void stepDial(RadioState& state, int direction) {
     selectChannel(state, (state.channel + direction + kChannelCount) % kChannelCount);
     return;
   }
+  // The dial stops at the ends of the radio's range.
   constexpr std::uint64_t kDialStepHz = 10;
-  constexpr std::uint64_t kHighestFrequency = 99'999'999'999;
   std::uint64_t& frequency = vfoFrequency(state, state.receiveFunction);
   if (direction > 0) {
     frequency = std::min(frequency + kDialStepHz, kHighestFrequency);
   } else {
-    frequency = frequency < kDialStepHz ? 0 : frequency - kDialStepHz;
+    frequency = std::max(frequency - kDialStepHz, kLowestFrequency);
   }
 }
 
@@ -121,7 +121,9 @@ Answer handleFl(RadioState& s, std::string_view p, const MeterReadings&) {
   }
   const auto first = parseNumber(p.substr(0, 3), 3, 0, 999);
   const auto second = p.size() == 6 ? parseNumber(p.substr(3), 3, 0, 999) : std::nullopt;
-  if (!first || !second) return refused();
+  if (!first || !second || !knownFilterCode(*first) || !knownFilterCode(*second)) {
+    return refused();
+  }
   s.filterCode1 = *first;
   s.filterCode2 = *second;
   return taken();

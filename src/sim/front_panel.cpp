@@ -28,6 +28,8 @@ constexpr std::array<ModeName, 8> kModeNames = {{{"lsb", Mode::Lsb},
                                                  {"cwr", Mode::CwReverse},
                                                  {"fskr", Mode::FskReverse}}};
 
+constexpr std::string_view kOutOfRange = "? the dial runs from 0.5 to 30 MHz";
+
 // A frequency in megahertz as typed, in hertz; none for text that is not a number in range.
 std::optional<std::uint64_t> hertzOf(const std::string& mhz) {
   char* end = nullptr;
@@ -54,6 +56,7 @@ PanelResult applyPanelLine(SimulatedRadio& radio, std::string_view line) {
   if ((verb == "a" || verb == "b") && !value.empty()) {
     const auto hz = hertzOf(value);
     if (!hz) return refused;
+    if (!tunable(*hz)) return PanelResult{false, std::string(kOutOfRange), {}};
     auto answers = verb == "a" ? radio.setVfoAFrequency(*hz) : radio.setVfoBFrequency(*hz);
     return done("VFO " + std::string(verb == "a" ? "A" : "B") + " " + std::to_string(*hz) + " Hz",
                 std::move(answers));

@@ -36,7 +36,8 @@ MemoryWrite parseMemoryWrite(std::string_view params) {
   if (params.size() != kRecordLength || params.back() != ' ') return write;
   const auto address = parseMemoryAddress(params.substr(0, 4));
   const auto frequency = parseDigits(params.substr(4, 11));
-  if (!address || !frequency) return write;
+  // A channel holds a frequency the radio tunes, or none (0 empties it).
+  if (!address || !frequency || (*frequency != 0 && !tunable(*frequency))) return write;
   MemoryRecord& record = write.record;
   record.address = *address;
   record.frequency = *frequency;

@@ -33,7 +33,7 @@ constexpr std::array<Beacon, 4> kBeacons{{
     {3'573'000, 12},
     {7'074'000, 16},
     {14'195'000, 22},
-    {145'500'000, 18},
+    {29'620'000, 18},
 }};
 
 // Stations sit in 3 kHz slots; a quarter of the slots hold one.

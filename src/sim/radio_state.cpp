@@ -1,6 +1,9 @@
 // The start state of the simulated TS-450S and the readings derived from its state.
 #include "sim/radio_state.hpp"
 
+#include <algorithm>
+#include <array>
+
 namespace quorvan::sim {
 
 std::optional<Mode> operatingModeFromDigit(char digit) {
@@ -10,6 +13,15 @@ std::optional<Mode> operatingModeFromDigit(char digit) {
 
 char modeDigit(Mode mode) {
   return static_cast<char>('0' + static_cast<int>(mode));
+}
+
+bool tunable(std::uint64_t hz) {
+  return hz >= kLowestFrequency && hz <= kHighestFrequency;
+}
+
+bool knownFilterCode(int code) {
+  constexpr std::array<int, 7> kCodes = {0, 2, 3, 5, 7, 9, 10};
+  return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end();
 }
 
 namespace {
@@ -29,7 +41,7 @@ RadioState startState() {
   state.channels[0] = filledChannel(3'573'000, Mode::Usb);
   state.channels[1] = filledChannel(7'074'000, Mode::Usb);
   state.channels[5] = filledChannel(14'195'000, Mode::Usb);
-  state.channels[10] = filledChannel(145'500'000, Mode::Fm);
+  state.channels[10] = filledChannel(29'620'000, Mode::Fm);  // a 10 m FM repeater
   state.channels[10].toneOn = true;
   state.memoryMode = state.channels[0].mode;
   return state;
@@ -40,17 +52,17 @@ bool splitOn(const RadioState& state) {
 }
 
 bool toneInUse(const RadioState& state) {
-  if (state.receiveFunction == Function::Memory) return state.channels[state.channel].toneOn;
+  if (shownFunction(state) == Function::Memory) return state.channels[state.channel].toneOn;
   return state.toneOn;
 }
 
 int toneNumberInUse(const RadioState& state) {
-  if (state.receiveFunction == Function::Memory) return state.channels[state.channel].toneNumber;
+  if (shownFunction(state) == Function::Memory) return state.channels[state.channel].toneNumber;
   return state.toneNumber;
 }
 
-std::uint64_t receiveFrequency(const RadioState& state) {
-  switch (state.receiveFunction) {
+std::uint64_t frequencyOf(const RadioState& state, Function function) {
+  switch (function) {
     case Function::VfoA:
       return state.vfoAFrequency;
     case Function::VfoB:
@@ -59,6 +71,15 @@ std::uint64_t receiveFrequency(const RadioState& state) {
       break;
   }
   return state.channels[state.channel].frequency;
+}
+
+std::uint64_t receiveFrequency(const RadioState& state) {
+  return frequencyOf(state, state.receiveFunction);
+}
+
+Function shownFunction(const RadioState& state) {
+  // In split the radio transmits on the other VFO, and its display shows that one meanwhile.
+  return state.transmitting ? state.transmitFunction : state.receiveFunction;
 }
 
 Mode modeOf(const RadioState& state, Function function) {
@@ -78,7 +99,17 @@ Mode receiveMode(const RadioState& state) {
 }
 
 Mode transmitMode(const RadioState& state) {
+  // Transmitting on the memory channel while receiving on a VFO, the channel is used as stored.
+  const MemoryChannel& channel = state.channels[state.channel];
+  if (state.transmitFunction == Function::Memory && state.receiveFunction != Function::Memory &&
+      !channel.empty()) {
+    return channel.mode;
+  }
   return modeOf(state, state.transmitFunction);
+}
+
+Mode shownMode(const RadioState& state) {
+  return state.transmitting ? transmitMode(state) : receiveMode(state);
 }
 
 std::uint64_t listeningFrequency(const RadioState& state) {

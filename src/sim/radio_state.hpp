@@ -29,6 +29,17 @@ enum class Mode : std::uint8_t {
 std::optional<Mode> operatingModeFromDigit(char digit);
 char modeDigit(Mode mode);
 
+// The frequencies the radio tunes: its receive range, 500 kHz to 30 MHz. A VFO or memory
+// frequency outside it is refused with "?;", as the radio refuses what it cannot carry out.
+inline constexpr std::uint64_t kLowestFrequency = 500'000;
+inline constexpr std::uint64_t kHighestFrequency = 30'000'000;
+bool tunable(std::uint64_t hz);
+
+// The IF filter codes of the FL command, for either IF: 000 (none selected), 002 (FM wide,
+// 12 kHz), 003 (FM narrow), 005 (AM, 6 kHz), 007 (SSB, 2.7 kHz), 009 (CW, 500 Hz) and 010 (CW
+// narrow, 270 Hz). Any other code is refused.
+bool knownFilterCode(int code);
+
 inline constexpr int kChannelCount = 100;
 inline constexpr int kLowestToneNumber = 1;
 inline constexpr int kHighestToneNumber = 38;
@@ -89,20 +100,27 @@ struct RadioState {
 };
 
 // The state after switching on: VFO A 14.195 MHz USB, VFO B 7.050 MHz LSB, channels 00, 01, 05
-// and 10 filled, channel 00 selected.
+// and 10 filled (10 with 29.620 MHz FM and its tone on), channel 00 selected.
 RadioState startState();
 
 bool splitOn(const RadioState& state);
-// Whether the tone is on where the radio receives: the channel's own tone on memory, the tone
+// Whether the tone is on for the function shown: the channel's own tone on memory, the tone
 // switch on a VFO. The IF answer and the "TO;" answer both report this.
 bool toneInUse(const RadioState& state);
 // The tone number in use, taken the same way.
 int toneNumberInUse(const RadioState& state);
+// The frequency of VFO A, VFO B or the memory channel.
+std::uint64_t frequencyOf(const RadioState& state, Function function);
 std::uint64_t receiveFrequency(const RadioState& state);
+// The function the display shows, and the IF answer with it: the transmit function while
+// transmitting in split, the receive function otherwise.
+Function shownFunction(const RadioState& state);
 // The working mode of VFO A, VFO B or the memory channel.
 Mode modeOf(const RadioState& state, Function function);
 Mode receiveMode(const RadioState& state);
 Mode transmitMode(const RadioState& state);
+// The mode of the function shown (see shownFunction).
+Mode shownMode(const RadioState& state);
 // The frequency the S-meter listens on: the receive frequency moved by the RIT offset.
 std::uint64_t listeningFrequency(const RadioState& state);
 

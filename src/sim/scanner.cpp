@@ -18,8 +18,9 @@ constexpr std::array<FrequencyRange, 9> kAmateurBands{{
     {24'890'000, 24'990'000},
     {28'000'000, 29'700'000},
 }};
-constexpr FrequencyRange kGeneralCoverage{30'000, 30'000'000};
-constexpr std::uint64_t kMegahertz = 1'000'000;
+// The whole of what the radio tunes; a scan stepping onto 30 MHz itself starts again at the
+// bottom.
+constexpr FrequencyRange kGeneralCoverage{kLowestFrequency, kHighestFrequency};
 
 bool contains(const FrequencyRange& range, std::uint64_t frequency) {
   return frequency >= range.low && frequency < range.high;
@@ -31,10 +32,7 @@ FrequencyRange scanRangeFor(std::uint64_t frequency) {
   for (const FrequencyRange& band : kAmateurBands) {
     if (contains(band, frequency)) return band;
   }
-  if (contains(kGeneralCoverage, frequency)) return kGeneralCoverage;
-  // Outside what the radio tunes: stay within the megahertz the frequency is in.
-  const std::uint64_t low = frequency / kMegahertz * kMegahertz;
-  return {low, low + kMegahertz};
+  return kGeneralCoverage;
 }
 
 std::optional<int> nextScannedChannel(const RadioState& state) {

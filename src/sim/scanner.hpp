@@ -1,6 +1,6 @@
 // One step of the TS-450S scan: on a VFO the receive frequency moves up 10 kHz and wraps within
-// its amateur band (or the general-coverage range); on memory the next filled channel that is
-// not locked out is recalled.
+// its amateur band (or the radio's whole range, 500 kHz to 30 MHz); on memory the next filled
+// channel that is not locked out is recalled.
 #pragma once
 
 #include <chrono>

@@ -1,6 +1,7 @@
-// quorvan --export-adif as a user runs it: the real binary on a logbook on a real disk, with
-// TZ set, no terminal (standard input from /dev/null) and no radio; standard output read back
-// by the strict ADIF reader, standard error and the exit status checked.
+// quorvan --export-adif and --export-adx as a user runs them: the real binary on a logbook on a
+// real disk, with TZ set, no terminal (standard input from /dev/null) and no radio; standard
+// output read back by the strict ADI reader or, for ADX, by libxml2 and the strict ADX reader;
+// standard error and the exit status checked.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "support/adif_reader.hpp"
+#include "support/adx_reader.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -22,6 +24,7 @@ namespace fs = std::filesystem;
 using testing::AdifFields;
 using testing::AdifFile;
 using testing::readAdifStrictly;
+using testing::readAdxStrictly;
 
 // The way the program writes its logbook: seven fields, CR LF; the notes of the second line in
 // the PC character set ("Grüße").
@@ -58,11 +61,13 @@ class AdifExportCommand : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-  // Runs quorvan with the arguments in the test's directory under the given zone.
-  Outcome run(const std::string& zone, const std::string& arguments) const {
+  // Runs quorvan with the arguments in the test's directory under the given zone, its standard
+  // output to out.adi or to the file named.
+  Outcome run(const std::string& zone, const std::string& arguments,
+              const std::string& output = "out.adi") const {
     const std::string command =
         "cd " + quoted(directory.string()) + " && env -u TERM TZ=" + quoted(zone) + " " +
-        quoted(QUORVAN_BINARY) + " " + arguments + " </dev/null >out.adi 2>err.txt";
+        quoted(QUORVAN_BINARY) + " " + arguments + " </dev/null >" + output + " 2>err.txt";
     const int status = std::system(command.c_str());
     return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read("out.adi"), read("err.txt")};
   }
@@ -96,8 +101,11 @@ TEST_F(AdifExportCommand, TheLogbookInTheCurrentDirectoryInUtcUnderTheZoneInForc
     SCOPED_TRACE(zone.name);
     const Outcome r = run(zone.name, "--export-adif");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const AdifFile file = readAdifStrictly(r.out, true);
+    EXPECT_EQ(r.err,
+              "quorvan: logbook.lgb:2: written in ASCII: the notes as 'Grusse'\n"
+              "quorvan: logbook.lgb: 1 line written in ASCII, the only text ADI holds "
+              "(--export-adx keeps it whole)\n");
+    const AdifFile file = readAdifStrictly(r.out);  // ASCII alone
     EXPECT_EQ(file.header.at("ADIF_VER"), "3.1.0");
     EXPECT_EQ(file.header.at("PROGRAMID"), "QUORVAN");
     EXPECT_EQ(file.header.at("PROGRAMVERSION"), QUORVAN_VERSION);
@@ -120,10 +128,7 @@ TEST_F(AdifExportCommand, TheLogbookInTheCurrentDirectoryInUtcUnderTheZoneInForc
                                                     {"RST_SENT", "59"},
                                                     {"COMMENT", "before the change"}}));
     EXPECT_EQ(file.records[1].at("SUBMODE"), "USB");
-    EXPECT_EQ(file.records[1].at("COMMENT"),
-              "Gr\u00fc\u00df"
-              "e")
-        << "in UTF-8";
+    EXPECT_EQ(file.records[1].at("COMMENT"), "Grusse") << "in ASCII";
     EXPECT_EQ(without(file.records[2]), (AdifFields{{"CALL", "G4XYZ"},
                                                     {"FREQ", "14.35000"},
                                                     {"BAND", "20m"},
@@ -142,17 +147,66 @@ TEST_F(AdifExportCommand, DamagedLinesAreNamedOnStandardErrorAndTheStatusIsOne) 
         "K1ABC,  7.05\r\n" + kLogbook + "\r\nW1AW,x,CW,03-30-2025,12:00:00,5,\r\n");
   const Outcome r = run("Europe/Berlin", "--export-adif old/logbook.lgb");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "quorvan: old/logbook.lgb: damaged lines not exported: 1 9\n");
-  EXPECT_EQ(readAdifStrictly(r.out, true).records.size(), 6u) << "every other line is exported";
+  EXPECT_EQ(r.err,
+            "quorvan: old/logbook.lgb:1: not exported: holds 2 fields, not the 7 of a contact\n"
+            "quorvan: old/logbook.lgb:3: written in ASCII: the notes as 'Grusse'\n"
+            "quorvan: old/logbook.lgb:9: not exported: the frequency 'x' is not in the panel's "
+            "form (such as 14.195.00)\n"
+            "quorvan: old/logbook.lgb: 1 line written in ASCII, the only text ADI holds "
+            "(--export-adx keeps it whole)\n"
+            "quorvan: old/logbook.lgb: 2 lines damaged and not exported\n");
+  EXPECT_EQ(readAdifStrictly(r.out).records.size(), 6u) << "every other line is exported";
+}
+
+TEST_F(AdifExportCommand, TheAdxFormKeepsTheNotesWholeInUtf8) {
+  write("old/logbook.lgb", kLogbook + "W1AW,x,CW,03-30-2025,12:00:00,5,\r\n");
+  const Outcome r = run("Europe/Berlin", "--export-adx old/logbook.lgb", "out.adx");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "quorvan: old/logbook.lgb:7: not exported: the frequency 'x' is not in the panel's "
+            "form (such as 14.195.00)\n"
+            "quorvan: old/logbook.lgb: 1 line damaged and not exported\n");
+  const AdifFile file = readAdxStrictly(read("out.adx"));
+  EXPECT_EQ(file.header.at("PROGRAMVERSION"), QUORVAN_VERSION);
+  ASSERT_EQ(file.records.size(), 6u);
+  EXPECT_EQ(file.records[1].at("COMMENT"), "Grusse");
+  EXPECT_EQ(file.records[1].at("COMMENT_INTL"),
+            "Gr\u00fc\u00df"
+            "e");
+  EXPECT_EQ(file.records[1].at("QSO_DATE"), "20250330");
+  EXPECT_EQ(file.records[1].at("TIME_ON"), "013000");
+  EXPECT_EQ(file.records[0].at("COMMENT_INTL"), "before the change");
+  EXPECT_FALSE(file.records[3].contains("COMMENT_INTL")) << "no notes, no comment";
+}
+
+TEST_F(AdifExportCommand, AWriteThatFailsIsToldWithTheSystemsReason) {
+  write("logbook.lgb", "G4XYZ, 14.050.00,CW,03-30-2025,12:00:00,599,\r\n");
+  for (const char* option : {"--export-adif", "--export-adx"}) {
+    const Outcome r = run("UTC", option, "/dev/full");
+    EXPECT_EQ(r.status, 1) << option;
+    EXPECT_EQ(r.err, "quorvan: cannot write the ADIF text: No space left on device\n") << option;
+  }
+}
+
+// A logbook named with a directory is told by the path as given, without a slash doubled.
+TEST_F(AdifExportCommand, TheLogbookIsNamedAsTheUserWroteIt) {
+  const std::string absolute = (directory / "old").string();
+  const Outcome missing = run("UTC", "--export-adif " + quoted(absolute + "/gone.lgb"));
+  EXPECT_EQ(missing.err, "quorvan: cannot read the logbook: " + absolute +
+                             "/gone.lgb: No such file or "
+                             "directory\n");
+  const Outcome folder = run("UTC", "--export-adif old/");
+  EXPECT_EQ(folder.err, "quorvan: cannot read the logbook: old/: Is a directory\n");
+  EXPECT_EQ(folder.out, "");
+  EXPECT_EQ(folder.status, 1);
 }
 
 TEST_F(AdifExportCommand, ALogbookThatCannotBeReadGivesNothingOnStandardOutput) {
   const Outcome missing = run("UTC", "--export-adif");
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_NE(missing.err.find("quorvan: cannot read the logbook: "), std::string::npos);
-  EXPECT_NE(missing.err.find("logbook.lgb: No such file or directory"), std::string::npos)
-      << missing.err;
+  EXPECT_EQ(missing.err,
+            "quorvan: cannot read the logbook: logbook.lgb: No such file or directory\n");
 
   const Outcome directoryGiven = run("UTC", "--export-adif=old");
   EXPECT_EQ(directoryGiven.status, 1);

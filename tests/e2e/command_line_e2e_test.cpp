@@ -60,6 +60,28 @@ TEST(EndToEndCommandLine, ShortOptionsPrintHelpAndVersion) {
   const Finished version = runWithoutTerminal(quoted(QUORVAN_BINARY) + " -V");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out.rfind("quorvan ", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("\nLicense GPLv3+: GNU GPL version 3 or later"), std::string::npos)
+      << version.out;
+}
+
+// A mistake on the command line is one line and a hint on standard error, status 2, and
+// nothing on standard output; the terminal is never touched.
+TEST(EndToEndCommandLine, AMistakeIsOneLineAndAHint) {
+  struct Case {
+    const char* arguments;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"--bogus", "quorvan: unknown option '--bogus'\nTry 'quorvan --help'.\n"},
+      {"--export-adif a b", "quorvan: extra argument 'b'\nTry 'quorvan --help'.\n"},
+      {"--com1", "quorvan: option '--com1' needs a value\nTry 'quorvan --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    const Finished f = runWithoutTerminal(quoted(QUORVAN_BINARY) + " " + c.arguments);
+    EXPECT_EQ(f.status, 2) << c.arguments;
+    EXPECT_EQ(f.err, c.errors);
+    EXPECT_EQ(f.out, "") << c.arguments;
+  }
 }
 
 TEST(EndToEndCommandLine, ListPortsPrintsTheListingAndEndsWithStatusZero) {

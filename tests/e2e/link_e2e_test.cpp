@@ -79,6 +79,9 @@ TEST(EndToEndLink, ALineThatHangsUpShowsThePortErrorScreenWithoutAKey) {
       },
       5s);
   ASSERT_EQ(s.text(16, 23, 35), " Press C to continue or Q to quit. ") << s.dump();
+  EXPECT_EQ(s.text(12, 3, 74),
+            " An I/O ERROR was detected: the link to the Comport you selected was lost.");
+  EXPECT_EQ(s.colours(12, 3, 74, 15, 0), "ok");
   EXPECT_NE((s.text(19) + s.text(20)).find("hung up"), std::string::npos) << s.dump();
   term.sendText("q");
   term.waitFor([&](const TermScreen&) { return term.paneDead(); });

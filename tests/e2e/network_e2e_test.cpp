@@ -1,34 +1,25 @@
 // A radio across the network: Debian's ser2net serves the simulated radio's serial device as
-// raw TCP, and the real program reaches it with --com1 tcp:HOST:PORT. A refused connection and
-// one the server drops show on the port error screen with the reason.
+// raw TCP, and the real program reaches it with --com1 tcp:HOST:PORT, and its link probe with
+// --probe tcp:HOST:PORT. A refused connection and one the server drops show on the port error
+// screen with the reason.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
 
+#include "free_port.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
 namespace {
-
-// A TCP port on 127.0.0.1 that nothing listens on now.
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 bool accepts(int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -106,6 +97,8 @@ TEST(EndToEndNetwork, TheRadioServedBySer2netIsReachedAndALostConnectionIsShown)
   server.stop();
   s = term.waitFor(showsPortError, 5s);
   ASSERT_TRUE(showsPortError(s)) << s.dump();
+  EXPECT_EQ(s.text(12, 3, 74),
+            " An I/O ERROR was detected: the link to the Comport you selected was lost.");
   const std::string reason = s.text(19) + s.text(20);
   EXPECT_NE(reason.find(address), std::string::npos) << s.dump();
   const bool told = reason.find("the server closed the connection") != std::string::npos ||
@@ -121,9 +114,38 @@ TEST(EndToEndNetwork, ARefusedConnectionIsShownWithTheReason) {
   term.sendText("1");
   const TermScreen s = term.waitFor(showsPortError, 5s);
   ASSERT_TRUE(showsPortError(s)) << s.dump();
+  EXPECT_EQ(s.text(12, 3, 76),
+            " An I/O ERROR was detected in trying to initialize the Comport you selected.");
   EXPECT_NE((s.text(19) + s.text(20)).find(address + ": Connection refused"), std::string::npos)
       << s.dump();
   term.sendText("q");
+}
+
+TEST(EndToEndNetwork, TheProbeReachesTheRadioServedBySer2net) {
+  ASSERT_FALSE(ser2netBinary().empty()) << "ser2net is not installed (.ci/run installs it)";
+  BackgroundProcess sim({TS450_SIM_BINARY, "--delay", "0"});
+  const std::string device = sim.readLine();
+  ASSERT_FALSE(device.empty());
+  const int port = freePort();
+  Ser2net server(device, port);
+  const std::string address = "tcp:127.0.0.1:" + std::to_string(port);
+
+  std::string report;
+  FILE* probe =
+      ::popen((quoted(QUORVAN_BINARY) + " --probe " + address + " </dev/null").c_str(), "r");
+  ASSERT_NE(probe, nullptr);
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, probe)) > 0;) {
+    report.append(buffer, n);
+  }
+  const int status = ::pclose(probe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+  EXPECT_TRUE(report.starts_with("QUORVAN link probe of " + address +
+                                 " (a serial port on the network: its server sets the line)\n"))
+      << report;
+  EXPECT_NE(report.find("modem lines: none on this device"), std::string::npos) << report;
+  EXPECT_NE(report.find("received \"ID010;\""), std::string::npos) << report;
+  EXPECT_NE(report.find("\nVerdict: the radio answered.\n"), std::string::npos) << report;
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // The shared radio port end to end: the real program with its built-in radio in a real
-// terminal, and Hamlib's own NET rigctl client (rigctl -m 2) as the station's other programs.
+// terminal, and Hamlib's own NET rigctl client (rigctl -m 2), alone or through a rigctld proxy
+// (rigctld -m 2), as the station's other programs.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "free_port.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -31,19 +36,6 @@ bool haveRigctl() {
   return output("command -v rigctl 2>/dev/null").find("rigctl") != std::string::npos;
 }
 
-// A port nobody listens on now.
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
-
 // A raw client for what rigctl would never send.
 class RawClient {
  public:
@@ -58,12 +50,26 @@ class RawClient {
   ~RawClient() { ::close(fd_); }
   bool connected() const { return connected_; }
   void send(const std::string& text) { ::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
-  // Reads until the text ends with `until` or the time is up.
-  std::string receive(const std::string& until, std::chrono::milliseconds within = 5s) {
+  void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
+  // Whether the server closes the connection within the time.
+  bool endedByServer(std::chrono::milliseconds within) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(within.count())) <= 0) return false;
+    char c;
+    return ::recv(fd_, &c, 1, 0) == 0;
+  }
+  // Reads until the text ends with `until` (seen `times` times) or the time is up.
+  std::string receive(const std::string& until, std::chrono::milliseconds within = 5s,
+                      int times = 1) {
     std::string out;
     const auto end = std::chrono::steady_clock::now() + within;
+    const auto seen = [&] {
+      int n = 0;
+      for (auto at = out.find(until); at != std::string::npos; at = out.find(until, at + 1)) ++n;
+      return n;
+    };
     while (std::chrono::steady_clock::now() < end &&
-           (out.size() < until.size() ||
+           (out.size() < until.size() || seen() < times ||
             out.compare(out.size() - until.size(), until.size(), until) != 0)) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 20) <= 0) continue;
@@ -134,10 +140,11 @@ TEST_F(SharedRadioEndToEnd, SetsAreFollowedOnThePanel) {
   s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "CW   "; });
   EXPECT_EQ(s.colours(4, 72, 5, 13, 0), "ok") << s.dump();
 
-  EXPECT_EQ(rigctl("T 1"), "");
-  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
-  EXPECT_EQ(s.colours(8, 5, 4, 12, 0), "ok") << s.dump();
-  EXPECT_EQ(rigctl("t T 0"), "1\n");
+  // rigctl ends with its key standing: the transmitter is released, and the panel says so.
+  EXPECT_EQ(rigctl("T 1 t"), "1\n");
+  s = term->waitFor(
+      [](const TermScreen& t) { return t.text(25, 18, 46).find("RX SENT") != std::string::npos; });
+  EXPECT_EQ(s.text(25, 18, 46), " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ") << s.dump();
   s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
   EXPECT_EQ(s.colours(8, 5, 4, 10, 0), "ok");
 
@@ -208,12 +215,92 @@ TEST_F(SharedRadioEndToEnd, BadInputGetsErrorsAndEverythingGoesOn) {
   EXPECT_EQ(s.text(4, 48, 10), " 14.195.00") << "no half command reached the radio";
 }
 
+// A script's pipe: every request answered and carried out before the connection closes.
+TEST_F(SharedRadioEndToEnd, AClientThatShutsItsSendingSideGetsEveryAnswer) {
+  RawClient raw(port);
+  ASSERT_TRUE(raw.connected());
+  raw.send("F 7100000\rf\nl STRENGTH\n");
+  raw.shutdownSending();
+  const std::string answers = raw.receive("\n", 5s, 3);
+  EXPECT_EQ(answers.substr(0, 15), "RPRT 0\n7100000\n") << answers;
+  EXPECT_TRUE(raw.endedByServer(5s));
+  waitForCells(4, 48, "  7.100.00");
+}
+
+// Hamlib's rigctld as a proxy in front of the shared port (rigctld -m 2), as stations put one
+// in front of a radio for programs that want a rigctld: its clients' sets reach the panel, and
+// a key its client left standing is released once the proxy's own connection goes.
+class RigctldProxy {
+ public:
+  RigctldProxy(int sharedPort, int port) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const std::string radio = "127.0.0.1:" + std::to_string(sharedPort);
+      const std::string listen = std::to_string(port);
+      ::execlp("rigctld", "rigctld", "-m", "2", "-r", radio.c_str(), "-t", listen.c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until && !RawClient(port).connected()) {
+      std::this_thread::sleep_for(50ms);
+    }
+  }
+  ~RigctldProxy() { stop(); }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+TEST_F(SharedRadioEndToEnd, ThroughARigctldProxy) {
+  const int proxyPort = freePort();
+  RigctldProxy proxy(port, proxyPort);
+  const auto viaProxy = [&](const std::string& commands) {
+    return output("rigctl -m 2 -r 127.0.0.1:" + std::to_string(proxyPort) + " " + commands +
+                  " 2>/dev/null");
+  };
+  EXPECT_EQ(viaProxy("f v"), "14195000\nVFOA\n");
+  EXPECT_EQ(viaProxy("F 7074000 M CW 500"), "");
+  TermScreen s = waitForCells(4, 48, "  7.074.00");
+  s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "CW   "; });
+  EXPECT_EQ(s.text(4, 37, 40), "► VFO A  -   7.074.00              CW   ") << s.dump();
+  EXPECT_EQ(viaProxy("T 1"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "XMIT"; });
+  EXPECT_EQ(s.text(8, 5, 4), "XMIT") << "the proxy holds its connection: the key stands";
+  proxy.stop();
+  s = term->waitFor(
+      [](const TermScreen& t) { return t.text(25, 18, 46).find("RX SENT") != std::string::npos; });
+  EXPECT_EQ(s.text(25, 18, 46), " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ") << s.dump();
+  s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
+  EXPECT_EQ(s.text(8, 5, 4), "RCVE");
+}
+
 TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {
   const int port = freePort();
   TmuxTerminal term({QUORVAN_BINARY, "--simulator"});
   term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
   RawClient client(port);
   EXPECT_FALSE(client.connected());
+}
+
+TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsWarnedOfAtStart) {
+  const int port = freePort();
+  // No terminal: the program ends after its start, but the warning comes first.
+  const std::string text = output(std::string(QUORVAN_BINARY) +
+                                  " --share 0.0.0.0:" + std::to_string(port) + " </dev/null 2>&1");
+  EXPECT_NE(text.find("quorvan: warning: the shared radio port listens on 0.0.0.0:" +
+                      std::to_string(port)),
+            std::string::npos)
+      << text;
+  const std::string local = output(std::string(QUORVAN_BINARY) + " --share " +
+                                   std::to_string(freePort()) + " </dev/null 2>&1");
+  EXPECT_EQ(local.find("warning"), std::string::npos) << local;
 }
 
 TEST(SharedRadioEndToEndWithout, APortAlreadyTakenIsToldOnTheCommandLine) {

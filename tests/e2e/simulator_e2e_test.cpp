@@ -55,6 +55,47 @@ TEST(EndToEndWithSimulator, ShowsTheSimulatedRadioAndFollowsItsFrontPanel) {
   EXPECT_TRUE(term.paneDead());
 }
 
+// F5, X, I, L switch RIT, XIT, AIP and lock on, and the same keys again switch them off: each
+// key goes by what the radio reports of its own function.
+TEST(EndToEndWithSimulator, EachToggleKeySwitchesItsOwnFunction) {
+  BackgroundProcess sim({TS450_SIM_BINARY, "--delay", "0"});
+  const std::string device = sim.readLine();
+  ASSERT_FALSE(device.empty());
+  TmuxTerminal term({QUORVAN_BINARY, "--com1", device});
+  term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+  term.sendText("1");
+  TermScreen s =
+      term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == " 14.195.00"; });
+  ASSERT_EQ(s.text(4, 48, 10), " 14.195.00") << s.dump();
+
+  struct Turn {
+    const char* key;   // by tmux's name
+    const char* rit;   // row 3, column 62
+    const char* xit;   // row 3, column 67
+    const char* aip;   // row 8, column 13
+    const char* lock;  // row 8, column 44
+  };
+  const Turn turns[] = {
+      {"F5", "RIT", "   ", "   ", "      "}, {"x", "RIT", "XIT", "   ", "      "},
+      {"i", "RIT", "XIT", "AIP", "      "},  {"l", "RIT", "XIT", "AIP", "F.LOCK"},
+      {"F5", "   ", "XIT", "AIP", "F.LOCK"}, {"x", "   ", "   ", "AIP", "F.LOCK"},
+      {"i", "   ", "   ", "   ", "F.LOCK"},  {"l", "   ", "   ", "   ", "      "},
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(std::string(turn.key) + " then " + turn.rit + turn.xit + turn.aip + turn.lock);
+    term.sendKey(turn.key);
+    const auto shows = [&](const TermScreen& t) {
+      return t.text(3, 62, 3) == turn.rit && t.text(3, 67, 3) == turn.xit &&
+             t.text(8, 13, 3) == turn.aip && t.text(8, 44, 6) == turn.lock;
+    };
+    s = term.waitFor(shows);
+    ASSERT_TRUE(shows(s)) << s.dump();
+  }
+  term.sendText("q");
+  term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+  EXPECT_TRUE(term.paneDead());
+}
+
 }  // namespace
 }  // namespace quorvan::e2e
 

@@ -86,5 +86,37 @@ TEST(EndToEnd, APortThatCannotBeOpenedShowsThePortErrorScreenWithTheReason) {
   EXPECT_TRUE(term.paneDead());
 }
 
+// A new user who does not know the port can leave the question: the program ends with status 0
+// and the shell that started it finds the terminal's settings as they were before.
+TEST(EndToEnd, LeavingThePortQuestionGivesTheTerminalBack) {
+  struct Case {
+    const char* name;
+    const char* key;  // by tmux's name
+  };
+  const Case cases[] = {{"q", "q"}, {"Q", "Q"}, {"Esc", "Escape"}, {"Ctrl-C", "C-c"}};
+  const std::string script =
+      "before=$(stty -g); " + quoted(QUORVAN_BINARY) +
+      " --com1 /dev/null; status=$?; "
+      "if [ \"$(stty -g)\" = \"$before\" ]; then same=yes; else same=no; fi; "
+      "echo \"program ended: status $status, terminal as before: $same\"; sleep 60";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TmuxTerminal term({"/bin/sh", "-c", script});
+    TermScreen s = term.waitFor(showsPortQuestion);
+    ASSERT_TRUE(showsPortQuestion(s)) << s.dump();
+    term.sendKey(c.key);
+    const auto ended = [](const TermScreen& t) {
+      for (int row = 1; row <= 25; ++row) {
+        if (t.text(row).find("program ended:") != std::string::npos) return true;
+      }
+      return false;
+    };
+    s = term.waitFor(ended);
+    EXPECT_NE(s.dump().find("program ended: status 0, terminal as before: yes"), std::string::npos)
+        << s.dump();
+    EXPECT_EQ(s.dump().find("QUORVAN"), std::string::npos) << "the picture is gone";
+  }
+}
+
 }  // namespace
 }  // namespace quorvan::e2e

@@ -174,7 +174,7 @@ std::string quoted(const std::string& arg) {
 }
 
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command,
-                           const std::string& workingDirectory) {
+                           const std::string& workingDirectory, TerminalSize size) {
   if (run("tmux -V 2>/dev/null").rfind("tmux ", 0) != 0) {
     throw std::runtime_error("tmux is not installed; the end-to-end tests run the program in it");
   }
@@ -191,7 +191,8 @@ TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command,
       "env TERM=tmux-256color LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_CONFIG_HOME=" + quoted(noSettings);
   for (const auto& part : command) cmd += " " + quoted(part);
   const std::string directory = workingDirectory.empty() ? "" : " -c " + quoted(workingDirectory);
-  tmux("-f /dev/null new-session -d -x 80 -y 25 -s main" + directory + " " + quoted(cmd) +
+  tmux("-f /dev/null new-session -d -x " + std::to_string(size.cols) + " -y " +
+       std::to_string(size.rows) + " -s main" + directory + " " + quoted(cmd) +
        " \\; set-option -g status off \\; set-option -g remain-on-exit on");
 }
 
@@ -252,6 +253,11 @@ int TmuxTerminal::programPid(const std::string& binary) const {
 
 void TmuxTerminal::close() {
   tmux("kill-server");
+}
+
+void TmuxTerminal::resize(TerminalSize size) {
+  tmux("resize-window -t main -x " + std::to_string(size.cols) + " -y " +
+       std::to_string(size.rows));
 }
 
 void RadioLine::hangUp() {

@@ -1,6 +1,7 @@
-// End-to-end harness: runs a real binary in a real terminal (a private tmux server, 80x25,
-// 256 colours, UTF-8) and reads the terminal back cell by cell, characters and colours. The
-// radio side is a pseudo-terminal the test holds (RadioLine) or the standalone simulator.
+// End-to-end harness: runs a real binary in a real terminal (a private tmux server, 80x25 unless
+// a test asks for another size, 256 colours, UTF-8) and reads the terminal back cell by cell,
+// characters and colours. The radio side is a pseudo-terminal the test holds (RadioLine) or the
+// standalone simulator.
 #pragma once
 
 #include <chrono>
@@ -42,12 +43,17 @@ class TermScreen {
 // Parses tmux's "capture-pane -p -e -N" output.
 TermScreen parseCapture(const std::string& capture);
 
+struct TerminalSize {
+  int cols = 80;
+  int rows = 25;
+};
+
 class TmuxTerminal {
  public:
-  // Starts command (argv) in a new 80x25 terminal, in the given working directory (or the
-  // test's own when empty).
+  // Starts command (argv) in a new terminal of the given size, in the given working directory
+  // (or the test's own when empty).
   explicit TmuxTerminal(const std::vector<std::string>& command,
-                        const std::string& workingDirectory = "");
+                        const std::string& workingDirectory = "", TerminalSize size = {});
   ~TmuxTerminal();
   TmuxTerminal(const TmuxTerminal&) = delete;
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
@@ -65,6 +71,8 @@ class TmuxTerminal {
   int programPid(const std::string& binary) const;
   // Closes the terminal as a closed window does: the program gets its hang-up.
   void close();
+  // Gives the terminal a new size, as a user dragging the window's corner does.
+  void resize(TerminalSize size);
 
  private:
   std::string tmux(const std::string& args) const;

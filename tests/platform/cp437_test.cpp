@@ -1,11 +1,15 @@
-// Code page 437: the glyphs the screen uses, the reverse map for typed characters, and the
-// stand-ins for terminals without Unicode.
+// Code page 437: the glyphs the screen uses, the reverse map for typed characters, the
+// stand-ins for terminals without Unicode, and the ASCII forms the ADI export gives its
+// characters.
 #include "platform/cp437.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
+
+#include "logbook/adif_text.hpp"
+#include "platform/screen_text.hpp"
 
 namespace quorvan {
 namespace {
@@ -61,6 +65,24 @@ TEST(PlatformCp437, TypedCharactersMapBackToTheUpperHalf) {
   EXPECT_EQ(cp437FromUnicode(U'\u20AC'), std::nullopt);  // €
   // The glyphs of control bytes are not typed as control bytes.
   EXPECT_EQ(cp437FromUnicode(U'\u25BA'), std::nullopt);
+}
+
+// The ADI export's ASCII forms cover the whole character set a logbook field can hold: each
+// byte's character comes out as printable ASCII, never as nothing, and ASCII as itself.
+TEST(Cp437AsciiForms, EveryCharacterOfTheCodePageHasAPrintableAsciiForm) {
+  for (int byte = 0x20; byte <= 0xFF; ++byte) {
+    if (byte == 0x7F) continue;  // DEL is a control character: such a line is damaged
+    const std::string form = adifAscii(utf8FromCp437(static_cast<std::uint8_t>(byte)));
+    SCOPED_TRACE(byte);
+    ASSERT_FALSE(form.empty());
+    for (const char c : form) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << form;
+    if (byte < 0x7F) {
+      EXPECT_EQ(form, std::string(1, static_cast<char>(byte)));
+    }
+  }
+  // The letters with marks of the upper half keep their letter.
+  EXPECT_EQ(adifAscii(utf8FromCp437Text("\x80\x81\x82\x8E\x99\x9A\xA4\xA5\xE1\x91\x92")),
+            "CueAOUnNssaeAE");
 }
 
 }  // namespace

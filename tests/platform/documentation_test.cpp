@@ -35,7 +35,7 @@ TEST(Documentation, EveryOptionAndSettingsKeyIsInTheManualPageAndTheReadme) {
       EXPECT_NE(manual.find(shortName), std::string::npos) << shortName << " in quorvan.1";
     }
     if (option.inSettingsFile) {
-      EXPECT_NE(manual.find(".BR " + std::string(option.name)), std::string::npos)
+      EXPECT_NE(manual.find(".BR " + inRoff(std::string(option.name))), std::string::npos)
           << "key " << option.name << " in the SETTINGS section";
       EXPECT_NE(readme.find("`" + std::string(option.name) + "`"), std::string::npos)
           << "key " << option.name << " in README.md";

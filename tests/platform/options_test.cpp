@@ -1,5 +1,5 @@
 // The command line: device names, handshake, --simulator, --share, --config, --list-ports,
-// --export-adif, and the early exits.
+// --probe, --trace, --export-adif, and the early exits.
 #include "platform/options.hpp"
 
 #include <gtest/gtest.h>
@@ -54,14 +54,33 @@ Options listingPorts() {
   options.listPorts = true;
   return options;
 }
+// The defaults with the device to probe ("" for COM1).
+Options probing(std::string device) {
+  Options options = kDefaults;
+  options.probe = std::move(device);
+  return options;
+}
+Options tracing(std::optional<std::string> file, std::size_t limitKib,
+                std::set<std::string, std::less<>> given) {
+  Options options = kDefaults;
+  options.trace = std::move(file);
+  options.traceLimitKib = limitKib;
+  options.givenOnCommandLine = std::move(given);
+  return options;
+}
 Options configuredBy(std::string file) {
   Options options = kDefaults;
   options.configFile = std::move(file);
   return options;
 }
 
+// A mistake is one line and a hint, not the usage: that would scroll the mistake away.
 EarlyExit mistake(const std::string& message) {
-  return EarlyExit{2, true, "quorvan: " + message + "\n\n" + usageText()};
+  return EarlyExit{2, true, "quorvan: " + message + "\nTry 'quorvan --help'.\n"};
+}
+
+EarlyExit badTraceLimit(const std::string& value) {
+  return mistake("--trace-limit must be a number of KiB from 16 to 1048576, not '" + value + "'");
 }
 
 EarlyExit badShare(const std::string& value) {
@@ -111,7 +130,14 @@ const std::vector<Case>& cases() {
       {"version", {"--version"}, EarlyExit{0, false, versionText()}},
       {"short version", {"-V"}, EarlyExit{0, false, versionText()}},
       {"unknown option", {"--bogus"}, mistake("unknown option '--bogus'")},
-      {"stray argument", {"/dev/ttyS0"}, mistake("unknown option '/dev/ttyS0'")},
+      {"stray argument", {"/dev/ttyS0"}, mistake("extra argument '/dev/ttyS0'")},
+      {"a lone dash is an argument", {"-"}, mistake("extra argument '-'")},
+      {"an export takes one logbook",
+       {"--export-adif", "a.lgb", "b.lgb"},
+       mistake("extra argument 'b.lgb'")},
+      {"a device after a flag",
+       {"--simulator", "/dev/ttyUSB0"},
+       mistake("extra argument '/dev/ttyUSB0'")},
       {"short option is unknown", {"-x"}, mistake("unknown option '-x'")},
       {"short options are not run together", {"-hV"}, mistake("unknown option '-hV'")},
       {"a short option is no device", {"--com1", "-h"}, mistake("option '--com1' needs a value")},
@@ -145,6 +171,31 @@ const std::vector<Case>& cases() {
       {"export with an empty logbook after equals",
        {"--export-adif="},
        mistake("option '--export-adif' needs a value after '='")},
+      {"probe of COM1", {"--probe"}, probing("")},
+      {"probe of a device", {"--probe", "/dev/ttyUSB0"}, probing("/dev/ttyUSB0")},
+      {"probe of a port on the network", {"--probe=tcp:shack:3001"}, probing("tcp:shack:3001")},
+      {"probe of the simulator",
+       {"--probe", "--simulator"},
+       [] {
+         Options o = probing("");
+         o.simulator = true;
+         return o;
+       }()},
+      {"probe of a network port without its port",
+       {"--probe", "tcp:shack"},
+       mistake("--probe must be tcp:HOST:PORT with a port from 1 to 65535, not 'tcp:shack'")},
+      {"trace", {"--trace", "run.txt"}, tracing("run.txt", 4096, {"trace"})},
+      {"trace without its file", {"--trace"}, mistake("option '--trace' needs a value")},
+      {"trace bound", {"--trace-limit=16"}, tracing(std::nullopt, 16, {"trace-limit"})},
+      {"trace bound of a gigabyte",
+       {"--trace-limit", "1048576"},
+       tracing(std::nullopt, 1048576, {"trace-limit"})},
+      {"trace bound too small", {"--trace-limit", "15"}, badTraceLimit("15")},
+      {"trace bound too large", {"--trace-limit", "1048577"}, badTraceLimit("1048577")},
+      {"trace bound with a unit", {"--trace-limit", "64k"}, badTraceLimit("64k")},
+      {"trace bound far too large",
+       {"--trace-limit", "99999999999999999999"},
+       badTraceLimit("99999999999999999999")},
       {"share a port on this computer only", {"--share", "4532"}, sharing("127.0.0.1", 4532)},
       {"share on an address given", {"--share=0.0.0.0:4532"}, sharing("0.0.0.0", 4532)},
       {"share on localhost", {"--share", "localhost:4533"}, sharing("127.0.0.1", 4533)},
@@ -190,7 +241,9 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "--list-ports",
                              "tcp:HOST:PORT",
                              "~/.config/quorvan/quorvan.conf",
-                             "with the keys com1, com2,\nhandshake and share",
+                             "with the keys com1, com2,\nhandshake, share, trace and trace-limit",
+                             "--probe [DEVICE]",
+                             "--trace FILE",
                              "/dev/ttyUSB0",
                              "/dev/serial/by-id/",
                              "Q quits",
@@ -221,8 +274,13 @@ TEST(PlatformUsage, ListsEveryOptionOfTheTableAndNoLineIsWiderThanTheTerminal) {
   }
 }
 
-TEST(PlatformUsage, VersionNamesTheBuild) {
-  EXPECT_EQ(versionText(), std::string("quorvan ") + QUORVAN_VERSION + "\n");
+TEST(PlatformUsage, VersionNamesTheBuildAndItsLicenceAsGnuProgramsDo) {
+  EXPECT_EQ(versionText(),
+            std::string("quorvan ") + QUORVAN_VERSION +
+                "\nCopyright (C) 2026 The QUORVAN developers\n"
+                "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                "This is free software: you are free to change and redistribute it.\n"
+                "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace

@@ -70,16 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/ttyUSB0\nhandshake = none\n",
                      {"--com1", "/dev/pts/7"},
                      SerialSettings{"/dev/pts/7", "/dev/ttyS1", Handshake::None}},
-        SettingsCase{
-            "UnknownKey",
-            "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
-            {},
-            "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake and share)"},
+        SettingsCase{"UnknownKey",
+                     "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
+                     {},
+                     "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake, "
+                     "share, trace and "
+                     "trace-limit)"},
         SettingsCase{"AnOptionWithoutAKeyIsUnknown",
                      "simulator = yes",
                      {},
-                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake "
-                     "and share)"},
+                     "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake, "
+                     "share, trace and trace-limit)"},
         SettingsCase{"BadHandshake",
                      "# comment\nhandshake = xonxoff\n",
                      {},
@@ -110,10 +111,27 @@ INSTANTIATE_TEST_SUITE_P(
                      "handshake = none\r\ncom1 = /dev/ttyUSB0\r\r\n",
                      {},
                      "quorvan.conf:2: com1 takes no control characters, not '/dev/ttyUSB0\\x0D'"},
-        SettingsCase{"ATabInsideAValueIsABlank",
-                     "com1 = /dev/my\tport\t# the tab before the comment is a blank too\n",
+        // The device would be opened with the tab in its name, which the file shows as a blank.
+        SettingsCase{"ATabInsideAValueIsRefused",
+                     "com1 = /dev/tty\tS0\n",
                      {},
-                     SerialSettings{"/dev/my\tport", "/dev/ttyS1", Handshake::RtsCts}},
+                     "quorvan.conf:1: com1 takes no control characters, not '/dev/tty\\x09S0'"},
+        SettingsCase{"TabsAroundAValueAreBlanks",
+                     "com1\t=\t/dev/ttyUSB3\t# the tab before the comment is a blank too\n",
+                     {},
+                     SerialSettings{"/dev/ttyUSB3", "/dev/ttyS1", Handshake::RtsCts}},
+        SettingsCase{"AByteOrderMarkAtTheStartIsNoText",
+                     "\xEF\xBB\xBF"
+                     "com1 = /dev/ttyUSB2\n",
+                     {},
+                     SerialSettings{"/dev/ttyUSB2", "/dev/ttyS1", Handshake::RtsCts}},
+        // Only the file's first bytes can be a byte-order mark; elsewhere they are text.
+        SettingsCase{"AByteOrderMarkOnALaterLineIsPartOfTheKey",
+                     "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
+                     "com2 = /dev/ttyUSB3\n",
+                     {},
+                     "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
+                     "com2' (the keys are com1, com2, handshake, share, trace and trace-limit)"},
         // A message quoting an escape sequence would clear the screen instead of naming the line.
         SettingsCase{"TheFilesControlCharactersShowInTheMessage",
                      "\x1b[2J\x1b[H\n",
@@ -121,6 +139,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "quorvan.conf:1: a setting is written \"key = value\", not "
                      "\"\\x1B[2J\\x1B[H\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileTrace, TheTraceAndItsBoundAreKeysOfTheFile) {
+  auto applied = applySettings(fromCommandLine({}), "trace = /tmp/my trace.txt\ntrace-limit = 64\n",
+                               "quorvan.conf");
+  ASSERT_TRUE(std::holds_alternative<Options>(applied)) << std::get<std::string>(applied);
+  EXPECT_EQ(std::get<Options>(applied).trace, "/tmp/my trace.txt");
+  EXPECT_EQ(std::get<Options>(applied).traceLimitKib, 64u);
+  applied = applySettings(fromCommandLine({"--trace", "run.txt"}), "trace = /tmp/t.txt\n",
+                          "quorvan.conf");
+  EXPECT_EQ(std::get<Options>(applied).trace, "run.txt") << "the command line wins";
+  EXPECT_EQ(std::get<Options>(applied).traceLimitKib, 4096u);
+  EXPECT_EQ(std::get<std::string>(
+                applySettings(fromCommandLine({}), "trace-limit = 4M\n", "quorvan.conf")),
+            "quorvan.conf:1: trace-limit must be a number of KiB from 16 to 1048576, not '4M'");
+}
 
 TEST(SettingsFilePath, ConfigOptionThenXdgConfigHomeThenHome) {
   const Options plain = fromCommandLine({});
@@ -178,7 +211,8 @@ TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
   EXPECT_TRUE(exit.toStandardError);
   EXPECT_EQ(exit.text,
             "quorvan: " + defaultFile().string() +
-                ":2: unknown key 'baud' (the keys are com1, com2, handshake and share)\n");
+                ":2: unknown key 'baud' (the keys are com1, com2, handshake, share, trace and "
+                "trace-limit)\n");
 }
 
 TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {

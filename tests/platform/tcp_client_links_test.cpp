@@ -43,6 +43,7 @@ class Client {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  void shutdownSending() { ::shutdown(fd_, SHUT_WR); }
   void send(const std::string& text) {
     ASSERT_EQ(::send(fd_, text.data(), text.size(), MSG_NOSIGNAL),
               static_cast<ssize_t>(text.size()));
@@ -96,11 +97,14 @@ class SharedPortSockets : public testing::Test {
     return text;
   }
 
-  TcpClientLinks links{ShareEndpoint{"127.0.0.1", 0}};
+  SharedPortSockets() { links.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", 0}); }
+  std::uint16_t port() const { return links.tcpPort(kRigctlPort); }
+
+  TcpClientLinks links;
 };
 
 TEST_F(SharedPortSockets, AClientConnectsSendsIsAnsweredAndGoes) {
-  Client client(links.port());
+  Client client(port());
   auto seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Connected); });
   ASSERT_TRUE(has(seen, ClientInput::Kind::Connected));
   const ClientId id = seen.front().client;
@@ -113,15 +117,39 @@ TEST_F(SharedPortSockets, AClientConnectsSendsIsAnsweredAndGoes) {
   links.send(id, "14195000\n");
   EXPECT_EQ(client.receive(200ms), "14195000\n");
 
+  // A client that goes sends nothing more; it is gone for good once the program writes to it.
   client.close();
-  seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Closed); });
-  ASSERT_TRUE(has(seen, ClientInput::Kind::Closed));
+  seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::InputEnded); });
+  ASSERT_TRUE(has(seen, ClientInput::Kind::InputEnded));
   EXPECT_EQ(seen.back().client, id);
+  seen = takeUntil([&](const auto& s) {
+    links.send(id, "RPRT 0\n");
+    return has(s, ClientInput::Kind::Closed);
+  });
+  ASSERT_TRUE(has(seen, ClientInput::Kind::Closed));
   EXPECT_TRUE(links.take().empty()) << "a closed client is reported once";
 }
 
+// A script's pipe: the client shuts its sending side and still reads what it is owed.
+TEST_F(SharedPortSockets, AClientThatShutsItsSendingSideStillGetsItsAnswers) {
+  Client client(port());
+  auto seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Connected); });
+  ASSERT_FALSE(seen.empty());
+  const ClientId id = seen.front().client;
+  client.send("f\n");
+  client.shutdownSending();
+  seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::InputEnded); });
+  EXPECT_EQ(receivedText(seen), "f\n");
+  ASSERT_TRUE(has(seen, ClientInput::Kind::InputEnded));
+  links.send(id, "14195000\n");
+  links.close(id);
+  bool ended = false;
+  EXPECT_EQ(client.receive(2s, &ended), "14195000\n");
+  EXPECT_TRUE(ended) << "closed once its answers went out";
+}
+
 TEST_F(SharedPortSockets, ClosingSendsWhatWasQueuedFirst) {
-  Client client(links.port());
+  Client client(port());
   const auto seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Connected); });
   ASSERT_FALSE(seen.empty());
   links.send(seen.front().client, "RPRT 0\n");
@@ -134,7 +162,7 @@ TEST_F(SharedPortSockets, ClosingSendsWhatWasQueuedFirst) {
 }
 
 TEST_F(SharedPortSockets, AClientThatNeverReadsIsDisconnectedOnceItsQueueIsFull) {
-  Client client(links.port());
+  Client client(port());
   const auto seen = takeUntil([](const auto& s) { return has(s, ClientInput::Kind::Connected); });
   ASSERT_FALSE(seen.empty());
   const std::string answer(1000, 'x');
@@ -148,7 +176,7 @@ TEST_F(SharedPortSockets, AClientThatNeverReadsIsDisconnectedOnceItsQueueIsFull)
 
 TEST_F(SharedPortSockets, ManyClientsAtOnceAreTakenApart) {
   std::vector<std::unique_ptr<Client>> clients;
-  for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(links.port()));
+  for (int i = 0; i < 20; ++i) clients.push_back(std::make_unique<Client>(port()));
   for (int i = 0; i < 20; ++i) clients[i]->send("client " + std::to_string(i) + "\n");
   const auto seen = takeUntil([](const auto& s) {
     int received = 0;
@@ -160,12 +188,38 @@ TEST_F(SharedPortSockets, ManyClientsAtOnceAreTakenApart) {
   EXPECT_EQ(byClient.size(), 20u);
 }
 
+// Each shared port speaks its own protocol: every input of a client says which one it came
+// through, and the numbers of the clients never meet.
+TEST_F(SharedPortSockets, EachClientIsReportedWithThePortItCameThrough) {
+  constexpr SharedPort kOther{7};
+  links.listen(kOther, ShareEndpoint{"127.0.0.1", 0});
+  ASSERT_NE(links.tcpPort(kOther), port());
+  Client rigctl(port());
+  Client other(links.tcpPort(kOther));
+  rigctl.send("f\n");
+  other.send("ping\n");
+  const auto seen = takeUntil([](const auto& s) { return receivedText(s).size() >= 7; });
+  std::map<ClientId, SharedPort> portOf;
+  std::map<SharedPort, std::string> textOn;
+  for (const ClientInput& in : seen) {
+    if (in.kind == ClientInput::Kind::Connected) portOf[in.client] = in.port;
+    if (in.kind == ClientInput::Kind::Received) {
+      EXPECT_EQ(portOf.at(in.client), in.port);
+      textOn[in.port] += in.bytes;
+    }
+  }
+  EXPECT_EQ(portOf.size(), 2u);
+  EXPECT_EQ(textOn[kRigctlPort], "f\n");
+  EXPECT_EQ(textOn[kOther], "ping\n");
+}
+
 TEST_F(SharedPortSockets, APortAlreadyTakenIsToldWithTheSystemsReason) {
   try {
-    TcpClientLinks second(ShareEndpoint{"127.0.0.1", links.port()});
+    TcpClientLinks second;
+    second.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", port()});
     FAIL() << "a second listener on the same port";
   } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find("127.0.0.1:" + std::to_string(links.port())),
+    EXPECT_NE(std::string(error.what()).find("127.0.0.1:" + std::to_string(port())),
               std::string::npos)
         << error.what();
     EXPECT_NE(std::string(error.what()).find("in use"), std::string::npos) << error.what();
@@ -175,8 +229,9 @@ TEST_F(SharedPortSockets, APortAlreadyTakenIsToldWithTheSystemsReason) {
 TEST(SharedPortListener, ThePortIsTakenAgainAtOnceAfterTheProgramLetItGo) {
   std::uint16_t port = 0;
   {
-    TcpClientLinks first(ShareEndpoint{"127.0.0.1", 0});
-    port = first.port();
+    TcpClientLinks first;
+    first.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", 0});
+    port = first.tcpPort(kRigctlPort);
     Client client(port);
     std::vector<ClientInput> seen;
     for (int i = 0; i < 100 && seen.empty(); ++i) {
@@ -186,7 +241,8 @@ TEST(SharedPortListener, ThePortIsTakenAgainAtOnceAfterTheProgramLetItGo) {
     ASSERT_FALSE(seen.empty());
     first.close(seen.front().client);  // the server's side closes first: its side waits
   }
-  EXPECT_NO_THROW(TcpClientLinks again(ShareEndpoint{"127.0.0.1", port}));
+  TcpClientLinks again;
+  EXPECT_NO_THROW(again.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", port}));
 }
 
 std::chrono::nanoseconds cpuTime() {
@@ -203,6 +259,7 @@ class SharedPortWait : public testing::Test {
     keysRead = fds[0];
     keysWrite = fds[1];
     serial.open(1);
+    links.listen(kRigctlPort, ShareEndpoint{"127.0.0.1", 0});
   }
   ~SharedPortWait() override {
     ::close(keysRead);
@@ -219,12 +276,12 @@ class SharedPortWait : public testing::Test {
   SignalEvents signals;
   Keyboard keyboard{keysRead, KeyDecoder::Encoding::Utf8};
   PosixSerialPort serial{SerialSettings{radio.slavePath(), "", Handshake::RtsCts}};
-  TcpClientLinks links{ShareEndpoint{"127.0.0.1", 0}};
+  TcpClientLinks links;
   EventWaiter waiter{keyboard, serial, signals, {}, &links};
 };
 
 TEST_F(SharedPortWait, AClientEndsAWaitForClientsAndNoOther) {
-  Client client(links.port());
+  Client client(links.tcpPort(kRigctlPort));
   EXPECT_LT(timed(WaitFor::Keys | WaitFor::Clients, 5s), 1s) << "the connection ends it";
   EXPECT_GE(timed(WaitFor::KeysAndRadio, 80ms), 80ms) << "a wait without clients goes on";
   links.take();
@@ -234,8 +291,8 @@ TEST_F(SharedPortWait, AClientEndsAWaitForClientsAndNoOther) {
 }
 
 TEST_F(SharedPortWait, IdleClientsAndAVanishedOneCostNoTime) {
-  Client idle(links.port());
-  Client leaving(links.port());
+  Client idle(links.tcpPort(kRigctlPort));
+  Client leaving(links.tcpPort(kRigctlPort));
   for (int i = 0; i < 50; ++i) {
     links.take();
     std::this_thread::sleep_for(2ms);

@@ -204,7 +204,7 @@ TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
   console_->showTooSmall();
   sent();
   EXPECT_EQ(terminal.text(0, 0, 70),
-            U"QUORVAN needs a terminal of at least 80 columns and 25 rows; this one ");
+            U"QUORVAN needs a terminal of at least 80 columns and 24 rows; this one ");
   EXPECT_EQ(terminal.text(1, 0, 50), U"has 70x20. Please enlarge it (Ctrl-C quits).      ");
 
   Screen screen;
@@ -216,6 +216,82 @@ TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
   sent();
   EXPECT_EQ(terminal.text(4, 0, 5), U"PANEL");
   EXPECT_EQ(terminal.text(0, 0, 7), U"       ") << "the notice is gone";
+}
+
+TEST_F(PlatformConsole, EightyByTwentyFourIsTheSmallestTerminalThatShowsTheScreen) {
+  struct Size {
+    int cols;
+    int rows;
+    bool fits;
+  };
+  for (const Size size : {Size{80, 25, true}, Size{80, 24, true}, Size{120, 24, true},
+                          Size{80, 23, false}, Size{79, 24, false}}) {
+    SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+    setSize(size.cols, size.rows);
+    start(true);
+    EXPECT_EQ(console_->fits(), size.fits);
+    console_.reset();
+    sent();
+  }
+}
+
+// A picture for 24 rows that says where it came from: row 25's first five cells on row 14.
+Screen bottomOnRowFourteen(const Screen& screen) {
+  Screen picture = screen;
+  picture.writeAt(14, 1, 15, 4, screen.rowText(25, 1, 5));
+  picture.moveTo(screen.cursor());
+  picture.setColours(screen.colours());
+  return picture;
+}
+
+TEST_F(PlatformConsole, OnTwentyFourRowsTheShortPictureIsDrawnForTheSizeOfTheMoment) {
+  setSize(80, 24);
+  start(true);
+  console_->setShortPicture(bottomOnRowFourteen);
+  Screen screen;
+  screen.writeAt(1, 1, 7, 0, "TOP");
+  screen.writeAt(24, 1, 7, 0, "ROW 24");
+  screen.writeAt(25, 1, 15, 4, "NOTICE");
+  console_->draw(screen);
+  sent();
+  EXPECT_EQ(terminal.text(0, 0, 3), U"TOP");
+  EXPECT_EQ(terminal.text(23, 0, 6), U"ROW 24");
+  EXPECT_EQ(terminal.text(13, 0, 5), U"NOTIC");
+  EXPECT_EQ(terminal.cell(13, 0).bg, 1) << "DOS red is ANSI 1";
+  EXPECT_EQ(terminal.text(24, 0, 6), U"      ") << "nothing below the terminal's last row";
+
+  // Enlarged to 25 rows, the screen itself is drawn again: row 25 in its place, row 14 free.
+  setSize(80, 25);
+  console_->adoptNewSize();
+  sent();
+  EXPECT_EQ(terminal.text(24, 0, 6), U"NOTICE");
+  EXPECT_EQ(terminal.text(13, 0, 5), U"     ");
+  // And back: the short picture again, made from the last screen.
+  setSize(80, 24);
+  console_->adoptNewSize();
+  sent();
+  EXPECT_EQ(terminal.text(13, 0, 5), U"NOTIC");
+  EXPECT_EQ(terminal.text(23, 0, 6), U"ROW 24");
+}
+
+TEST_F(PlatformConsole, OnTwentyFourRowsTheShellGetsTheShortPicture) {
+  setSize(80, 24);
+  start(true);
+  console_->setShortPicture(bottomOnRowFourteen);
+  Screen screen;
+  screen.setColours(15, 0);
+  screen.clear();
+  screen.writeAt(25, 1, 15, 4, "NOTICE");
+  screen.moveTo(25, 10);
+  console_->draw(screen);
+  sent();
+  terminal.apply("\x1b[2J");
+  console_->handOver(screen);
+  sent();
+  EXPECT_EQ(terminal.text(13, 0, 5), U"NOTIC");
+  EXPECT_EQ(terminal.text(24, 0, 6), U"      ") << "nothing written below the last row";
+  terminal.apply("$");  // the shell goes on where the cursor was left: on the last row
+  EXPECT_EQ(terminal.text(23, 9, 1), U"$");
 }
 
 TEST_F(PlatformConsole, TheSmallTerminalNoticeIsGreyOnBlack) {
@@ -287,7 +363,7 @@ TEST_F(PlatformConsole, GivesTheTerminalBack) {
 TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   start(true);
   Screen screen;
-  screen.writeAt(1, 1, 7, 0, "Enter 'EXIT' to return to QUORVAN");
+  screen.writeAt(1, 1, 7, 0, "Enter 'exit' to return to QUORVAN");
   console_->draw(screen);
   sent();
   console_->suspend();
@@ -296,7 +372,7 @@ TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   EXPECT_EQ(shellMode.c_lflag & ICANON, before_.c_lflag & ICANON) << "line mode for the shell";
   sent();
   console_->resume();
-  EXPECT_TRUE(contains(sent(), "Enter 'EXIT'")) << "everything drawn again";
+  EXPECT_TRUE(contains(sent(), "Enter 'exit'")) << "everything drawn again";
 }
 
 // xterm is asked for Alt as ESC and the letter, with its own setting saved first and given back
@@ -338,13 +414,13 @@ TEST_F(PlatformConsole, HandOverLeavesThePictureInItsColoursWithTheCursorAfterIt
   Screen screen;
   screen.setColours(15, 0);
   screen.clear();
-  screen.writeAt(2, 1, 15, 0, "Enter 'EXIT' to return to QUORVAN");
+  screen.writeAt(2, 1, 15, 0, "Enter 'exit' to return to QUORVAN");
   console_->draw(screen);
   sent();
   terminal.apply("\x1b[44m\x1b[2J");  // whatever the terminal showed before
   console_->handOver(screen);
   const std::string out = sent();
-  EXPECT_EQ(terminal.text(1, 0, 34), U"Enter 'EXIT' to return to QUORVAN ");
+  EXPECT_EQ(terminal.text(1, 0, 34), U"Enter 'exit' to return to QUORVAN ");
   EXPECT_EQ(terminal.cell(1, 0).fg, 15) << "bright white";
   EXPECT_EQ(terminal.cell(1, 0).bg, 0);
   EXPECT_EQ(terminal.cell(0, 0).bg, 0) << "cleared in black";

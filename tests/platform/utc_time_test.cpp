@@ -87,6 +87,13 @@ TEST(PlatformUtcTime, TimesTheClocksSkipOrRepeatArePlacedTheSameWhateverCameBefo
       {"Europe/Berlin", {2025, 10, 26, 2, 30, 0}, {2025, 10, 26, 0, 30, 0}},
       {"America/New_York", {2025, 3, 9, 2, 30, 0}, {2025, 3, 9, 7, 30, 0}},
       {"America/New_York", {2025, 11, 2, 1, 30, 0}, {2025, 11, 2, 5, 30, 0}},
+      // Lord Howe Island moves its clocks by half an hour: 02:15 never shows in spring, 01:45
+      // shows twice in autumn (first at UTC+11).
+      {"Australia/Lord_Howe", {2025, 10, 5, 2, 15, 0}, {2025, 10, 4, 15, 45, 0}},
+      {"Australia/Lord_Howe", {2026, 4, 5, 1, 45, 0}, {2026, 4, 4, 14, 45, 0}},
+      // Samoa skipped 30 December 2011 whole, from UTC-10 to UTC+14: a time of that day is moved
+      // on by the day.
+      {"Pacific/Apia", {2011, 12, 30, 12, 0, 0}, {2011, 12, 30, 22, 0, 0}},
   };
   for (const Case& c : cases) {
     const TimeZone zone(c.zone);

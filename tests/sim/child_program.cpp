@@ -36,9 +36,11 @@ void readInto(int fd, std::string& text, std::chrono::milliseconds timeout, Stop
 
 }  // namespace
 
-ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments) {
-  int out[2], err[2];
-  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
+                           Input input) {
+  int out[2], err[2], in[2] = {-1, -1};
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0 ||
+      (input == Input::Pipe && ::pipe2(in, O_CLOEXEC) != 0)) {
     throw std::system_error(errno, std::generic_category(), "pipe2");
   }
   std::vector<char*> argv;
@@ -47,6 +49,7 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
   argv.push_back(nullptr);
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (in[0] >= 0) ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     ::execv(path.c_str(), argv.data());
@@ -56,6 +59,19 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
   ::close(err[1]);
   output_.reset(out[0]);
   errors_.reset(err[0]);
+  if (in[0] >= 0) {
+    ::close(in[0]);
+    input_.reset(in[1]);
+  }
+}
+
+void ChildProgram::writeInput(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(input_.get(), text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw std::system_error(errno, std::generic_category(), "write to child");
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 ChildProgram::~ChildProgram() {

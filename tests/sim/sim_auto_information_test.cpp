@@ -114,7 +114,7 @@ TEST_F(SimAutoInformation, FrontPanelChangesSendIt) {
   EXPECT_EQ(testing::joined(radio.setReceiveFunction(Function::Memory)),
             "IF00003573000     +000000000122000080;");
   EXPECT_EQ(testing::joined(radio.selectMemoryChannel(10)),
-            "IF00145500000     +000000010142001080;");
+            "IF00029620000     +000000010142001080;");
   EXPECT_TRUE(radio.selectMemoryChannel(10).empty());
   EXPECT_TRUE(radio.selectMemoryChannel(100).empty());
 }

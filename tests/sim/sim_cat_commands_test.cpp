@@ -2,6 +2,8 @@
 // set commands followed by a query that shows the change, and "?;" for what the radio cannot take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,8 +57,16 @@ TEST(SimCatCommands, VfoFrequencies) {
       {"FA00007050000;", ""},
       {"FA00007050000;FA;", "FA00007050000;"},
       {"FB00021074000;FB;FA;", "FB00021074000;FA00014195000;"},
-      {"FA9999;FA;", "FA00000009999;"},
-      {"FA1;FA;", "FA00000000001;"},
+      {"FA500000;FA;", "FA00000500000;"},
+      // The radio tunes 500 kHz to 30 MHz and refuses a frequency outside that.
+      {"FA00000500000;FA;", "FA00000500000;"},
+      {"FA00030000000;FA;", "FA00030000000;"},
+      {"FA00000499999;FA;", "?;FA00014195000;"},
+      {"FA00030000001;FA;", "?;FA00014195000;"},
+      {"FA00145000000;FA;", "?;FA00014195000;"},
+      {"FA00000100000;FA;", "?;FA00014195000;"},
+      {"FB00000000000;FB;", "?;FB00007050000;"},
+      {"FA9999;FA;", "?;FA00014195000;"},
       {"FA000070500001;FA;", "?;FA00014195000;"},
       {"FA0007O500000;FA;", "?;FA00014195000;"},
       {"FA-1;", "?;"},
@@ -112,7 +122,7 @@ TEST(SimCatCommands, MemoryRead) {
   expectExchanges({
       {"MR0 05;", "MR0 050001419500020008 ;"},
       {"MR0 00;", "MR0 000000357300020008 ;"},
-      {"MR0 10;", "MR0 100014550000040108 ;"},
+      {"MR0 10;", "MR0 100002962000040108 ;"},
       {"MR0 42;", "MR0 420000000000000000 ;"},
       {"MR1 05;", "MR1 050001419500020008 ;"},
       {"MR0005;", "MR0 050001419500020008 ;"},
@@ -145,6 +155,7 @@ TEST(SimCatCommands, FiltersPitchSlopeAndTone) {
       {"FL0070;FL;", "?;FL007009;"},
       {"FL00700A;", "?;"},
       {"FL0070090;", "?;"},
+      {"FL999999;FL;", "?;FL007009;"},
       {"PT;", "PT06;"},
       {"PT12;PT;", "PT12;"},
       {"PT00;PT;", "PT00;"},
@@ -158,6 +169,22 @@ TEST(SimCatCommands, FiltersPitchSlopeAndTone) {
       {"TN01;TN;", "TN01;"},
       {"TN00;TN39;TN8;TN;", "?;?;?;TN08;"},
   });
+}
+
+// Both IFs take the radio's filter codes, 000, 002, 003, 005, 007, 009 and 010, and nothing else.
+TEST(SimCatCommands, FilterCodesAreTheRadios) {
+  const std::string known[] = {"000", "002", "003", "005", "007", "009", "010"};
+  for (int n = 0; n < 1000; ++n) {
+    std::string code = std::to_string(n);
+    code.insert(0, 3 - code.size(), '0');
+    const bool radioHasIt = std::find(std::begin(known), std::end(known), code) != std::end(known);
+    SCOPED_TRACE(code);
+    for (const std::string& filters : {code + "009", "007" + code}) {
+      SimulatedRadio radio;
+      EXPECT_EQ(talk(radio, "FL" + filters + ";FL;"),
+                radioHasIt ? "FL" + filters + ";" : "?;FL007009;");
+    }
+  }
 }
 
 TEST(SimCatCommands, Meters) {
@@ -176,7 +203,10 @@ TEST(SimCatCommands, DialSteps) {
       {"UP;FA;", "FA00014195010;"},
       {"DN;DN;FA;", "FA00014194980;"},
       {"FR1;UP;FB;FA;", "FB00007050010;FA00014195000;"},
-      {"FA0;DN;FA;", "FA00000000000;"},
+      // The dial stops at the ends of the range.
+      {"FA00000500000;DN;FA;", "FA00000500000;"},
+      {"FA00029999995;UP;FA;", "FA00030000000;"},
+      {"FA00030000000;UP;FA;", "FA00030000000;"},
       {"FR2;UP;MC;", "MC 01;"},
       {"FR2;DN;MC;", "MC 99;"},
       {"FR2;MC 99;UP;MC;", "MC 00;"},
@@ -211,7 +241,8 @@ TEST(SimCatCommands, ChangesShownInInformation) {
       {"FR1;IF;", "IF00007050000     +000000000011000080;"},
       {"SC1;IF;", "IF00014195000     +000000000020100080;"},
       {"TO1;TN12;IF;", "IF00014195000     +000000000020001120;"},
-      {"FR2;MC 10;IF;", "IF00145500000     +000000010042001080;"},
+      {"FR2;MC 10;IF;", "IF00029620000     +000000010042001080;"},
+      {"FT1;TX;IF;", "IF00007050000     +000000000111010080;"},
       {"FR2;MC 42;IF;", "IF00000000000     +000000042022000000;"},
   });
 }

@@ -34,23 +34,45 @@ class SimCli : public ::testing::Test {
   fs::path directory_;
 };
 
-TEST_F(SimCli, HelpAndVersionExitZero) {
-  ChildProgram help(binary_, {"--help"});
-  EXPECT_TRUE(help.readRestOfOutput(milliseconds(2000)).starts_with("usage: ts450-sim"));
-  EXPECT_EQ(help.wait(milliseconds(2000)), 0);
-  ChildProgram version(binary_, {"--version"});
-  EXPECT_EQ(version.readRestOfOutput(milliseconds(2000)),
-            std::string("ts450-sim ") + QUORVAN_VERSION + "\n");
-  EXPECT_EQ(version.wait(milliseconds(2000)), 0);
+TEST_F(SimCli, HelpAndVersionExitZeroInTheirLongAndShortForms) {
+  for (const char* word : {"--help", "-h"}) {
+    ChildProgram help(binary_, {word});
+    EXPECT_TRUE(help.readRestOfOutput(milliseconds(5000)).starts_with("Usage: ts450-sim")) << word;
+    EXPECT_EQ(help.wait(milliseconds(5000)), 0) << word;
+  }
+  for (const char* word : {"--version", "-V"}) {
+    ChildProgram version(binary_, {word});
+    EXPECT_EQ(
+        version.readRestOfOutput(milliseconds(5000)),
+        std::string("ts450-sim ") + QUORVAN_VERSION +
+            "\nCopyright (C) 2026 The QUORVAN developers\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n")
+        << word;
+    EXPECT_EQ(version.wait(milliseconds(5000)), 0) << word;
+  }
 }
 
-TEST_F(SimCli, MistakenOptionsExitTwoWithUsageOnErrors) {
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"--bogus"}, {"--delay"}, {"--delay", "soon"}}) {
-    ChildProgram mistaken(binary_, arguments);
-    EXPECT_EQ(mistaken.readRestOfOutput(milliseconds(2000)), "");
-    EXPECT_NE(mistaken.readErrors(milliseconds(2000)).find("usage: ts450-sim"), std::string::npos);
-    EXPECT_EQ(mistaken.wait(milliseconds(2000)), 2);
+// A mistake is one line and a hint, never the usage that would scroll it away.
+TEST_F(SimCli, MistakenOptionsExitTwoWithTheMistakeAndAHint) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "ts450-sim: unknown option '--bogus'\nTry 'ts450-sim --help'.\n"},
+      {{"--delay"}, "ts450-sim: --delay needs milliseconds, 0 to 60000\nTry 'ts450-sim --help'.\n"},
+      {{"--delay", "soon"},
+       "ts450-sim: --delay needs milliseconds, 0 to 60000\nTry 'ts450-sim --help'.\n"},
+      {{"--link", "/tmp/a", "/tmp/b"},
+       "ts450-sim: extra argument '/tmp/b'\nTry 'ts450-sim --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    ChildProgram mistaken(binary_, c.arguments);
+    EXPECT_EQ(mistaken.readRestOfOutput(milliseconds(5000)), "");
+    EXPECT_EQ(mistaken.readErrors(milliseconds(5000)), c.errors);
+    EXPECT_EQ(mistaken.wait(milliseconds(5000)), 2);
   }
 }
 

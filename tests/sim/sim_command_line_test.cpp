@@ -38,10 +38,11 @@ TEST(SimCommandLine, ReadsEveryOptionInEitherForm) {
   }
 }
 
-TEST(SimCommandLine, HelpAndVersionWin) {
+TEST(SimCommandLine, HelpAndVersionWinInTheirLongAndShortForms) {
   EXPECT_EQ(parse({"--delay", "5", "--help"}).action, Action::Help);
   EXPECT_EQ(parse({"-h"}).action, Action::Help);
   EXPECT_EQ(parse({"--version", "--bogus"}).action, Action::Version);
+  EXPECT_EQ(parse({"--pace", "-V"}).action, Action::Version);
 }
 
 TEST(SimCommandLine, MistakesAreNamed) {
@@ -50,18 +51,21 @@ TEST(SimCommandLine, MistakesAreNamed) {
     const char* mistake;
   };
   for (const Case& c : std::vector<Case>{
-           {{"--bogus"}, "unknown option --bogus"},
-           {{"link"}, "unknown option link"},
+           {{"--bogus"}, "unknown option '--bogus'"},
+           {{"-x"}, "unknown option '-x'"},
+           {{"-hV"}, "unknown option '-hV'"},
+           {{"link"}, "extra argument 'link'"},
+           {{"--link", "/tmp/a", "/tmp/b"}, "extra argument '/tmp/b'"},
            {{"--link"}, "--link needs a path"},
            {{"--link="}, "--link needs a path"},
            {{"--delay"}, "--delay needs milliseconds, 0 to 60000"},
            {{"--delay", "-5"}, "--delay needs milliseconds, 0 to 60000"},
            {{"--delay", "60001"}, "--delay needs milliseconds, 0 to 60000"},
            {{"--seed", "4294967296"}, "--seed needs a number, 0 to 4294967295"},
-           {{"--pace=1"}, "unknown option --pace=1"},
+           {{"--pace=1"}, "option '--pace' takes no value"},
        }) {
     const SimCommandLine line = parse(c.words);
-    EXPECT_EQ(line.action, Action::Mistake);
+    EXPECT_EQ(line.action, Action::Mistake) << c.mistake;
     EXPECT_EQ(line.mistake, c.mistake);
   }
 }

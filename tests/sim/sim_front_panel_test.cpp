@@ -59,5 +59,19 @@ TEST(FrontPanelLines, LinesItCannotTakeAreRefusedWithTheUsage) {
   EXPECT_EQ(talk(radio, "FA;"), "FA00014195000;");
 }
 
+TEST(FrontPanelLines, TheDialStaysWithinTheRadiosRange) {
+  SimulatedRadio radio;
+  for (const char* line : {"a 0.4999", "b 30.001", "a 50"}) {
+    const PanelResult result = applyPanelLine(radio, line);
+    EXPECT_FALSE(result.understood) << line;
+    EXPECT_EQ(result.reply, "? the dial runs from 0.5 to 30 MHz") << line;
+    EXPECT_TRUE(result.answers.empty()) << line;
+  }
+  EXPECT_EQ(talk(radio, "FA;FB;"), "FA00014195000;FB00007050000;");
+  EXPECT_TRUE(applyPanelLine(radio, "a 0.5").understood);
+  EXPECT_TRUE(applyPanelLine(radio, "b 30").understood);
+  EXPECT_EQ(talk(radio, "FA;FB;"), "FA00000500000;FB00030000000;");
+}
+
 }  // namespace
 }  // namespace quorvan::sim

@@ -15,7 +15,8 @@ using testing::talk;
 
 TEST(SimInformationAnswer, SameLayoutInEveryFunction) {
   const std::vector<std::string> setups = {"FR0;",       "FR1;",          "FR2;MC 05;",
-                                           "FR2;MC 42;", "FR2;MC 10;TX;", "RD;RD;RT1;"};
+                                           "FR2;MC 42;", "FR2;MC 10;TX;", "RD;RD;RT1;",
+                                           "FT1;TX;",    "FR2;FT0;TX;"};
   for (const std::string& setup : setups) {
     SCOPED_TRACE(setup);
     SimulatedRadio radio;
@@ -55,8 +56,9 @@ TEST(SimInformationAnswer, EveryFieldInItsPlace) {
   RadioState state = startState();
   state.vfoBFrequency = 28'123'450;
   state.vfoBMode = Mode::CwReverse;
-  state.receiveFunction = Function::VfoB;
-  state.transmitFunction = Function::VfoA;
+  // Transmitting in split, the answer describes the transmit VFO, B here.
+  state.receiveFunction = Function::VfoA;
+  state.transmitFunction = Function::VfoB;
   state.offsetHz = -320;
   state.ritOn = true;
   state.channel = 42;
@@ -67,6 +69,34 @@ TEST(SimInformationAnswer, EveryFieldInItsPlace) {
   //                                     1         2         3
   //                            1234567890123456789012345678901234567
   EXPECT_EQ(informationAnswer(state), "IF00028123450     -032010042171111170;");
+}
+
+// While transmitting in split the radio's display shows the transmit VFO or channel, and the IF
+// answer describes it: frequency, mode, function and tone. Receiving, it describes the receive
+// function; split off, transmitting changes nothing but the transmit flag.
+TEST(SimInformationAnswer, SplitTransmitDescribesTheTransmitFunction) {
+  struct Case {
+    const char* setup;
+    const char* shown;  // positions 3-13 (frequency), then 29-31 (transmitting, mode, function)
+  };
+  //                       VFO A 14.195 MHz USB, VFO B 7.050 MHz LSB, channel 10 29.620 MHz FM
+  for (const Case& c : std::vector<Case>{{"FT1;", "00014195000 020"},
+                                         {"FT1;TX;", "00007050000 111"},
+                                         {"FT1;TX;RX;", "00014195000 020"},
+                                         {"FR1;FT0;TX;", "00014195000 120"},
+                                         {"MC 10;FR2;FT0;TX;", "00014195000 120"},
+                                         {"MC 10;FT2;TX;", "00029620000 142"},
+                                         {"TX;", "00014195000 120"}}) {
+    SCOPED_TRACE(c.setup);
+    SimulatedRadio radio;
+    talk(radio, c.setup);
+    const std::string answer = talk(radio, "IF;");
+    EXPECT_EQ(answer.substr(2, 11) + " " + answer.substr(28, 3), c.shown);
+  }
+  // The channel's tone goes with the channel: on while transmitting on channel 10 only.
+  SimulatedRadio radio;
+  EXPECT_EQ(talk(radio, "MC 10;FT2;IF;").substr(33, 3), "008");
+  EXPECT_EQ(talk(radio, "TX;IF;").substr(33, 3), "108");
 }
 
 TEST(SimInformationAnswer, MemoryShowsTheChannelsToneAndVfoTheRadios) {

@@ -53,6 +53,9 @@ TEST(SimMemoryChannels, MalformedWritesAreRefusedAndChangeNothing) {
       "MW0 050001419500020039 ;",   // tone number
       "MW0 050001419500020100 ;",   // tone on without a tone
       "MW0 0500000000000A0000 ;",   // emptying record with a non-digit
+      "MW0 050014550000040108 ;",   // 145.5 MHz: beyond what the radio tunes
+      "MW0 050000049999920008 ;",   // just below 500 kHz
+      "MW1 050003000001020008 ;",   // a transmit part just above 30 MHz
   };
   for (const std::string& write : writes) {
     SCOPED_TRACE(write);

@@ -171,6 +171,16 @@ inline bool isRecordField(const std::string& name) {
   return known.contains(name);
 }
 
+// The international fields this reader knows, which ADIF allows in its ADX form alone.
+inline bool isIntlRecordField(const std::string& name) {
+  return name == "COMMENT_INTL";
+}
+
+// IntlString: Unicode characters (here already decoded from UTF-8) without line breaks.
+inline bool isIntlString(std::string_view s) {
+  return s.find_first_of("\r\n") == std::string_view::npos;
+}
+
 // The value of one field by its data type; empty when it is right, else what is wrong.
 inline std::string valueFault(const std::string& name, const std::string& data, bool utf8) {
   if (name == "ADIF_VER") {
@@ -192,6 +202,28 @@ inline std::string valueFault(const std::string& name, const std::string& data, 
   if (name == "BAND") return bandNamed(data) != nullptr ? "" : "not in the Band enumeration";
   if (name == "MODE") return modes().contains(upper(data)) ? "" : "not a known Mode";
   return isString(data, utf8) ? "" : "not a String";
+}
+
+// What is wrong with a whole record whose fields each hold a right value; empty when nothing.
+inline std::string recordFault(const AdifFields& record) {
+  if (record.empty()) return "an empty record";
+  for (const char* needed : {"CALL", "QSO_DATE", "TIME_ON"}) {
+    if (!record.contains(needed)) return std::string("a record without ") + needed;
+  }
+  if (record.contains("SUBMODE")) {
+    if (!record.contains("MODE")) return "SUBMODE without MODE";
+    if (!modes().at(upper(record.at("MODE"))).contains(upper(record.at("SUBMODE")))) {
+      return "SUBMODE " + record.at("SUBMODE") + " is not one of MODE " + record.at("MODE");
+    }
+  }
+  if (record.contains("FREQ") && record.contains("BAND")) {
+    const BandEdges& band = *bandNamed(record.at("BAND"));
+    const long long hz = hertzOf(record.at("FREQ"));
+    if (hz < hertzOf(band.lowerMhz) || hz > hertzOf(band.upperMhz)) {
+      return "FREQ " + record.at("FREQ") + " outside BAND " + record.at("BAND");
+    }
+  }
+  return "";
 }
 
 }  // namespace adif_rules
@@ -236,23 +268,7 @@ inline AdifFile readAdifStrictly(std::string_view text, bool utf8Strings = false
         file.header = std::move(current);
       } else if (name == "EOR") {
         if (inHeader) fail("<EOR> inside the header");
-        if (current.empty()) fail("an empty record");
-        for (const char* needed : {"CALL", "QSO_DATE", "TIME_ON"}) {
-          if (!current.contains(needed)) fail(std::string("a record without ") + needed);
-        }
-        if (current.contains("SUBMODE")) {
-          if (!current.contains("MODE")) fail("SUBMODE without MODE");
-          if (!modes().at(upper(current["MODE"])).contains(upper(current["SUBMODE"]))) {
-            fail("SUBMODE " + current["SUBMODE"] + " is not one of MODE " + current["MODE"]);
-          }
-        }
-        if (current.contains("FREQ") && current.contains("BAND")) {
-          const BandEdges& band = *bandNamed(current["BAND"]);
-          const long long hz = hertzOf(current["FREQ"]);
-          if (hz < hertzOf(band.lowerMhz) || hz > hertzOf(band.upperMhz)) {
-            fail("FREQ " + current["FREQ"] + " outside BAND " + current["BAND"]);
-          }
-        }
+        if (const std::string fault = recordFault(current); !fault.empty()) fail(fault);
         file.records.push_back(std::move(current));
       } else {
         fail("<" + name + "> without a length");

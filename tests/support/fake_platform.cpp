@@ -1,5 +1,6 @@
 #include "support/fake_platform.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -65,6 +66,7 @@ class FakeTextFile : public TextFile {
     const auto lf = text_.find('\n', pos_);
     const auto end = lf == std::string::npos ? text_.size() : lf;
     std::string line = text_.substr(pos_, end - pos_);
+    counted(end - pos_ + (lf == std::string::npos ? 0 : 1));
     pos_ = lf == std::string::npos ? text_.size() : lf + 1;
     // As on Linux, a CR is part of a line end only before its LF.
     if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
@@ -74,8 +76,17 @@ class FakeTextFile : public TextFile {
   std::string readAll() override {
     startReading();
     std::string rest = text_.substr(pos_);
+    counted(rest.size());
     pos_ = text_.size();
     return rest;
+  }
+
+  std::string readPiece(std::size_t most) override {
+    startReading();
+    std::string piece = text_.substr(std::min(pos_, text_.size()), most);
+    counted(piece.size());
+    pos_ += piece.size();
+    return piece;
   }
 
   void write(std::string_view text) override {
@@ -93,6 +104,10 @@ class FakeTextFile : public TextFile {
   }
 
  private:
+  void counted(std::size_t characters) {
+    Lock lock(owner_.mutex_);
+    owner_.read_[name_] += characters;
+  }
   void startReading() {
     Lock lock(owner_.mutex_);
     if (closed_ || access_ != FileAccess::Read) notOpenFor("reading");
@@ -114,6 +129,13 @@ class FakeTextFile : public TextFile {
 void FakeTextFiles::put(const std::string& name, std::string text) {
   Lock lock(mutex_);
   files_[name] = std::move(text);
+  read_[name] = 0;
+}
+
+std::size_t FakeTextFiles::charactersRead(const std::string& name) const {
+  Lock lock(mutex_);
+  const auto it = read_.find(name);
+  return it == read_.end() ? 0 : it->second;
 }
 
 std::optional<std::string> FakeTextFiles::text(const std::string& name) const {
@@ -203,7 +225,9 @@ void FakeClientLinks::close(ClientId client) {
   auto it = clients_.find(client);
   if (it == clients_.end() || it->second.closedByProgram) return;
   it->second.closedByProgram = true;
-  if (!it->second.gone) arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+  if (!it->second.gone) {
+    arrivals_.push_back({ClientInput::Kind::Closed, client, {}, it->second.port});
+  }
 }
 
 FakePlatform::FakePlatform() : serial_(*this), clients_(*this) {}
@@ -228,7 +252,7 @@ void FakePlatform::start() {
 
 void FakePlatform::runProgramThread() {
   try {
-    const int status = runProgram(*this);
+    const int status = program_ ? program_(*this) : runProgram(*this);
     Lock lock(mutex_);
     exitStatus_ = status;
   } catch (const Stop&) {
@@ -290,18 +314,28 @@ void FakePlatform::enableSharing() {
   sharing_ = true;
 }
 
-ClientId FakePlatform::connectClient() {
+ClientId FakePlatform::connectClient(SharedPort port) {
   Lock lock(mutex_);
   const ClientId id = clients_.nextId_++;
-  clients_.clients_[id];
-  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}});
+  clients_.clients_[id].port = port;
+  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}, port});
   notifyInputLocked();
   return id;
 }
 
 void FakePlatform::clientSends(ClientId client, std::string_view text) {
   Lock lock(mutex_);
-  clients_.arrivals_.push_back({ClientInput::Kind::Received, client, std::string(text)});
+  const auto it = clients_.clients_.find(client);
+  const SharedPort port = it == clients_.clients_.end() ? kRigctlPort : it->second.port;
+  clients_.arrivals_.push_back({ClientInput::Kind::Received, client, std::string(text), port});
+  notifyInputLocked();
+}
+
+void FakePlatform::clientEndsInput(ClientId client) {
+  Lock lock(mutex_);
+  auto it = clients_.clients_.find(client);
+  if (it == clients_.clients_.end() || it->second.gone) return;
+  clients_.arrivals_.push_back({ClientInput::Kind::InputEnded, client, {}, it->second.port});
   notifyInputLocked();
 }
 
@@ -311,7 +345,7 @@ void FakePlatform::disconnectClient(ClientId client) {
   if (it == clients_.clients_.end() || it->second.gone) return;
   it->second.gone = true;
   if (!it->second.closedByProgram) {
-    clients_.arrivals_.push_back({ClientInput::Kind::Closed, client, {}});
+    clients_.arrivals_.push_back({ClientInput::Kind::Closed, client, {}, it->second.port});
   }
   notifyInputLocked();
 }
@@ -406,7 +440,20 @@ void FakePlatform::setClearToSend(bool clear) {
 
 Screen FakePlatform::shownScreen() const {
   Lock lock(mutex_);
-  return shown_;
+  if (consoleRows_ >= Screen::kRows) return shown_;
+  Screen picture = shortPicture_ != nullptr ? shortPicture_(shown_) : shown_;
+  picture.writeAt(Screen::kRows, 1, 7, 0, std::string(Screen::kCols, ' '));
+  return picture;
+}
+
+void FakePlatform::setConsoleRows(int rows) {
+  Lock lock(mutex_);
+  consoleRows_ = rows;
+}
+
+void FakePlatform::setShortConsolePicture(ShortConsolePicture picture) {
+  Lock lock(mutex_);
+  shortPicture_ = picture;
 }
 
 int FakePlatform::beeps() const {

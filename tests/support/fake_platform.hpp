@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -55,6 +56,8 @@ class FakeTextFiles : public TextFiles {
   std::vector<std::string> names() const;
   // The next time the program takes this step on any file, it fails with this code.
   void failNext(FileStep step, FailureCode code);
+  // How many characters the program has read from the file since the test put it.
+  std::size_t charactersRead(const std::string& name) const;
 
   // --- the program's side ---
   std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) override;
@@ -69,6 +72,7 @@ class FakeTextFiles : public TextFiles {
   mutable std::mutex mutex_;
   std::map<std::string, std::string> files_;
   std::map<FileStep, FailureCode> armed_;
+  std::map<std::string, std::size_t> read_;
 };
 
 // The clients of the shared radio port, in memory. The test connects clients, makes them send
@@ -85,6 +89,7 @@ class FakeClientLinks : public ClientLinks {
  private:
   friend class FakePlatform;
   struct Client {
+    SharedPort port;
     std::string sent;  // by the program, not yet taken by the test
     std::optional<std::chrono::steady_clock::time_point> lastSentAt;  // on the virtual clock
     bool closedByProgram = false;
@@ -105,6 +110,8 @@ class FakePlatform : public Platform {
 
   // Starts runProgram on its own thread and waits until it settles.
   void start();
+  // What start() runs instead of runProgram (call before start()).
+  void runs(std::function<int(Platform&)> program) { program_ = std::move(program); }
   // Waits until the program waits for input with none waiting, or has ended.
   void settle();
 
@@ -138,8 +145,12 @@ class FakePlatform : public Platform {
   // Moves the virtual clock on; a wait for keys whose time-out has then passed ends.
   void advanceClock(std::chrono::milliseconds by);
 
-  // The screen as the program last presented it.
+  // The screen as the program last presented it, as the console shows it: on a console of 24
+  // rows the program's short picture of it, with nothing on row 25.
   Screen shownScreen() const;
+  // The console's rows from now on, 25 at first; like a terminal that is resized, the console
+  // shows the last screen again at its new size.
+  void setConsoleRows(int rows);
   int beeps() const;
   bool ended() const;
   std::optional<int> exitStatus() const;
@@ -152,10 +163,12 @@ class FakePlatform : public Platform {
 
   // The shared radio port: once enabled, clients() offers the fake links.
   void enableSharing();
-  // A client connects; its number.
-  ClientId connectClient();
+  // A client connects to a shared port; its number.
+  ClientId connectClient(SharedPort port = kRigctlPort);
   // The client sends text (it arrives as one read).
   void clientSends(ClientId client, std::string_view text);
+  // The client shuts down its sending side: it has sent all it will, and still reads.
+  void clientEndsInput(ClientId client);
   // The client goes away.
   void disconnectClient(ClientId client);
   // What the program sent the client since the last call.
@@ -167,6 +180,7 @@ class FakePlatform : public Platform {
 
   // --- the program's side ---
   void present(const Screen& screen) override;
+  void setShortConsolePicture(ShortConsolePicture picture) override;
   void beep() override;
   std::optional<KeyCode> readKey() override;
   SerialPort& serial() override { return serial_; }
@@ -201,6 +215,7 @@ class FakePlatform : public Platform {
   int pendingSignal_ = 0;
   std::optional<TerminationRequest> termination_;
   std::exception_ptr programError_;
+  std::function<int(Platform&)> program_;
 
   std::deque<KeyCode> keys_;
   std::string radioToProgram_;
@@ -217,6 +232,8 @@ class FakePlatform : public Platform {
   FakeClientLinks clients_;
 
   Screen shown_;
+  int consoleRows_ = Screen::kRows;
+  ShortConsolePicture shortPicture_ = nullptr;
   int beeps_ = 0;
   std::chrono::steady_clock::time_point clock_{};
 };

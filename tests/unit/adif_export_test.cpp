@@ -1,7 +1,9 @@
-// The logbook as ADIF: the exact text of a small export, the same text read back by the strict
-// reader written from the ADIF 3.1.0 rules, the band table's edges, and the damaged lines left
-// out. The local-to-UTC conversion is given as a table here, so nothing depends on the machine's
-// time zone (the real conversion is tested under TZ in tests/platform).
+// The logbook as ADIF: the exact text of a small export in both forms, the same text read back
+// by the strict readers written from the ADIF 3.1.0 rules (libxml2 parsing the ADX form), the
+// band table's edges, the ASCII forms of the ADI text, the damaged lines left out with their
+// reasons, and the export made piece by piece. The local-to-UTC conversion is given as a table
+// here, so nothing depends on the machine's time zone (the real conversion is tested under TZ in
+// tests/platform).
 #include "logbook/adif_export.hpp"
 
 #include <gtest/gtest.h>
@@ -11,7 +13,16 @@
 #include <tuple>
 #include <vector>
 
+#include "logbook/adif_text.hpp"
 #include "support/adif_reader.hpp"
+#include "support/adx_reader.hpp"
+
+namespace quorvan {
+void PrintTo(const AdifNotice& notice, std::ostream* out) {
+  *out << (notice.kind == AdifNotice::Kind::Damaged ? "damaged" : "in ASCII") << " line "
+       << notice.line << ": " << notice.what;
+}
+}  // namespace quorvan
 
 namespace quorvan::testing {
 namespace {
@@ -230,18 +241,188 @@ TEST(AdifExport, AnEmptyLogbookGivesTheHeaderAlone) {
   EXPECT_TRUE(readAdifStrictly(out.text).records.empty());
 }
 
-TEST(AdifExport, FieldLengthsCountBytes) {
-  // Notes in UTF-8 ("Grüße", 7 bytes for 5 characters), as the export hands them on.
-  const AdifExport out = exportAdif(
-      "DL1ABC,  7.050.00,CW,03-30-2025,12:00:00,599,Gr\xC3\xBC\xC3\x9F"
-      "e\r\n",
-      setup());
-  EXPECT_NE(out.text.find("<COMMENT:7>Gr\xC3\xBC\xC3\x9F"
-                          "e <EOR>"),
-            std::string::npos);
-  EXPECT_EQ(readAdifStrictly(out.text, true).records.at(0).at("COMMENT"),
-            "Gr\xC3\xBC\xC3\x9F"
-            "e");
+// Readers that count a field's length in characters and those that count bytes read ASCII the
+// same, so the ADI form holds nothing else: the notes lose their accents, and the line is named.
+TEST(AdifExport, TheAdiFormHoldsAsciiAloneAndNamesTheLinesWrittenSo) {
+  const AdifExport out =
+      exportAdif(logbookOf({
+                     "DL1ABC,  7.050.00,CW,03-30-2025,12:00:00,599,Gr\u00fc\u00dfe "
+                     "aus K\u00f6ln \u00bd W",
+                     "G4XYZ, 14.050.00,CW,03-30-2025,12:00:00,599,plain",
+                     "W1\u00c6W, 14.050.00,CW,03-30-2025,12:00:00,5\u00b1,",
+                 }),
+                 setup());
+  const AdifFile file = readAdifStrictly(out.text);  // ASCII strings alone
+  ASSERT_EQ(file.records.size(), 3u);
+  EXPECT_EQ(file.records[0].at("COMMENT"), "Grusse aus Koln 1/2 W");
+  EXPECT_EQ(file.records[1].at("COMMENT"), "plain");
+  EXPECT_EQ(file.records[2].at("CALL"), "W1AEW");
+  EXPECT_EQ(file.records[2].at("RST_SENT"), "5+/-");
+  EXPECT_NE(out.text.find("<COMMENT:21>Grusse aus Koln 1/2 W <EOR>"), std::string::npos);
+  EXPECT_EQ(out.notices,
+            (std::vector<AdifNotice>{
+                {AdifNotice::Kind::InAscii, 1, "the notes as 'Grusse aus Koln 1/2 W'"},
+                {AdifNotice::Kind::InAscii, 3, "the callsign as 'W1AEW', the report as '5+/-'"}}));
+  EXPECT_TRUE(out.skippedLines.empty());
+}
+
+TEST(AdifExport, EachCharacterBeyondAsciiHasItsAsciiFormOrAQuestionMark) {
+  struct Case {
+    const char* text;
+    const char* ascii;
+  };
+  const Case cases[] = {
+      {"\u00f6\u00d6\u00fc\u00dc\u00e4\u00c4", "oOuUaA"},  // umlauts lose their dots
+      {"\u00df", "ss"},
+      {"\u00e6\u00c6", "aeAE"},
+      {"\u00c7\u00e9\u00e8\u00ea\u00eb\u00e0\u00e2\u00e5\u00c5\u00ff", "CeeeeaaaAy"},
+      {"\u00ed\u00ec\u00ee\u00ef\u00f3\u00f2\u00f4\u00fa\u00f9\u00fb", "iiiiooouuu"},
+      {"\u00f1\u00d1\u00e1\u00c9", "nNaE"},
+      {"\u00bd \u00bc \u00b1 \u2265 \u2264 \u00f7 \u00b2", "1/2 1/4 +/- >= <= / 2"},
+      {"\u00ab\u00bb\u00a1\u00bf", "<<>>!?"},
+      {"\u00a3\u00a5\u00a2\u0192", "GBPJPYcf"},
+      {"\u00b5V", "uV"},
+      {"a\u00a0b", "a b"},
+      {"\u2500\u2502\u2588\u2591", "????"},         // box lines, blocks and shades
+      {"\u03b1\u03c0\u03a9\u221e\u00b0", "?????"},  // Greek and mathematical signs
+      {"\u20ac", "?"},                              // beyond the PC character set
+      {"x\xff\xc3y", "x??y"},                       // no UTF-8 at all
+      {"plain ASCII ~!", "plain ASCII ~!"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(adifAscii(c.text), c.ascii) << c.text;
+  }
+}
+
+TEST(AdifExport, TheAdxFormIsXmlInUtf8WithTheNotesWholeInTheirInternationalField) {
+  const std::string logbook = logbookOf({
+      "DL1ABC,  7.050.00,LSB,03-30-2025,00:30:00,59,Gr\u00fc\u00dfe & <73>",
+      "G4XYZ, 14.050.00,CW,03-30-2025,03:00:00,599,",
+  });
+  const AdifExport out = exportAdif(logbook, setup(), AdifForm::Adx);
+  EXPECT_EQ(out.text,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<ADX>\n"
+            "  <HEADER>\n"
+            "    <ADIF_VER>3.1.0</ADIF_VER>\n"
+            "    <PROGRAMID>QUORVAN</PROGRAMID>\n"
+            "    <PROGRAMVERSION>0.1.0</PROGRAMVERSION>\n"
+            "    <CREATED_TIMESTAMP>20250401 090807</CREATED_TIMESTAMP>\n"
+            "  </HEADER>\n"
+            "  <RECORDS>\n"
+            "    <RECORD><CALL>DL1ABC</CALL><QSO_DATE>20250329</QSO_DATE><TIME_ON>233000</TIME_ON>"
+            "<FREQ>7.05000</FREQ><BAND>40m</BAND><MODE>SSB</MODE><SUBMODE>LSB</SUBMODE>"
+            "<RST_SENT>59</RST_SENT><COMMENT>Grusse &amp; &lt;73&gt;</COMMENT>"
+            "<COMMENT_INTL>Gr\u00fc\u00dfe &amp; &lt;73&gt;</COMMENT_INTL></RECORD>\n"
+            "    <RECORD><CALL>G4XYZ</CALL><QSO_DATE>20250330</QSO_DATE><TIME_ON>010000</TIME_ON>"
+            "<FREQ>14.05000</FREQ><BAND>20m</BAND><MODE>CW</MODE><RST_SENT>599</RST_SENT>"
+            "</RECORD>\n"
+            "  </RECORDS>\n"
+            "</ADX>\n");
+  // The whole text is kept, so no line is named as written in ASCII.
+  EXPECT_TRUE(out.notices.empty());
+
+  const AdifFile file = readAdxStrictly(out.text);
+  EXPECT_EQ(file.header, (AdifFields{{"ADIF_VER", "3.1.0"},
+                                     {"PROGRAMID", "QUORVAN"},
+                                     {"PROGRAMVERSION", "0.1.0"},
+                                     {"CREATED_TIMESTAMP", "20250401 090807"}}));
+  ASSERT_EQ(file.records.size(), 2u);
+  EXPECT_EQ(file.records[0].at("COMMENT"), "Grusse & <73>");
+  EXPECT_EQ(file.records[0].at("COMMENT_INTL"), "Gr\u00fc\u00dfe & <73>");
+  EXPECT_EQ(file.records[1], (AdifFields{{"CALL", "G4XYZ"},
+                                         {"QSO_DATE", "20250330"},
+                                         {"TIME_ON", "010000"},
+                                         {"FREQ", "14.05000"},
+                                         {"BAND", "20m"},
+                                         {"MODE", "CW"},
+                                         {"RST_SENT", "599"}}));
+}
+
+// The ADX form has no international twin of CALL and RST_SENT: those lines are named.
+TEST(AdifExport, TheAdxFormNamesTheFieldsItHoldsOnlyInAscii) {
+  const AdifExport out =
+      exportAdif(logbookOf({"S\u00d6ren, 14.050.00,CW,03-30-2025,03:00:00,599,K\u00f6ln"}), setup(),
+                 AdifForm::Adx);
+  EXPECT_EQ(out.notices,
+            (std::vector<AdifNotice>{{AdifNotice::Kind::InAscii, 1, "the callsign as 'SOren'"}}));
+  const AdifFile file = readAdxStrictly(out.text);
+  ASSERT_EQ(file.records.size(), 1u);
+  EXPECT_EQ(file.records[0].at("CALL"), "SOren");
+  EXPECT_EQ(file.records[0].at("COMMENT_INTL"), "K\u00f6ln");
+}
+
+TEST(AdifExport, EachDamagedLineIsToldWithWhatIsWrong) {
+  struct Case {
+    std::string line;
+    const char* what;
+  };
+  const std::string fits = "K1ABC,  7.050.00,CW,03-30-2025,12:00:00,599,";
+  const Case cases[] = {
+      {"K1ABC,  7.05", "holds 2 fields, not the 7 of a contact"},
+      {"W1AW, 14.195.00,USB,03-30-2025,12:00:00,57,a,b", "holds 8 fields, not the 7 of a contact"},
+      {", 14.195.00,USB,03-30-2025,12:00:00,57,no call", "has no callsign"},
+      {"W1AW, 14.195.00,USB,03-30-2025,12:00:00,57,a\tb",
+       "has the control character \\x09 in the notes"},
+      {"W1AW, 14.195.00,USB,03-30-2025,12:00:00,5\x7f,",
+       "has the control character \\x7F in the report"},
+      {"W1AW, 14.19.500,USB,03-30-2025,12:00:00,57,",
+       "the frequency '14.19.500' is not in the panel's form (such as 14.195.00)"},
+      {"W1AW, 14.195.00,SSB,03-30-2025,12:00:00,57,",
+       "the mode 'SSB' is none of the radio's (LSB, USB, CW, FM, AM, FSK)"},
+      {"W1AW, 14.195.00,USB,02-29-2025,12:00:00,57,",
+       "the date '02-29-2025' is no day of the calendar written MM-DD-YYYY"},
+      {"W1AW, 14.195.00,USB,03-30-2025,24:00:00,57,",
+       "the time '24:00:00' is no time of day written HH:MM:SS"},
+      {"W1AW, 14.195.00,USB,03-30-2025,02:30:00,57,",
+       "the clock cannot place 03-30-2025 02:30:00 in UTC"},
+      {"W1AW, 14.195.00,USB,01-01-1929,12:00:00,57,",
+       "the date falls in the year 1929 in UTC, and ADIF's dates run from 1930 to 9999"},
+      {fits + std::string(kLongestLogbookLine, 'n'),
+       "is longer than any line Alt-A writes (more than 2048 bytes)"},
+  };
+  // The clock of the cases: UTC, but without the half past two of 30 March 2025.
+  const auto utcOf = [](const LocalDateTime& when) -> std::optional<UtcDateTime> {
+    if (when.year == 2025 && when.month == 3 && when.day == 30 && when.hour == 2) return {};
+    return utc(when.year, when.month, when.day, when.hour, when.minute, when.second);
+  };
+  for (const Case& c : cases) {
+    const AdifExport out =
+        exportAdif(logbookOf({c.line}), AdifSetup{"0.1.0", utc(2025, 4, 1, 9, 8, 7), utcOf});
+    EXPECT_EQ(out.notices, (std::vector<AdifNotice>{{AdifNotice::Kind::Damaged, 1, c.what}}))
+        << c.line;
+  }
+}
+
+// The export is written as the logbook is read: whatever pieces it comes in, the text is that of
+// the whole logbook at once, handed on in pieces of bounded size.
+TEST(AdifExport, ALogbookInPiecesExportsAsTheWholeInBoundedPieces) {
+  std::string logbook;
+  for (int k = 0; k < 3000; ++k) {
+    logbook += "K" + std::to_string(k) + ", 14.195.00,USB,03-30-2025,12:00:00,59,n\u00f6" +
+               std::to_string(k) + (k % 100 == 7 ? ",x" : "") + "\r\n";
+  }
+  for (const AdifForm form : {AdifForm::Adi, AdifForm::Adx}) {
+    const AdifExport whole = exportAdif(logbook, setup(), form);
+    std::string text;
+    std::size_t largestPiece = 0;
+    std::vector<AdifNotice> notices;
+    AdifWriter writer(
+        form, setup(),
+        [&](std::string_view piece) {
+          text += piece;
+          largestPiece = std::max(largestPiece, piece.size());
+        },
+        [&](const AdifNotice& notice) { notices.push_back(notice); });
+    for (std::size_t at = 0; at < logbook.size(); at += 1000) writer.add(logbook.substr(at, 1000));
+    writer.finish();
+    EXPECT_EQ(text, whole.text);
+    EXPECT_EQ(notices, whole.notices);
+    EXPECT_EQ(writer.records(), 2970);
+    EXPECT_EQ(writer.damagedLines(), 30);
+    EXPECT_LT(largestPiece, 65 * 1024u);
+    EXPECT_GT(whole.text.size(), 4 * largestPiece) << "the export came in more than one piece";
+  }
 }
 
 // The reader the tests lean on must refuse what ADIF forbids, or its passes mean nothing.

@@ -21,22 +21,20 @@ std::vector<std::string> feed(Reception& rx, std::string_view text) {
   return completed;
 }
 
-TEST(AnswerAssembly, AnIfAnswerInPiecesIsStoredAsItArrivesAndCompletesOnce) {
+TEST(AnswerAssembly, AnIfAnswerInPiecesIsFiledAtItsSemicolonAndCompletesOnce) {
   Reception rx;
+  const std::string before = testing::ifAnswer({.hz = 7050000});
+  feed(rx, before + ";");
   const std::string answer = testing::ifAnswer({});
-  std::string sofar;
   int completions = 0;
-  for (char c : answer + ";") {
-    if (takeCharacter(rx, c)) {
-      ++completions;
-      break;
-    }
-    sofar += c == ' ' ? '*' : c;
-    if (sofar.size() >= 2) {
-      EXPECT_EQ(rx.answers.ifText(), sofar);
-    }
+  for (char c : answer) {
+    completions += takeCharacter(rx, c) ? 1 : 0;
+    // While the answer arrives, the last whole one is what the program knows.
+    EXPECT_EQ(rx.answers.ifText(), testing::storedForm(before));
   }
+  completions += takeCharacter(rx, ';') ? 1 : 0;
   EXPECT_EQ(completions, 1);
+  EXPECT_EQ(rx.rxBuffer, testing::storedForm(answer));
   EXPECT_EQ(rx.answers.ifText(), testing::storedForm(answer));
 }
 
@@ -73,11 +71,24 @@ TEST(AnswerAssembly, ARadioThatNeverSendsASemicolonCannotGrowTheBufferWithoutBou
   Reception rx;
   for (int i = 0; i < 100000; ++i) takeCharacter(rx, 'X');
   EXPECT_LE(rx.rxBuffer.size(), kRxBufferLimit);
-  // The noise ends at the next ";", and the answer after it is taken as usual.
+  // The noise ends at the next ";" (and is no answer), and the answer after it is taken as usual.
   const auto completed = feed(rx, ";PT07;");
-  ASSERT_EQ(completed.size(), 2u);
-  EXPECT_EQ(completed[1], "PT07");
+  EXPECT_EQ(completed, (std::vector<std::string>{"", "PT07"}));
   EXPECT_EQ(rx.answers.slot(AnswerHead::PT), "PT07");
+}
+
+// A malformed answer completes like any other, but as an empty one: it is filed nowhere and the
+// slot keeps the answer before it.
+TEST(AnswerAssembly, AMalformedAnswerCompletesEmptyAndLeavesItsSlotAsItWas) {
+  Reception rx;
+  feed(rx, "FL007009;PT06;");
+  EXPECT_EQ(feed(rx, "FL0070;PT6;FL007009x;"), (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(rx.answers.slot(AnswerHead::FL), "FL007009");
+  EXPECT_EQ(rx.answers.slot(AnswerHead::PT), "PT06");
+  // An IF answer with its spaces is taken in the stored form, with "*" for each of them.
+  const std::string stored = testing::storedForm(testing::ifAnswer({.hz = 3573000}));
+  EXPECT_EQ(feed(rx, testing::ifAnswer({.hz = 3573000}) + ";"), (std::vector<std::string>{stored}));
+  EXPECT_EQ(rx.answers.ifText(), stored);
 }
 
 }  // namespace

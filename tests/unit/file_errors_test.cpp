@@ -160,8 +160,8 @@ TEST_F(FileErrors, ARadioThatHoldsOffClearToSendDuringALoadGetsThePortErrorScree
   type("net\r");
   radio.setClearToSend(false);
   type("Y");
-  EXPECT_EQ(row(12, 3, 76),
-            " An I/O ERROR was detected in trying to initialize the Comport you selected.");
+  EXPECT_EQ(row(12, 3, 74),
+            " An I/O ERROR was detected: the link to the Comport you selected was lost.");
   EXPECT_EQ(row(16, 23, 35), " Press C to continue or Q to quit. ");
 }
 

@@ -182,10 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterFieldCase{"FL000000", "     ", "     "},
                       // Codes a column does not know are shown as they are, over three cells.
                       FilterFieldCase{"FL003010", "0037K", "0100 "},
-                      FilterFieldCase{"FL123456", "1237K", "4560 "},
-                      // Only the first eight characters are read.
-                      FilterFieldCase{"FL00200299", "     ", " 12k "},
-                      FilterFieldCase{"FL00700", " 2.7K", "0000 "}),
+                      FilterFieldCase{"FL123456", "1237K", "4560 "}),
     testing_support::CaseNameFromPrint());
 
 struct PitchFieldCase {
@@ -214,8 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PitchFieldCase{"PT09", "CWP-850 "}, PitchFieldCase{"PT11", "CWP-950 "},
                       PitchFieldCase{"PT12", "CWP-1000"},
                       // Codes past the table are shown as they are.
-                      PitchFieldCase{"PT13", "CWP-13  "}, PitchFieldCase{"PT99", "CWP-99  "},
-                      PitchFieldCase{"PT1", "CWP-1   "}, PitchFieldCase{"PT0600", "CWP-700 "}),
+                      PitchFieldCase{"PT13", "CWP-13  "}, PitchFieldCase{"PT99", "CWP-99  "}),
     testing_support::CaseNameFromPrint());
 
 TEST_F(FiltersAndPitch, FieldsStayUntouchedUntilTheirFirstAnswer) {

@@ -69,13 +69,14 @@ TEST_F(ProgramTest, F10BeforeAnyIfAnswerAddsNothing) {
   EXPECT_EQ(writes(), (std::vector<std::string>{"FL;PT;FS;IF;"}));
 }
 
-TEST_F(ProgramTest, F10ReadsAnIfAnswerThatIsStillArriving) {
+TEST_F(ProgramTest, F10GoesByTheLastWholeIfAnswerNotOneStillArriving) {
   startOnCom1();
+  radioReports({.txRx = '0'});
   // Twenty-nine characters of an IF answer reporting "transmitting"; its ";" has not come.
   send(ifAnswer({.txRx = '1'}).substr(0, 29));
   writes();
   pressScan(scan::kF10);
-  EXPECT_EQ(writes(), (std::vector<std::string>{"rx;FL;PT;FS;IF;"}));
+  EXPECT_EQ(writes(), (std::vector<std::string>{"tx;FL;PT;FS;IF;"}));
 }
 
 TEST_F(ProgramTest, WithNoKeyPressedTheRadioIsPolledOnceOnly) {

@@ -33,7 +33,7 @@ class WatchedPort : public SerialPort {
     ++looks;
     return std::exchange(pending, {});
   }
-  std::string pending = "IF00007050000     +00000000000100000;";
+  std::string pending = "IF00007050000     +000000000010000080;";
   int looks = 0;
 };
 

@@ -124,6 +124,53 @@ TEST(LogbookFileText, LinesAreNumberedAsAnEditorCountsThem) {
   EXPECT_EQ(lines[1].entry.callsign, "damaged");
 }
 
+// However the text is cut into pieces (a CR LF split between two reads among them), the lines
+// read are those of the whole text.
+TEST(LogbookFileText, PiecesOfAnySizeReadAsTheWholeText) {
+  const std::string text =
+      "A,1,CW,03-15-2025,14:05:09,5,x\r\n\r\nB,2,AM,03-15-2025,14:05:09,6,y\rC,3\n  \r\n"
+      "D,4,FM,03-15-2025,14:05:09,7,z\r\r\nE";
+  const auto whole = readLogbookLines(text);
+  ASSERT_EQ(whole.size(), 5u);
+  for (std::size_t size = 1; size <= text.size(); ++size) {
+    std::vector<LogbookLine> lines;
+    LogbookLineReader reader;
+    const auto take = [&lines](const LogbookLine& line) { lines.push_back(line); };
+    for (std::size_t at = 0; at < text.size(); at += size) reader.add(text.substr(at, size), take);
+    reader.finish(take);
+    ASSERT_EQ(lines.size(), whole.size()) << "pieces of " << size;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].number, whole[i].number) << "pieces of " << size;
+      EXPECT_EQ(lines[i].fields, whole[i].fields) << "pieces of " << size;
+      EXPECT_EQ(lines[i].entry.notes, whole[i].entry.notes) << "pieces of " << size;
+    }
+  }
+  const std::pair<int, const char*> numbersAndCalls[] = {
+      {1, "A"}, {3, "B"}, {4, "C"}, {6, "D"}, {8, "E"}};
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    EXPECT_EQ(whole[i].number, numbersAndCalls[i].first);
+    EXPECT_EQ(whole[i].entry.callsign, numbersAndCalls[i].second);
+  }
+}
+
+// A line longer than any Alt-A writes is read as far as the longest, and marked as cut, so that
+// a file without line ends is never held whole in memory.
+TEST(LogbookFileText, ALineLongerThanAnyContactIsReadOnlyAsFarAsTheLongest) {
+  const std::string longNotes(2 * kLongestLogbookLine, 'n');
+  const std::string fits = "K1ABC,  7.050.00,CW,03-15-2025,14:05:09,599,";
+  const std::string longest = fits + std::string(kLongestLogbookLine - fits.size(), 'n');
+  const auto lines = readLogbookLines(longest + "\r\n" + fits + longNotes +
+                                      "\r\nW1AW,,,03-15-2025,14:05:09,5,\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_FALSE(lines[0].cut);
+  EXPECT_EQ(lines[0].entry.notes.size(), kLongestLogbookLine - fits.size());
+  EXPECT_TRUE(lines[1].cut);
+  EXPECT_EQ(lines[1].entry.notes, std::string(kLongestLogbookLine - fits.size(), 'n'));
+  EXPECT_FALSE(lines[2].cut);
+  EXPECT_EQ(lines[2].number, 3);
+  EXPECT_EQ(lines[2].entry.callsign, "W1AW");
+}
+
 TEST(LogbookFileText, ReadingStopsAtTheTablesEnd) {
   const std::vector<LogEntry> entries = readLogbookEntries(numberedLogbook(205), 201);
   ASSERT_EQ(entries.size(), 201u);
@@ -363,6 +410,22 @@ TEST_F(LogbookFile, MoreThan201EntriesListOnlyTheTable) {
   EXPECT_EQ(row(8, 1, 5), " 200 ");
   EXPECT_EQ(row(10), std::string(80, ' '));
   EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
+}
+
+// A logbook of any size lists in the same memory and time: the listing reads the entries it
+// shows and the rest of the piece of the file they came in, never the whole file.
+TEST_F(LogbookFile, ABigLogbookIsReadOnlyAsFarAsTheListingShows) {
+  const std::string big = numberedLogbook(20'000);
+  files().put("logbook.lgb", big);
+  startWithTheRadioOn7050Cw();
+  pressScan(scan::kAltD);
+  continueThroughPages(22);
+  EXPECT_EQ(row(8, 1, 5), " 200 ");
+  EXPECT_EQ(row(1, 69, 12), " END OF LOG ");
+  const std::size_t listed = numberedLogbook(201).size();
+  EXPECT_GE(files().charactersRead("logbook.lgb"), listed);
+  EXPECT_LE(files().charactersRead("logbook.lgb"), listed + 64 * 1024);
+  EXPECT_LT(64 * 1024 + listed, big.size()) << "the file is far bigger than what is read";
 }
 
 TEST_F(LogbookFile, AbortingBefore194ShowsNoWarning) {

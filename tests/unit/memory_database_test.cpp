@@ -2,6 +2,8 @@
 // into the radio: keys in, the radio's commands out, the screen read back cell by cell.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/memory_files.hpp"
 
 namespace quorvan::testing {
@@ -294,12 +296,12 @@ TEST_F(MemoryDatabaseTest, ALoadReplacesTheWholeTable) {
   EXPECT_EQ(row(13, 2, 12), "MCHL 00: FT8");
 }
 
-TEST_F(MemoryDatabaseTest, ShortAndOverlongFilesAreReadUpToTheTablesEnd) {
+TEST_F(MemoryDatabaseTest, ShortAndOverlongFilesAreReadUpToTheHundredthChannel) {
   struct Case {
     int lines;
     int commands;
   };
-  const Case cases[] = {{0, 0}, {3, 3}, {101, 101}, {105, 101}};
+  const Case cases[] = {{0, 0}, {3, 3}, {100, 100}, {101, 100}, {105, 100}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     files().put("n.str", fileOfLines(std::vector<std::string>(static_cast<std::size_t>(c.lines),
@@ -318,6 +320,30 @@ TEST_F(MemoryDatabaseTest, ShortAndOverlongFilesAreReadUpToTheTablesEnd) {
     EXPECT_EQ(w[w.size() - 2], "fr0;");
     EXPECT_EQ(w.back(), kPoll);
   }
+}
+
+// A file holds 100 channels; the count of records skipped is out of those, however many lines
+// a damaged file has.
+TEST_F(MemoryDatabaseTest, AFileOfRandomBytesHasAtMostAHundredRecordsSkipped) {
+  std::mt19937 bytes(17);
+  std::string noise;
+  for (int line = 0; line < 150; ++line) {
+    for (int i = 0; i < 40; ++i) {
+      char c = static_cast<char>(bytes() & 0xFF);
+      noise += c == '\n' ? 'x' : c;
+    }
+    noise += "\r\n";
+  }
+  files().put("noise.str", noise);
+  openMenu();
+  type("1");
+  nameFile("noise");
+  const Screen s = screen();
+  EXPECT_EQ(textAndColours(s, 2, 31, " 100 RECORDS SKIPPED ", 15, 4), "ok");
+  EXPECT_EQ(textAndColours(s, 2, 58, " noise.str : CLOSED ", 15, 4), "ok");
+  EXPECT_EQ(writes(), Writes{}) << "no damaged record is sent";
+  type(" ");
+  EXPECT_EQ(writes(), (Writes{"fr0;", kPoll}));
 }
 
 TEST_F(MemoryDatabaseTest, ARecordWithoutLineEndAndBlankPaddedFieldsIsLoaded) {

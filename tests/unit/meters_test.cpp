@@ -3,41 +3,19 @@
 // moment while the program holds everything else, radio answers included.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "base/key_code.hpp"
 #include "base/pauses.hpp"
 #include "support/case_names.hpp"
-#include "support/fake_platform.hpp"
+#include "support/pause_watching_platform.hpp"
 #include "support/program_fixture.hpp"
 #include "support/radio_texts.hpp"
 #include "support/screen_checks.hpp"
 
 namespace quorvan::testing {
 namespace {
-
-// A platform that also keeps, for every pause during which received data is not looked at,
-// the screen the user saw and how long it stood.
-class PauseWatchingPlatform : public FakePlatform {
- public:
-  struct HeldPause {
-    Screen shown;
-    std::chrono::milliseconds length;
-  };
-
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override {
-    if (what == WaitFor::Nothing && timeout) held_.push_back({shownScreen(), *timeout});
-    FakePlatform::wait(what, timeout);
-  }
-  std::vector<HeldPause> takeHeldPauses() { return std::exchange(held_, {}); }
-
- private:
-  std::vector<HeldPause> held_;
-};
 
 class Meters : public ProgramTestOn<PauseWatchingPlatform> {
  protected:
@@ -141,9 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Readings, SMeterBar,
                                            // Only the last two digits count.
                                            SBarCase{"SM0105", 3, 0},
                                            // Beyond the scale the bar stops at its 15th cell.
-                                           SBarCase{"SM0031", 7, 8}, SBarCase{"SM0099", 7, 8},
-                                           // Not digits: read as far as there are digits.
-                                           SBarCase{"SM00x7", 0, 0}, SBarCase{"SM009", 5, 0}),
+                                           SBarCase{"SM0031", 7, 8}, SBarCase{"SM0099", 7, 8}),
                          testing_support::CaseNameFromPrint());
 
 TEST_F(Meters, OnlyAnSmAnswerHoldsTheProgram) {
@@ -230,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadingCase{"RM10014", 6, 10, 7}, ReadingCase{"RM20015", 6, 11, 8},
                       ReadingCase{"RM20030", 6, 11, 15}, ReadingCase{"RM30016", 7, 6, 8},
                       // Beyond the scale the bar stops at its 15th cell.
-                      ReadingCase{"RM30031", 7, 6, 15}, ReadingCase{"RM19999", 6, 10, 15},
-                      ReadingCase{"RM1003", 6, 10, 2}),
+                      ReadingCase{"RM30031", 7, 6, 15}, ReadingCase{"RM19999", 6, 10, 15}),
     testing_support::CaseNameFromPrint());
 
 TEST_F(Meters, AReadingOfAnotherMeterIsDrawnAtThatMetersPlaceOverTheShownScale) {

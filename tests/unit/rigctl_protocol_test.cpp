@@ -34,6 +34,24 @@ TEST(RigctlLines, LinesEndAtLineFeedsWithOrWithoutCarriageReturnsAndMayArriveInP
   EXPECT_EQ(framer.backlog(), 0u);
 }
 
+TEST(RigctlLines, ACarriageReturnAloneEndsALineAsRigctldTakesIt) {
+  LineFramer framer;
+  framer.add("f\rm\r");
+  EXPECT_EQ(linesOf(framer), (std::vector<std::string>{"f", "m"}));
+  framer.add("v\r");  // its LF, if any, comes in the next piece
+  framer.add("\nt\n");
+  EXPECT_EQ(linesOf(framer), (std::vector<std::string>{"v", "t"}));
+  EXPECT_EQ(framer.backlog(), 0u);
+}
+
+TEST(RigctlLines, WhatAClientSentLastIsALineWhenItSendsNoMore) {
+  LineFramer framer;
+  framer.add("F 7100000\nf");
+  EXPECT_EQ(linesOf(framer), std::vector<std::string>{"F 7100000"});
+  framer.endOfInput();
+  EXPECT_EQ(linesOf(framer), std::vector<std::string>{"f"});
+}
+
 TEST(RigctlLines, AnOverlongLineIsReportedOnceAndTheRestOfItIsDropped) {
   LineFramer framer;
   const std::string longLine(LineFramer::kMaxLine + 1, 'F');
@@ -120,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
                   true,
                   '\n'},
         ParseCase{"ShortNameWrittenLong", "\\f", LineFault::UnknownCommand, "f", {}, false, '\n'},
+        ParseCase{"AListingAsksWhatTheRadioOffers",
+                  "M ?",
+                  LineFault::None,
+                  "set_mode",
+                  {"?"},
+                  false,
+                  '\n'},
+        // Only the commands with a listing take "?" in place of their arguments.
+        ParseCase{"AQuestionMarkWhereNothingIsListedIsAnArgumentTooMany",
+                  "f ?",
+                  LineFault::WrongArguments,
+                  "get_freq",
+                  {"?"},
+                  false,
+                  '\n'},
+        ParseCase{"AQuitWithAQuestionMarkIsNoQuit",
+                  "q ?",
+                  LineFault::WrongArguments,
+                  "quit",
+                  {"?"},
+                  false,
+                  '\n'},
         ParseCase{"MissingArgument", "F", LineFault::WrongArguments, "set_freq", {}, false, '\n'},
         ParseCase{"ExtraArgument",
                   "f VFOA",
@@ -133,6 +173,37 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"EscapeSequence", "\x1b[A", LineFault::NotText, "", {}, false, '\n'},
         ParseCase{"HighBytes", "F \xc3\xa9", LineFault::NotText, "", {}, false, '\n'}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.caseName; });
+
+// rigctld's VFO mode: every command that acts on a VFO names it first.
+TEST(RigctlParse, InVfoModeTheFirstArgumentOfAVfoCommandIsItsVfo) {
+  Request request;
+  ASSERT_TRUE(parseRequest("F VFOB 7050000", true, request));
+  EXPECT_EQ(request.fault, LineFault::None);
+  EXPECT_EQ(request.vfo, "VFOB");
+  EXPECT_EQ(request.args, std::vector<std::string>{"7050000"});
+  ASSERT_TRUE(parseRequest("v", true, request));
+  EXPECT_EQ(request.fault, LineFault::None) << "v names no VFO";
+  EXPECT_EQ(request.vfo, "currVFO");
+  ASSERT_TRUE(parseRequest("f", true, request));
+  EXPECT_EQ(request.fault, LineFault::WrongArguments) << "the VFO is missing";
+}
+
+TEST(RigctlReplyForms, InVfoModeTheExtendedHeaderNamesTheVfoAsRigctldWritesIt) {
+  Request request;
+  ASSERT_TRUE(parseRequest("+F VFOB 7050000", true, request));
+  EXPECT_EQ(formatReply(request, Reply{}), "set_freq: VFOB:7050000\nRPRT 0\n");
+  ASSERT_TRUE(parseRequest("+v", true, request));
+  Reply vfo;
+  vfo.values = {"VFOA"};
+  EXPECT_EQ(formatReply(request, vfo), "get_vfo: currVFO\nVFO: VFOA\nRPRT 0\n");
+  ASSERT_TRUE(parseRequest("+\\get_vfo_info VFOB", true, request));
+  EXPECT_EQ(formatReply(request, Reply{}), "get_vfo_info: currVFO VFOB\nRPRT 0\n");
+  // A command there is no such one of stands for the VFO in use too.
+  ASSERT_TRUE(parseRequest("+\\warp_drive 9", true, request));
+  Reply unknown;
+  unknown.code = RigCode::NotImplemented;
+  EXPECT_EQ(formatReply(request, unknown), "warp_drive: currVFO:9\nRPRT -4\n");
+}
 
 TEST(RigctlParse, ABlankLineIsNoRequest) {
   Request request;
@@ -150,6 +221,11 @@ struct ReplyCase {
 Reply values(std::vector<std::string> v) {
   Reply r;
   r.values = std::move(v);
+  return r;
+}
+Reply block(std::string text) {
+  Reply r;
+  r.block = std::move(text);
   return r;
 }
 Reply code(RigCode c) {
@@ -190,10 +266,26 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"BarSeparatedSet", "|M USB 2400", Reply{}, "set_mode: USB 2400|RPRT 0\n"},
         ReplyCase{"CommaSeparatedSplit", ",s", values({"1", "VFOB"}),
                   "get_split_vfo:,Split: 1,TX VFO: VFOB,RPRT 0\n"},
-        ReplyCase{"ExtendedLevelNamesItsArgument", "+l STRENGTH", values({"-6"}),
-                  "get_level: STRENGTH\nLevel Value: -6\nRPRT 0\n"},
+        ReplyCase{"ExtendedLevelNamesItsArgumentAndGivesTheValueBare", "+l STRENGTH",
+                  values({"-6"}), "get_level: STRENGTH\n-6\nRPRT 0\n"},
+        ReplyCase{"ExtendedFunctionValueBare", "+u LOCK", values({"1"}),
+                  "get_func: LOCK\n1\nRPRT 0\n"},
+        ReplyCase{"VfoCheckExtendedHasNoHeaderNorRprt", "+\\chk_vfo", values({"0"}), "ChkVFO: 0\n"},
         ReplyCase{"ExtendedUnknownCommand", "+\\warp_drive", code(RigCode::NotImplemented),
                   "warp_drive:\nRPRT -4\n"},
+        // With a separator other than a line end, rigctld still ends a block, and the values
+        // it writes with a line end of their own, by a line end (rigctld 4.7.2, live).
+        ReplyCase{"SemicolonAfterABlock", ";\\dump_state", block("1\n2003\ndone"),
+                  "dump_state:;1\n2003\ndone\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterAListing", ";M ?", block("AM CW USB"),
+                  "set_mode: ?;AM CW USB\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterTheLockMode", ";\\get_lock_mode", values({"0"}),
+                  "get_lock_mode:;Locked: 0\nRPRT 0\n"},
+        ReplyCase{"SemicolonAfterTheVfoList", ";\\get_vfo_list", values({"VFOA VFOB MEM "}),
+                  "get_vfo_list:;VFOs: VFOA VFOB MEM \nRPRT 0\n"},
+        ReplyCase{"TheModesBlockIsLabelledWhenExtended", "+\\get_modes", block("AM CW"),
+                  "get_modes:\nModes: AM CW\nRPRT 0\n"},
+        ReplyCase{"TheModesBlockIsBarePlainly", "\\get_modes", block("AM CW"), "AM CW\n"},
         ReplyCase{"QuitIsAcknowledgedPlainly", "+q", Reply{}, "RPRT 0\n"},
         ReplyCase{"ARefusedQuitIsAnsweredInTheClientsForm", "+q now",
                   code(RigCode::InvalidArgument), "quit: now\nRPRT -1\n"}),
@@ -286,15 +378,34 @@ void PrintTo(const ViewCase& c, std::ostream* os) {
 
 class RigctlRequests : public ::testing::TestWithParam<ViewCase> {};
 
+// The radio answers as it does to the queries written for each fact: the filters before the
+// IF report, the others on their own.
+void answered(RadioView& view, const std::string& answer) {
+  const std::string head = answer.substr(0, 2);
+  view.written(head == "MR" ? "MR0 00;" : head + ";", kNow);
+  view.hear(answer, kNow);
+}
+
+RadioView viewOf(const testing::IfFields& radio, const std::vector<std::string>& others) {
+  RadioView view;
+  view.written("FL;IF;", kNow);
+  view.hear("FL007009", kNow);
+  view.hear(stored(radio), kNow);
+  for (const std::string& a : others) answered(view, a);
+  return view;
+}
+
+const HubState kUnlocked;
+
 TEST_P(RigctlRequests, AreAnsweredFromTheViewOrBecomeTheRadiosCommands) {
   const ViewCase& c = GetParam();
-  RadioView view;
-  view.hear(stored(c.radio), kNow);
-  for (const std::string& a : c.otherAnswers) view.hear(a, kNow);
+  const RadioView view = viewOf(c.radio, c.otherAnswers);
   Request request;
   ASSERT_TRUE(parseRequest(c.line, request));
-  const Outcome outcome = handleRequest(request, view, kNow);
-  EXPECT_EQ(outcome.waitFor, c.expectedAsk);
+  const Outcome outcome = handleRequest(request, Sight{view, view.epoch(), kNow, kUnlocked});
+  const std::optional<Fact> asked =
+      outcome.needs.empty() ? std::nullopt : std::optional<Fact>(outcome.needs.front());
+  EXPECT_EQ(asked, c.expectedAsk);
   EXPECT_EQ(outcome.radioCommand, c.expectedCommand);
   if (!c.expectedAsk) {
     EXPECT_EQ(formatReply(request, outcome.reply), c.expectedReply);
@@ -318,25 +429,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "USB\n500\n",
                  "",
                  std::nullopt},
-        ViewCase{"ModeBeforeAnyFilterReport",
-                 radioWith([](testing::IfFields& f) { f.mode = '3'; }),
-                 {},
+        ViewCase{"ModeWithTheWideFilters",
+                 radioWith([](testing::IfFields& f) { f.mode = '4'; }),
+                 {"FL002002"},
                  "m",
-                 "CW\n0\n",
+                 "FM\n12000\n",
                  "",
                  std::nullopt},
         ViewCase{"FskIsRtty",
                  radioWith([](testing::IfFields& f) { f.mode = '6'; }),
-                 {},
+                 {"FL010009"},
                  "+m",
-                 "get_mode:\nMode: RTTY\nPassband: 0\nRPRT 0\n",
+                 "get_mode:\nMode: RTTY\nPassband: 270\nRPRT 0\n",
                  "",
                  std::nullopt},
         ViewCase{"TuneHasNoHamlibMode",
                  radioWith([](testing::IfFields& f) { f.mode = '8'; }),
                  {},
                  "m",
-                 "None\n0\n",
+                 "None\n500\n",
                  "",
                  std::nullopt},
         ViewCase{"VfoB",
@@ -456,8 +567,37 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{
             "FrequencyOutsideTheReceiver", {}, {}, "F 144300000", "RPRT -1\n", "", std::nullopt},
         ViewCase{"FrequencyNotANumber", {}, {}, "F 7.05MHz", "RPRT -1\n", "", std::nullopt},
-        ViewCase{"SetMode", {}, {}, "M LSB 2400", "RPRT 0\n", "MD1;", std::nullopt},
-        ViewCase{"SetRttyIsFsk", {}, {}, "M RTTY 0", "RPRT 0\n", "MD6;", std::nullopt},
+        ViewCase{"SetModeSelectsTheNearestFilterAtLeastAsWide",
+                 {},
+                 {},
+                 "M LSB 2400",
+                 "RPRT 0\n",
+                 "MD1;FL007007;",
+                 std::nullopt},
+        ViewCase{"SetModeWithItsUsualPassband",
+                 {},
+                 {},
+                 "M FM 0",
+                 "RPRT 0\n",
+                 "MD4;FL002002;",
+                 std::nullopt},
+        ViewCase{"SetModeForAmsUsualPassband",
+                 {},
+                 {},
+                 "M AM 0",
+                 "RPRT 0\n",
+                 "MD5;FL002005;",
+                 std::nullopt},
+        ViewCase{"SetModeNarrowest", {}, {}, "M CW 250", "RPRT 0\n", "MD3;FL010009;", std::nullopt},
+        ViewCase{"SetModeWiderThanAnyFilter",
+                 {},
+                 {},
+                 "M USB 20000",
+                 "RPRT 0\n",
+                 "MD2;FL002002;",
+                 std::nullopt},
+        ViewCase{"SetModeLeavingTheFilters", {}, {}, "M CW -1", "RPRT 0\n", "MD3;", std::nullopt},
+        ViewCase{"SetRttyIsFsk", {}, {}, "M RTTY 500", "RPRT 0\n", "MD6;FL009009;", std::nullopt},
         ViewCase{"ModeTheRadioLacks", {}, {}, "M PKTUSB 0", "RPRT -11\n", "", std::nullopt},
         ViewCase{"NoSuchMode", {}, {}, "M SSTV 0", "RPRT -1\n", "", std::nullopt},
         ViewCase{"SetVfoB", {}, {}, "V VFOB", "RPRT 0\n", "FR1;", std::nullopt},
@@ -477,12 +617,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "FT1;",
                  std::nullopt},
         ViewCase{"SplitOntoTheReceivingVfo", {}, {}, "S 1 VFOA", "RPRT -9\n", "", std::nullopt},
-        ViewCase{"SplitFrequencyGoesToTheOtherVfo",
+        ViewCase{"SplitFrequencyGoesToTheOtherVfoAndIsAskedBackForItsRow",
                  {},
                  {},
                  "I 14200000",
                  "RPRT 0\n",
-                 "FB00014200000;",
+                 "FB00014200000;FB;",
                  std::nullopt},
         ViewCase{"RitCleared",
                  radioWith([](testing::IfFields& f) { f.offset = "+0500"; }),
@@ -498,9 +638,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "RPRT 0\n",
                  "",
                  std::nullopt},
-        ViewCase{"RitTheRadioCannotSetDirectly", {}, {}, "J 250", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"RitInTenHertzSteps", {}, {}, "J 30", "RPRT 0\n", "RU;RU;RU;", std::nullopt},
+        ViewCase{"RitRoundedToTheRadiosStep",
+                 radioWith([](testing::IfFields& f) { f.offset = "+0050"; }),
+                 {},
+                 "J 24",
+                 "RPRT 0\n",
+                 "RD;RD;RD;",
+                 std::nullopt},
+        ViewCase{"XitClearedWhenThatIsFewerCommands",
+                 radioWith([](testing::IfFields& f) { f.offset = "+0020"; }),
+                 {},
+                 "Z -10",
+                 "RPRT 0\n",
+                 "RC;RD;",
+                 std::nullopt},
+        ViewCase{"OffsetFarAcrossIsClearedFirst",
+                 radioWith([](testing::IfFields& f) { f.offset = "+9000"; }),
+                 {},
+                 "J -30",
+                 "RPRT 0\n",
+                 "RC;RD;RD;RD;",
+                 std::nullopt},
         ViewCase{"RitBeyondItsRange", {}, {}, "J 20000", "RPRT -1\n", "", std::nullopt},
-        ViewCase{"SelectMemoryChannel", {}, {}, "E 7", "RPRT 0\n", "MC 07;", std::nullopt},
+        ViewCase{"SelectMemoryChannelAndAskItsContentsForItsRow",
+                 {},
+                 {},
+                 "E 7",
+                 "RPRT 0\n",
+                 "MC 07;MR0 07;",
+                 std::nullopt},
+        ViewCase{"SelectMemoryChannelOnMemory",
+                 radioWith([](testing::IfFields& f) { f.function = '2'; }),
+                 {},
+                 "E 7",
+                 "RPRT 0\n",
+                 "MC 07;",
+                 std::nullopt},
         ViewCase{"NoSuchMemoryChannel", {}, {}, "E 100", "RPRT -1\n", "", std::nullopt},
         ViewCase{
             "LockOnIsFollowedByItsQuery", {}, {}, "U LOCK 1", "RPRT 0\n", "LK1;LK;", std::nullopt},
@@ -514,14 +688,82 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"NoLevelIsSet", {}, {}, "L AF 0.5", "RPRT -11\n", "", std::nullopt},
         ViewCase{"LevelTheRadioLacks", {}, {}, "l SWR", "RPRT -11\n", "", std::nullopt},
         ViewCase{"VfoCheck", {}, {}, "\\chk_vfo", "0\n", "", std::nullopt},
-        ViewCase{"VfoModeRefused", {}, {}, "\\set_vfo_opt 1", "RPRT -11\n", "", std::nullopt},
-        ViewCase{"TheModeIsNeverLockedAgainstClients",
+        ViewCase{"VfoModeTaken", {}, {}, "\\set_vfo_opt 1", "RPRT 0\n", "", std::nullopt},
+        ViewCase{
+            "LockModeIsFollowedByRprt", {}, {}, "\\get_lock_mode", "0\nRPRT 0\n", "", std::nullopt},
+        ViewCase{"LockModeExtended",
                  {},
                  {},
-                 "\\get_lock_mode",
-                 "0\n",
+                 "+\\get_lock_mode",
+                 "get_lock_mode:\nLocked: 0\nRPRT 0\n",
                  "",
                  std::nullopt},
+        ViewCase{"SplitModeOnTheOtherVfoTheWayTheRadioAllows",
+                 {},
+                 {},
+                 "X USB 2700",
+                 "RPRT 0\n",
+                 "FR1;MD2;IF;FR0;FT1;",
+                 std::nullopt},
+        ViewCase{"SplitModeFromVfoB",
+                 radioWith([](testing::IfFields& f) { f.function = '1'; }),
+                 {},
+                 "X CW 500",
+                 "RPRT 0\n",
+                 "FR0;MD3;IF;FR1;FT0;",
+                 std::nullopt},
+        ViewCase{"SplitModeRefusedWhileTransmitting",
+                 radioWith([](testing::IfFields& f) { f.txRx = '1'; }),
+                 {},
+                 "X USB 2700",
+                 "RPRT -9\n",
+                 "",
+                 std::nullopt},
+        ViewCase{
+            "SplitModeWithoutSplitIsTheModeInUse", {}, {}, "x", "USB\n500\n", "", std::nullopt},
+        ViewCase{"SplitFrequencyAndMode",
+                 {},
+                 {},
+                 "K 14200000 LSB 2400",
+                 "RPRT 0\n",
+                 "FB00014200000;FR1;MD1;IF;FR0;FT1;",
+                 std::nullopt},
+        ViewCase{"SplitModeNotKnownIsReadFromTheOtherVfo",
+                 radioWith([](testing::IfFields& f) { f.split = '1'; }),
+                 {},
+                 "x",
+                 "",
+                 "FR1;IF;FR0;FT1;",
+                 Fact::Status},
+        ViewCase{"ModeListing",
+                 {},
+                 {},
+                 "M ?",
+                 "AM CW USB LSB RTTY FM CWR RTTYR\nRPRT 0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"ReadLevelListing", {}, {}, "l ?", "RAWSTR STRENGTH \n", "", std::nullopt},
+        ViewCase{"SetLevelListing", {}, {}, "L ?", "\nRPRT 0\n", "", std::nullopt},
+        ViewCase{"ReadFunctionListing", {}, {}, "u ?", "AIP LOCK RIT XIT \n", "", std::nullopt},
+        ViewCase{
+            "SetFunctionListing", {}, {}, "U ?", "AIP LOCK RIT XIT \nRPRT 0\n", "", std::nullopt},
+        ViewCase{"VfoList", {}, {}, "\\get_vfo_list", "VFOA VFOB MEM \n", "", std::nullopt},
+        ViewCase{"VfoInfo",
+                 {},
+                 {},
+                 "\\get_vfo_info VFOA",
+                 "14195000\nUSB\n500\n0\n0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{"ModeBandwidths",
+                 {},
+                 {},
+                 "\\get_mode_bandwidths CW",
+                 "Mode=CW\nNormal=2700Hz\nNarrow=500Hz\nWide=0Hz\nRPRT 0\n",
+                 "",
+                 std::nullopt},
+        ViewCase{
+            "StreamsNone", {}, {}, "+\\stream_caps", "stream_caps:\nRPRT 0\n", "", std::nullopt},
         ViewCase{"Information",
                  {},
                  {},
@@ -531,37 +773,85 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         ViewCase{"RawCatIsNotPassedOn", {}, {}, "w FA00007000000;", "RPRT -11\n", "", std::nullopt},
         ViewCase{"UnknownCommand", {}, {}, "X1", "RPRT -4\n", "", std::nullopt},
+        ViewCase{"UnknownCommandIsAnsweredUnlikeRigctld",
+                 {},
+                 {},
+                 "+\\warp",
+                 "warp:\nRPRT -4\n",
+                 "",
+                 std::nullopt},
         ViewCase{"WrongArguments", {}, {}, "F 1 2", "RPRT -1\n", "", std::nullopt}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.caseName; });
 
-TEST(RigctlView, AReportStaysCurrentUntilACommandThatMayChangeTheRadioIsWritten) {
-  RadioView view;
-  view.hear(stored({}), kNow);
-  EXPECT_TRUE(view.current(Fact::Status, kNow + std::chrono::hours(1)));
-  view.written("FL;PT;FS;IF;", kNow);  // the poll batch only asks
-  EXPECT_TRUE(view.current(Fact::Status, kNow));
-  EXPECT_TRUE(view.asked(Fact::Status, kNow));
-  view.written("md2;FL;PT;FS;IF;", kNow);
-  EXPECT_FALSE(view.current(Fact::Status, kNow));
-  EXPECT_TRUE(view.asked(Fact::Status, kNow));  // the batch's own query brings the answer
-  view.hear(stored({}), kNow);
-  EXPECT_TRUE(view.current(Fact::Status, kNow));
-  EXPECT_FALSE(view.asked(Fact::Status, kNow));
+// The view's rules of recency: what a request may be answered from.
+
+Sight sightOf(const RadioView& view, Epoch since) {
+  return Sight{view, since, kNow, kUnlocked};
 }
 
-TEST(RigctlView, TheIfReportTellsTheFrequencyOfTheVfoInUseOnly) {
-  RadioView view;
+TEST(RigctlView, AReportIsKnownUntilACommandThatMayChangeTheRadioIsWritten) {
+  RadioView view = viewOf({}, {});
+  const Epoch before = view.epoch();
+  EXPECT_TRUE(view.knownSince(Fact::Status, before, kNow + std::chrono::hours(1)));
+  view.written("FL;PT;FS;IF;", kNow);  // the poll batch only asks
+  EXPECT_EQ(view.epoch(), before);
+  view.written("md2;FL;PT;FS;IF;", kNow);
+  const Epoch after = view.epoch();
+  EXPECT_FALSE(view.knownSince(Fact::Status, after, kNow));
+  EXPECT_TRUE(view.askedSince(Fact::Status, after, kNow)) << "the batch's own query answers it";
+  view.hear("FL007009", kNow);  // the poll batch's first answer
+  view.hear("FL007009", kNow);  // the second batch's
   view.hear(stored({}), kNow);
-  EXPECT_TRUE(view.current(Fact::VfoA, kNow));
+  EXPECT_TRUE(view.knownSince(Fact::Status, after, kNow));
+  EXPECT_FALSE(view.askedSince(Fact::Status, after, kNow));
+}
+
+// A report the radio sent of itself may describe it before the last command: it does not count
+// for a request that came after that command, however recent it is.
+TEST(RigctlView, AnIfReportIsDatedByTheAnswerBeforeItNotByItsArrival) {
+  RadioView view = viewOf({}, {});
+  view.written("FA00007050000;", kNow);
+  const Epoch afterSet = view.epoch();
+  testing::IfFields tuned;
+  tuned.hz = 7050000;
+  view.hear(stored(tuned), kNow);  // unasked: perhaps from before the set
+  EXPECT_FALSE(view.knownSince(Fact::Status, afterSet, kNow));
+  view.written(queryFor(Fact::Status), kNow);
+  view.hear("FL007009", kNow);
+  view.hear(stored(tuned), kNow);
+  EXPECT_TRUE(view.knownSince(Fact::Status, afterSet, kNow));
+  EXPECT_EQ(view.status()->hertz, 7050000);
+}
+
+// However many commands follow a read's query, the answer to that query answers the read.
+TEST(RigctlView, AnAnswerCountsForTheRequestsThatCameBeforeItsQuery) {
+  RadioView view = viewOf({}, {});
+  view.written("FB;", kNow);
+  const Epoch asked = view.epoch();
+  for (int i = 0; i < 50; ++i) view.written("FA00007050000;MD2;", kNow);
+  view.hear("FB00021074000", kNow);
+  EXPECT_TRUE(view.knownSince(Fact::VfoB, asked, kNow));
+  EXPECT_FALSE(view.knownSince(Fact::VfoB, view.epoch(), kNow));
+}
+
+TEST(RigctlView, TheIfReportTellsTheFrequencyAndModeOfTheVfoInUseOnly) {
+  RadioView view = viewOf({}, {});
+  EXPECT_TRUE(view.knownSince(Fact::VfoA, view.epoch(), kNow));
   EXPECT_EQ(view.text(Fact::VfoA), "00014195000");
   EXPECT_FALSE(view.heard(Fact::VfoB));
+  EXPECT_EQ(view.lastModeOf('0'), '2');
+  EXPECT_EQ(view.lastModeOf('1'), std::nullopt);
   view.written("FR1;", kNow);
+  view.written(queryFor(Fact::Status), kNow);
   testing::IfFields onB;
   onB.function = '1';
   onB.hz = 7000000;
+  onB.mode = '1';
+  view.hear("FL007009", kNow);
   view.hear(stored(onB), kNow);
-  EXPECT_TRUE(view.current(Fact::VfoB, kNow));
-  EXPECT_FALSE(view.current(Fact::VfoA, kNow));  // the write might have changed it
+  EXPECT_TRUE(view.knownSince(Fact::VfoB, view.epoch(), kNow));
+  EXPECT_EQ(view.lastModeOf('1'), '1');
+  EXPECT_FALSE(view.knownSince(Fact::VfoA, view.epoch(), kNow)) << "the write may have changed it";
 }
 
 TEST(RigctlView, AGarbledOrShortIfReportIsNotTaken) {
@@ -570,29 +860,28 @@ TEST(RigctlView, AGarbledOrShortIfReportIsNotTaken) {
   EXPECT_FALSE(view.heard(Fact::Status));
 }
 
-TEST(RigctlView, TheSMeterIsCurrentOnlyForAMoment) {
+TEST(RigctlView, TheSMeterCountsOnlyForAMoment) {
   RadioView view;
-  view.hear("SM0012", kNow);
-  EXPECT_TRUE(view.current(Fact::SMeter, kNow + RadioView::kSMeterCurrentFor));
-  EXPECT_FALSE(view.current(Fact::SMeter,
-                            kNow + RadioView::kSMeterCurrentFor + std::chrono::milliseconds(1)));
+  answered(view, "SM0012");
+  EXPECT_TRUE(view.knownSince(Fact::SMeter, 0, kNow + RadioView::kSMeterCurrentFor));
+  EXPECT_FALSE(view.knownSince(Fact::SMeter, 0,
+                               kNow + RadioView::kSMeterCurrentFor + std::chrono::milliseconds(1)));
 }
 
 TEST(RigctlView, AQueryNotAnsweredInTimeIsTakenAsLost) {
   RadioView view;
   view.written("FB;", kNow);
-  EXPECT_TRUE(view.asked(Fact::VfoB, kNow + std::chrono::milliseconds(1999)));
-  EXPECT_FALSE(view.asked(Fact::VfoB, kNow + RadioView::kQueryLostAfter));
+  EXPECT_TRUE(view.askedSince(Fact::VfoB, 0, kNow + std::chrono::milliseconds(1999)));
+  EXPECT_FALSE(view.askedSince(Fact::VfoB, 0, kNow + RadioView::kQueryLostAfter));
 }
 
 TEST(RigctlView, AStaleReportIsAskedForAgainBeforeASetThatDependsOnIt) {
-  RadioView view;
-  view.hear(stored({}), kNow);
+  RadioView view = viewOf({}, {});
   view.written("FR1;", kNow);
   Request request;
   ASSERT_TRUE(parseRequest("F 7050000", request));
-  const Outcome outcome = handleRequest(request, view, kNow);
-  EXPECT_EQ(outcome.waitFor, Fact::Status);
+  const Outcome outcome = handleRequest(request, sightOf(view, view.epoch()));
+  EXPECT_EQ(outcome.needs, std::vector<Fact>{Fact::Status});
   EXPECT_EQ(outcome.radioCommand, "");
 }
 

@@ -2,6 +2,7 @@
 // their answers and the radio's bytes out, the radio's reports in, the panel read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -82,8 +83,11 @@ class SharedRadio : public ProgramTestOn<SlowLinePlatform> {
   void SetUp() override {
     radio.enableSharing();
     startOnCom1();
+    // The radio answers the start batch: the IF report (the panel wants one first), the
+    // filters, and the poll batch's IF report, which the filters' answer dates.
     radioReports({});
     send("FL007009;");
+    radioAnswersStatus({});
   }
   ClientId connect() {
     const ClientId id = radio.connectClient();
@@ -104,6 +108,8 @@ class SharedRadio : public ProgramTestOn<SlowLinePlatform> {
     if (!at) return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(*at - since);
   }
+  // The radio answers a query for its status ("FL;IF;", or the poll batch's filters and IF).
+  void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
   void later(std::chrono::milliseconds by) {
     radio.advanceClock(by);
     radio.settle();
@@ -139,11 +145,14 @@ TEST_F(SharedRadio, ASetIsOneWholeCommandInAWriteOfItsOwnAndThePanelFollowsTheRe
   EXPECT_EQ(writes(), Writes{"FA00007050000;"});
   radioReports({.hz = 7050000});
   EXPECT_EQ(row(4, 48, 10), "  7.050.00");
-  EXPECT_EQ(ask(client, "f\n"), "7050000\n");
-  EXPECT_EQ(writes(), Writes{});
+  // The report may have left before the set arrived: the read asks, and is answered from that.
+  EXPECT_EQ(ask(client, "f\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.hz = 7050000});
+  EXPECT_EQ(answerOf(client), "7050000\n");
 
   EXPECT_EQ(ask(client, "M CW 500\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"MD3;"});
+  EXPECT_EQ(writes(), Writes{"MD3;FL009009;"});
   radioReports({.hz = 7050000, .mode = '3'});
   EXPECT_EQ(textAndColours(screen(), 4, 72, "CW   ", 13, 0), "ok");
 
@@ -153,24 +162,26 @@ TEST_F(SharedRadio, ASetIsOneWholeCommandInAWriteOfItsOwnAndThePanelFollowsTheRe
   EXPECT_EQ(textAndColours(screen(), 8, 5, "XMIT", 12, 0), "ok");
 }
 
-TEST_F(SharedRadio, AReadAfterASetWaitsForTheRadiosReport) {
+TEST_F(SharedRadio, AReadAfterASetAsksTheRadioAtOnceAndIsAnsweredFromItsAnswer) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "V VFOB\n"), "RPRT 0\n");
   EXPECT_EQ(writes(), Writes{"FR1;"});
-  EXPECT_EQ(ask(client, "v\n"), "") << "the view is not current until the radio reports";
+  EXPECT_EQ(ask(client, "v\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"}) << "asked at once, not after the next key";
   radioReports({.hz = 3573000, .function = '1'});
+  EXPECT_EQ(answerOf(client), "") << "a report of the radio's own may predate the set";
+  radioAnswersStatus({.hz = 3573000, .function = '1'});
   EXPECT_EQ(answerOf(client), "VFOB\n");
-  EXPECT_EQ(writes(), Writes{}) << "the radio's own report answered it";
 }
 
 TEST_F(SharedRadio, ARadioThatDoesNotReportASetIsAskedSoThePanelFollows) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"MC 05;"});
+  EXPECT_EQ(writes(), Writes{"MC 05;MR0 05;"});
   later(999ms);
   EXPECT_EQ(writes(), Writes{});
   later(1ms);
-  EXPECT_EQ(writes(), Writes{"IF;"});
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
   radioReports({.channel = "05", .function = '2'});
   EXPECT_EQ(row(6, 39, 7), "M.CH 05");
 }
@@ -201,12 +212,14 @@ TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
   EXPECT_EQ(ask(client, "f\n"), "14195000\n");
 }
 
-TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAndShownOnThePanel) {
+TEST_F(SharedRadio, TheSMeterReadingIsAnsweredAsItArrivesNotAfterThePanelsBar) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
   EXPECT_EQ(writes(), Writes{"SM;"});
+  const auto arrived = radio.now();
   send("SM0020;");
   EXPECT_EQ(answerOf(client), "20\n");
+  EXPECT_EQ(answeredAfter(client, arrived), 0ms) << "not after the bar's pause on the panel";
 }
 
 TEST_F(SharedRadio, ClientsAreNotHeldUpByAClientThatWaitsForTheRadio) {
@@ -225,8 +238,7 @@ TEST_F(SharedRadio, ThePanelKeepsWorkingWhileAClientWaits) {
   pressScan(scan::kF6);
   EXPECT_EQ(writes(), Writes{"rd;" + kPoll});
   send("FB00014250000;");
-  EXPECT_EQ(answerOf(client), "") << "the key's command may have changed the radio";
-  radioReports({});
+  // The answer to the read's own query, which the radio had before the key's command.
   EXPECT_EQ(answerOf(client), "14250000\n");
 }
 
@@ -271,8 +283,8 @@ TEST_F(SharedRadio, ASetSentDuringAMeterPauseIsWrittenAfterItWithItsClientsLines
   EXPECT_EQ(answeredAfter(reader, arrived), 0ms);
   EXPECT_EQ(answerOf(setter), "RPRT 0\n");
   EXPECT_EQ(answeredAfter(setter, arrived), pauses::kSMeterBar);
-  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
-  radioReports({.hz = 7050000});
+  EXPECT_EQ(writes(), (Writes{"FA00007050000;", "FL;IF;"}));
+  radioAnswersStatus({.hz = 7050000});
   EXPECT_EQ(answerOf(setter), "7050000\n") << "its read waited behind its set";
 }
 
@@ -315,7 +327,7 @@ TEST_F(SharedRadio, AClientsLinesBehindItsSetWaitWhileTheSetLeavesTheLine) {
       "FA00007050000;", [] {}, setter);
   EXPECT_EQ(ask(setter, "F 7050000\nf\n"), "RPRT 0\n");
   EXPECT_EQ(radio.answeredMeanwhile(), "") << "not even its set's own reply yet";
-  radioReports({.hz = 7050000});
+  radioAnswersStatus({.hz = 7050000});
   EXPECT_EQ(answerOf(setter), "7050000\n");
 }
 
@@ -333,18 +345,19 @@ TEST_F(SharedRadio, AClientThatGoesAwayWhileItsSetLeavesTheLineLeavesNothingBehi
   radio.settle();
   EXPECT_EQ(radio.answeredMeanwhile(), "14195000\n");
   EXPECT_EQ(writes(), Writes{"FA00007050000;"});
-  radioReports({.hz = 7050000});
-  EXPECT_EQ(ask(reader, "f\n"), "7050000\n");
+  EXPECT_EQ(ask(reader, "f\n"), "");
+  radioAnswersStatus({.hz = 7050000});
+  EXPECT_EQ(answerOf(reader), "7050000\n");
   EXPECT_EQ(answerOf(setter), "");
 }
 
-TEST_F(SharedRadio, AReadThatNeedsTheRadioDuringAWriteIsAskedOnceTheWriteIsDone) {
+TEST_F(SharedRadio, AReadThatNeedsTheRadioDuringAWriteIsAskedAtOnce) {
   const ClientId client = connect();
   radio.whileWriting(
       kPoll, [&] { radio.clientSends(client, "i\nf\n"); }, client);
   type("k");
   EXPECT_EQ(radio.answeredMeanwhile(), "");
-  EXPECT_EQ(radio.writtenMeanwhile(), Writes{});
+  EXPECT_EQ(radio.writtenMeanwhile(), Writes{"FB;"}) << "not after the panel's next turn";
   EXPECT_EQ(writes(), (Writes{kPoll, "FB;"}));
   send("FB00014250000;");
   EXPECT_EQ(answerOf(client), "14250000\n14195000\n");
@@ -360,6 +373,300 @@ TEST_F(SharedRadio, WhileTheMemoryScreensHoldTheRadioReadsComeFromTheViewAndSets
   type("4");
   EXPECT_EQ(writes(), Writes{kPoll});
   EXPECT_EQ(ask(client, "F 7000000\n"), "RPRT 0\n");
+}
+
+// --- reads beside hostile setters ---------------------------------------------------------
+
+// A set that changes nothing brings no report from the radio: the reads beside it ask the
+// radio themselves and are answered at once from its answer, not after a time-out.
+TEST_F(SharedRadio, ASetTheRadioDoesNotReportOnLeavesNoReadWaiting) {
+  const ClientId setter = connect();
+  const ClientId reader = connect();
+  EXPECT_EQ(ask(setter, "M USB 0\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MD2;FL007007;"});
+  EXPECT_EQ(ask(reader, "f\nm\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({});
+  EXPECT_EQ(answerOf(reader), "14195000\nUSB\n500\n");
+}
+
+// However many sets follow a read's query, the read is answered by the answer to that query.
+TEST_F(SharedRadio, AReaderAmongAFloodOfSetsIsAnsweredByTheAnswerToItsOwnQuery) {
+  std::vector<ClientId> setters;
+  for (int i = 0; i < 8; ++i) setters.push_back(connect());
+  const ClientId reader = connect();
+  for (ClientId c : setters) radio.clientSends(c, "M USB 2400\n");
+  radio.clientSends(reader, "f\n");
+  radio.settle();
+  const Writes first = writes();
+  EXPECT_EQ(std::count(first.begin(), first.end(), "FL;IF;"), 1) << "one query for the reader";
+  for (int round = 0; round < 5; ++round) {
+    for (ClientId c : setters) {
+      radio.clientSends(c, round % 2 == 0 ? "F 7074000\n" : "M USB 2400\n");
+    }
+    radio.settle();
+  }
+  EXPECT_EQ(answerOf(reader), "") << "its answer has not come";
+  radioAnswersStatus({.hz = 7074000});
+  EXPECT_EQ(answerOf(reader), "7074000\n");
+  // The frequency sets wait for the radio to say which VFO is in use after the sets before
+  // them; each of the radio's answers lets every setter on, and each set is answered.
+  for (int turn = 0; turn < 20; ++turn) {
+    const Writes w = writes();
+    const auto queries = std::count(w.begin(), w.end(), "FL;IF;");
+    if (queries == 0) break;
+    for (long q = 0; q < queries; ++q) radioAnswersStatus({.hz = 7074000});
+  }
+  for (ClientId c : setters) {
+    EXPECT_EQ(answerOf(c), "RPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\nRPRT 0\n") << c;
+  }
+}
+
+// --- clients that shut their sending side -------------------------------------------------
+
+struct HalfClosed {
+  std::string caseName;
+  std::string sent;  // then the client sends no more
+  Writes written;
+  std::string radioAnswers;  // the radio's answers to what was written
+  std::string answered;
+};
+
+void PrintTo(const HalfClosed& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class SharedRadioHalfClosed : public SharedRadio,
+                              public ::testing::WithParamInterface<HalfClosed> {};
+
+TEST_P(SharedRadioHalfClosed, GetsEveryAnswerAndEveryCommandCarriedOutBeforeTheClose) {
+  const HalfClosed& c = GetParam();
+  const ClientId client = connect();
+  radio.clientSends(client, c.sent);
+  radio.clientEndsInput(client);
+  radio.settle();
+  for (int i = 0; i < 4 && !radio.clientClosed(client); ++i) {
+    const Writes w = writes();
+    if (w.empty()) break;
+    for (const std::string& text : w)
+      EXPECT_NE(std::find(c.written.begin(), c.written.end(), text), c.written.end()) << text;
+    if (!c.radioAnswers.empty()) send(c.radioAnswers);
+  }
+  EXPECT_EQ(answerOf(client), c.answered);
+  EXPECT_TRUE(radio.clientClosed(client));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, SharedRadioHalfClosed,
+    ::testing::Values(
+        HalfClosed{"AReadThatNeedsTheRadio", "l STRENGTH\n", {"SM;"}, "SM0012;", "-11\n"},
+        HalfClosed{"ASetThenARead",
+                   "F 7100000\nf\n",
+                   {"FA00007100000;", "FL;IF;"},
+                   "FL007009;" + ifAnswer({.hz = 7100000}) + ";",
+                   "RPRT 0\n7100000\n"},
+        HalfClosed{"EveryCommandCarriedOutToTheLast",
+                   "M CW 0\nV VFOB\nV VFOA\n",
+                   {"MD3;FL007007;", "FR1;", "FR0;"},
+                   "",
+                   "RPRT 0\nRPRT 0\nRPRT 0\n"},
+        HalfClosed{"TheLastLineWithoutItsLineEnd", "v", {}, "", "VFOA\n"}),
+    [](const ::testing::TestParamInfo<HalfClosed>& info) { return info.param.caseName; });
+
+TEST_F(SharedRadio, AClientEndingItsLinesWithCarriageReturnsAloneIsAnswered) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "f\r"), "14195000\n");
+  EXPECT_EQ(ask(client, "v\rt\r"), "VFOA\n0\n");
+}
+
+// --- the transmitter a client left keyed ------------------------------------------------
+
+const std::string kReleasedRow =
+    std::string(17, ' ') + " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT " + std::string(17, ' ');
+
+TEST_F(SharedRadio, AClientThatKeyedAndVanishedHasItsKeyReleasedAndThePanelSaysSo) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "T 1\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"TX;"});
+  radioReports({.txRx = '1'});
+  radio.disconnectClient(client);
+  radio.settle();
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(row(25), kReleasedRow);
+  EXPECT_EQ(coloursOfRun(screen(), 25, 18, 46, 15, 4), "ok");
+  later(3000ms);
+  EXPECT_EQ(row(25), std::string(80, ' ')) << "said for a moment";
+}
+
+TEST_F(SharedRadio, AClientThatUnkeyedLeavesNothingToRelease) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "T 1\nT 0\n"), "RPRT 0\nRPRT 0\n");
+  writes();
+  radio.disconnectClient(client);
+  radio.settle();
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(SharedRadio, TheOperatorsKeyIsTheOperatorsAndIsLeftAlone) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "T 1\n"), "RPRT 0\n");
+  writes();
+  radioReports({.txRx = '1'});
+  pressScan(scan::kF10);  // the operator releases it
+  EXPECT_EQ(writes(), Writes{"rx;" + kPoll});
+  radioReports({.txRx = '0'});
+  pressScan(scan::kF10);  // and keys it again: the operator's own key
+  EXPECT_EQ(writes(), Writes{"tx;" + kPoll});
+  radioReports({.txRx = '1'});
+  radio.disconnectClient(client);
+  radio.settle();
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_EQ(row(25), std::string(80, ' '));
+}
+
+TEST_F(SharedRadio, AClientsKeyStandingWhenTheProgramEndsIsReleased) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "T 1\n"), "RPRT 0\n");
+  writes();
+  type("q");
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+TEST_F(SharedRadio, AClientsKeyStandingWhenTheProgramRestartsIsReleased) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "\\set_vfo_opt 1\nT VFOA 1\n"), "RPRT 0\nRPRT 0\n");
+  writes();
+  type("!");
+  EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+// --- what a client changes shows on the panel ---------------------------------------------
+
+TEST_F(SharedRadio, VfoBSetByAClientShowsOnItsRowWhileVfoAIsInUse) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "I 7025000\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"FB00007025000;FB;"});
+  send("FB00007025000;");
+  EXPECT_EQ(textAndColours(screen(), 5, 39, "VFO ", 15, 0), "ok");
+  EXPECT_EQ(textAndColours(screen(), 5, 43, "B  - ", 11, 0), "ok");
+  EXPECT_EQ(textAndColours(screen(), 5, 48, "  7.025.00", 15, 0), "ok");
+  EXPECT_EQ(row(5, 37, 1), " ") << "the marker stays on VFO A";
+  EXPECT_EQ(row(4, 48, 10), " 14.195.00");
+}
+
+TEST_F(SharedRadio, TheMemoryChannelSetByAClientShowsOnItsRowWhileAVfoIsInUse) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MC 05;MR0 05;"});
+  radioReports({.channel = "05"});
+  send("MR0 050002107400030000 ;");
+  EXPECT_EQ(textAndColours(screen(), 6, 39, "M.CH ", 15, 0), "ok");
+  EXPECT_EQ(textAndColours(screen(), 6, 44, "05 -", 11, 0), "ok");
+  EXPECT_EQ(textAndColours(screen(), 6, 48, " 21.074.00", 15, 0), "ok");
+  EXPECT_EQ(textAndColours(screen(), 6, 72, "CW   ", 13, 0), "ok");
+  EXPECT_EQ(row(4, 37, 1), "\x10") << "the marker stays on VFO A";
+}
+
+// --- split mode and VFO mode ---------------------------------------------------------------
+
+TEST_F(SharedRadio, SplitModeIsSetOnTheTransmitVfoAndReadBackAsTheRadioReportsIt) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "X USB 2700\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"FR1;MD2;IF;FR0;FT1;"});
+  // The radio reports VFO B with its new mode while it is selected, then VFO A in split.
+  send("FL007009;" + ifAnswer({.hz = 7050000, .mode = '2', .function = '1'}) + ";");
+  EXPECT_EQ(textAndColours(screen(), 5, 72, "USB  ", 10, 0), "ok");
+  EXPECT_EQ(ask(client, "x\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.split = '1'});
+  EXPECT_EQ(answerOf(client), "USB\n2700\n");
+  EXPECT_EQ(ask(client, "X USB 2700\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{}) << "VFO B holds that mode and split is on";
+}
+
+TEST_F(SharedRadio, InVfoModeAReadOfVfoBAnswersVfoBsFrequency) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "\\set_vfo_opt 1\n\\chk_vfo\n"), "RPRT 0\n1\n");
+  EXPECT_EQ(ask(client, "f VFOB\n"), "");
+  EXPECT_EQ(writes(), Writes{"FB;"});
+  send("FB00007050000;");
+  EXPECT_EQ(answerOf(client), "7050000\n");
+  EXPECT_EQ(ask(client, "f VFOA\n+f currVFO\n"),
+            "14195000\nget_freq: currVFO\nFrequency: 14195000\nRPRT 0\n");
+}
+
+// --- the exchanges of Hamlib's newer clients -------------------------------------------------
+
+// One request of a client library and the lines it then reads: every line it waits for must
+// come, and nothing more (a line too many would be read as the next request's answer).
+struct Exchange {
+  std::string request;
+  int lines;  // -1: up to "done"
+};
+
+// How many lines of the text form the answer the client reads, from its start.
+std::size_t linesRead(const std::string& text, int lines) {
+  if (lines < 0) {
+    const auto done = text.find("\ndone\n");
+    return done == std::string::npos ? std::string::npos : done + 6;
+  }
+  std::size_t at = 0;
+  for (int i = 0; i < lines; ++i) {
+    at = text.find('\n', at);
+    if (at == std::string::npos) return at;
+    ++at;
+  }
+  return at;
+}
+
+void replay(SharedRadio& fixture, ClientId client, const std::vector<Exchange>& exchanges,
+            const std::function<std::string(const std::string&)>& ask) {
+  for (const Exchange& e : exchanges) {
+    const std::string answer = ask(e.request);
+    const std::size_t end = linesRead(answer, e.lines);
+    ASSERT_NE(end, std::string::npos) << e.request << " left the client waiting for a line";
+    EXPECT_EQ(end, answer.size()) << e.request << " answered a line too many: " << answer;
+  }
+  static_cast<void>(fixture);
+  static_cast<void>(client);
+}
+
+// Hamlib 4.6 and later open the connection so (rig_open and netrigctl_open), and the current
+// development version asks for streams after the capability block; then a mode set and PTT, as
+// the live clients send them (tests/rigctl/recorded, replayed whole by rigctl_recorded_test):
+// the library reads the PTT back from what it set, so no read follows the key.
+const std::vector<Exchange> kNewerOpening = {
+    {"\\get_powerstat\n", 1}, {"\\chk_vfo\n", 1}, {"\\dump_state\n", -1},
+    {"+\\stream_caps\n", 2},  {"v\n", 1},         {"f\n", 1},
+    {"\\get_powerstat\n", 1},
+};
+// Every mode set asks for the lock first, reading its value and its RPRT; then PTT.
+const std::vector<Exchange> kNewerModeSetAndPtt = {
+    {"\\get_lock_mode\n", 2},
+    {"M USB 2400\n", 1},
+    {"T 1\n", 1},
+    {"T 0\n", 1},
+};
+
+TEST_F(SharedRadio, ANewerHamlibClientsOpeningModeSetAndPttLeaveNoLineMissing) {
+  const ClientId client = connect();
+  replay(*this, client, kNewerOpening, [&](const std::string& line) { return ask(client, line); });
+  EXPECT_EQ(writes(), Writes{});
+  replay(*this, client, kNewerModeSetAndPtt,
+         [&](const std::string& line) { return ask(client, line); });
+  EXPECT_EQ(writes(), (Writes{"MD2;FL007007;", "TX;", "RX;"}));
+}
+
+TEST_F(SharedRadio, AModeLockedByOneClientIsTakenAndNotCarriedOutForAnother) {
+  const ClientId locker = connect();
+  const ClientId other = connect();
+  EXPECT_EQ(ask(locker, "\\set_lock_mode 1\n"), "RPRT 0\n");
+  EXPECT_EQ(ask(other, "\\get_lock_mode\nM CW 500\n"), "1\nRPRT 0\nRPRT 0\n");
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_EQ(ask(locker, "\\set_lock_mode 0\n"), "RPRT 0\n");
+  EXPECT_EQ(ask(other, "M CW 500\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MD3;FL009009;"});
 }
 
 struct BadInput {
@@ -505,6 +812,7 @@ TEST_F(SharedRadio, AfterARestartClientsAreServedByTheNewRun) {
   type("1");
   writes();
   radioReports({.hz = 3573000});
+  radioAnswersStatus({.hz = 3573000});
   EXPECT_EQ(ask(client, "f\n"), "3573000\n");
 }
 
@@ -519,6 +827,7 @@ TEST_F(SharedRadio, ARestartDropsNoRequestAndCutsNoLineInTwo) {
   type("1");
   writes();
   radioReports({.hz = 3573000});
+  radioAnswersStatus({.hz = 3573000});
   EXPECT_EQ(ask(client, "f\n"), "3573000\n");
 }
 

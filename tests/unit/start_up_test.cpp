@@ -13,9 +13,14 @@ using StartUp = ProgramTest;
 
 const std::string kPortErrorLine =
     " An I/O ERROR was detected in trying to initialize the Comport you selected.";
+const std::string kLinkLostLine =
+    " An I/O ERROR was detected: the link to the Comport you selected was lost.";
 
 bool showsPortError(const Screen& s) {
   return s.rowText(12, 3, 76) == kPortErrorLine;
+}
+bool showsLinkLost(const Screen& s) {
+  return s.rowText(12, 3, 78) == kLinkLostLine + "    ";
 }
 bool showsPortQuestion(const Screen& s) {
   return s.rowText(22, 3, 22) == " Which Comport is your";
@@ -67,16 +72,59 @@ TEST_F(StartUp, TheIntroScreenShowsItsTextsInTheirColours) {
 
 TEST_F(StartUp, OnlyTheKeysOneToFourAnswerThePortQuestion) {
   radio.start();
-  type("5a\r");
+  type("5a\r0 ");
   pressScan(scan::kF1);
-  type("\x1b");
+  pressScan(scan::kAltQ);
   EXPECT_TRUE(showsPortQuestion(screen()));
+  EXPECT_FALSE(radio.ended());
   EXPECT_EQ(radio.openCount(1) + radio.openCount(2), 0);
   EXPECT_TRUE(radio.radioReceived().empty());
 
   type("2");
   EXPECT_EQ(radio.openCount(2), 2);  // once as a test, then as the radio link
   EXPECT_EQ(row(12, 28, 7), "QUORVAN");
+}
+
+struct LeavingKey {
+  const char* name;
+  char key;
+};
+
+void PrintTo(const LeavingKey& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LeavingThePortQuestion : public ProgramTest,
+                               public ::testing::WithParamInterface<LeavingKey> {};
+
+// A new user who does not know the port yet can leave: the program ends without opening one.
+TEST_P(LeavingThePortQuestion, EndsTheProgramWithAClearedGreyOnBlackScreen) {
+  radio.start();
+  radio.press(KeyCode::plain(GetParam().key));
+  radio.settle();
+  ASSERT_TRUE(radio.ended());
+  EXPECT_EQ(radio.exitStatus(), 0);
+  EXPECT_EQ(radio.openCount(1) + radio.openCount(2), 0);
+  EXPECT_TRUE(radio.radioReceived().empty());
+  const Screen s = screen();
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    ASSERT_EQ(coloursOfRun(s, r, 1, 80, 7, 0), "ok") << "row " << r;
+    ASSERT_EQ(s.rowText(r), std::string(80, ' ')) << "row " << r;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LeavingThePortQuestion,
+                         ::testing::Values(LeavingKey{"q", 'q'}, LeavingKey{"Q", 'Q'},
+                                           LeavingKey{"Esc", '\x1b'}, LeavingKey{"CtrlC", '\x03'}),
+                         testing_support::CaseNameFromPrint());
+
+TEST_F(StartUp, QAtThePortQuestionAfterARestartEndsTheProgram) {
+  startOnCom1();
+  type("!");
+  ASSERT_TRUE(showsPortQuestion(screen()));
+  type("q");
+  EXPECT_TRUE(radio.ended());
+  EXPECT_EQ(radio.exitStatus(), 0);
 }
 
 TEST_F(StartUp, KeysTypedBeforeTheQuestionIsShownAreDiscarded) {
@@ -133,6 +181,59 @@ INSTANTIATE_TEST_SUITE_P(
                       PortTrouble{"Com4", "4", false, true, "COM4"},
                       PortTrouble{"DeviceRefused", "1", true, true, "Permission denied"},
                       PortTrouble{"RadioNeverClearToSend", "1", false, false, ""}),
+    testing_support::CaseNameFromPrint());
+
+struct LinkTrouble {
+  const char* name;
+  void (*fail)(FakePlatform& radio);
+  std::string reason;  // expected on row 19
+};
+
+void PrintTo(const LinkTrouble& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LinkLostWhileRunning : public ProgramTest,
+                             public ::testing::WithParamInterface<LinkTrouble> {};
+
+// A link that was up and then dropped was not being initialized: the first line says it was
+// lost; the rest of the screen stands as at start-up, in the same places and colours.
+TEST_P(LinkLostWhileRunning, ShowsThePortErrorScreenSayingTheLinkWasLost) {
+  const LinkTrouble& t = GetParam();
+  startOnCom1();
+  radioReports({});
+  t.fail(radio);
+  type("k");  // the next write goes out after this key
+  const Screen s = screen();
+  ASSERT_FALSE(radio.ended());
+  EXPECT_EQ(textAndColours(s, 12, 3, kLinkLostLine, 15, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 12, 1, "  ", 15, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 12, 77, "    ", 15, 0), "ok");
+  EXPECT_EQ(textAndColours(s, 14, 11,
+                           " Choose alternate Comport and/or check wiring from IF-232C. ", 15, 0),
+            "ok");
+  EXPECT_EQ(textAndColours(s, 16, 23, " Press C to continue or Q to quit. ", 15, 0), "ok");
+  if (!t.reason.empty()) {
+    EXPECT_EQ(textAndColours(s, 19, 2, t.reason, 7, 0), "ok");
+  }
+  type("c");
+  EXPECT_TRUE(showsPortQuestion(screen()));
+  type("3");  // a failure at start-up says so again
+  EXPECT_EQ(screen().rowText(12, 3, 76), kPortErrorLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LinkLostWhileRunning,
+    ::testing::Values(
+        LinkTrouble{"ClearToSendStaysOff", [](FakePlatform& r) { r.setClearToSend(false); }, ""},
+        LinkTrouble{"HangUp", [](FakePlatform& r) { r.hangUp("/dev/ttyUSB0: unplugged"); },
+                    " /dev/ttyUSB0: unplugged "},
+        LinkTrouble{"ReadsFail",
+                    [](FakePlatform& r) {
+                      r.setReadsFail(true);
+                      r.radioSends("FS0;");
+                    },
+                    ""}),
     testing_support::CaseNameFromPrint());
 
 TEST_F(StartUp, ALongReasonIsWrappedOntoTheNextRowsAndNothingIsCut) {
@@ -207,7 +308,7 @@ TEST_F(StartUp, ATimeOutLaterInTheRunAlsoShowsThePortErrorScreen) {
   radioReports({});
   radio.setClearToSend(false);
   type("k");
-  EXPECT_TRUE(showsPortError(screen()));
+  EXPECT_TRUE(showsLinkLost(screen()));
 }
 
 TEST_F(StartUp, AnswersQueuedBehindAFailedAskForTheStatusStayOffThePortErrorScreen) {
@@ -218,7 +319,7 @@ TEST_F(StartUp, AnswersQueuedBehindAFailedAskForTheStatusStayOffThePortErrorScre
   send("FL007009;PT05;");
   ASSERT_FALSE(radio.ended());
   const Screen s = screen();
-  EXPECT_TRUE(showsPortError(s));
+  EXPECT_TRUE(showsLinkLost(s));
   EXPECT_EQ(coloursOfRun(s, 13, 1, 80, 15, 0), "ok") << "no radio field is painted over it";
   EXPECT_EQ(s.rowText(13), std::string(80, ' '));
   radio.setClearToSend(true);
@@ -231,7 +332,7 @@ TEST_F(StartUp, ContinuingAfterALaterTimeOutStartsAfreshWithoutTheRadiosEarlierR
   radioReports({.txRx = '0'});
   radio.setClearToSend(false);
   type("k");
-  ASSERT_TRUE(showsPortError(screen()));
+  ASSERT_TRUE(showsLinkLost(screen()));
   radio.setClearToSend(true);
   type("c");
   EXPECT_TRUE(showsPortQuestion(screen()));
@@ -265,7 +366,7 @@ TEST_F(StartUp, AFailureWhileAnotherIsRoutedIsRoutedInItsTurn) {
   radio.setReadsFail(true);
   send("FS0;");
   EXPECT_FALSE(radio.ended());
-  EXPECT_TRUE(showsPortError(screen())) << row(12);
+  EXPECT_TRUE(showsLinkLost(screen())) << row(12);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(Display, AnEmptyMemoryChannelShowsThePlaceholderAndNoTone) {
 
 TEST_F(Display, AMemoryChannelWithToneShowsToneAndPlFrequency) {
   startOnCom1();
-  radioReports({.hz = 145500000 % 100000000,
+  radioReports({.hz = 29620000,
                 .channel = "10",
                 .mode = '4',
                 .function = '2',

@@ -209,7 +209,7 @@ TEST_F(SystemActions, TheShellGetsACleanScreenWithTheWayBack) {
   press(KeyCode::extended(scan::kAltS));
   ASSERT_EQ(radio.shellRuns(), 1);
   const Screen left = radio.screenForShell();
-  const std::string line = "Enter 'EXIT' to return to QUORVAN";
+  const std::string line = "Enter 'exit' to return to QUORVAN";
   EXPECT_EQ(textAndColours(left, 2, 1, line, 15, 0), "ok");
   for (int row = 1; row <= 25; ++row) {
     const int from = row == 2 ? static_cast<int>(line.size()) + 1 : 1;

@@ -21,10 +21,11 @@ int main(int argc, char** argv) {
       std::cout << quorvan::sim::simUsage(program);
       return 0;
     case SimCommandLine::Action::Version:
-      std::cout << "ts450-sim " << QUORVAN_VERSION << '\n';
+      std::cout << quorvan::sim::simVersionText(program);
       return 0;
     case SimCommandLine::Action::Mistake:
-      std::cerr << program << ": " << line.mistake << '\n' << quorvan::sim::simUsage(program);
+      // One line that names the mistake and one that points to --help.
+      std::cerr << program << ": " << line.mistake << "\nTry '" << program << " --help'.\n";
       return 2;
     case SimCommandLine::Action::Serve:
       break;

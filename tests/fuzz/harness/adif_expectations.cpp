@@ -2,6 +2,8 @@
 #include "harness/adif_expectations.hpp"
 
 #include "harness/fuzz_check.hpp"
+#include "logbook/logbook_lines.hpp"
+#include "support/adx_reader.hpp"
 
 namespace quorvan::fuzz {
 
@@ -12,6 +14,7 @@ namespace {
 struct Contact {
   int number = 0;  // the line's number in the file, from 1
   std::vector<std::string_view> fields;
+  bool tooLong = false;  // longer than the reader keeps of a line
 };
 
 bool holdsOnlyBlanks(std::string_view line) {
@@ -30,7 +33,7 @@ std::vector<Contact> contactsOf(std::string_view text) {
     if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
     text.remove_prefix(next);
     if (holdsOnlyBlanks(line)) continue;
-    Contact contact{number, {}};
+    Contact contact{number, {}, line.size() > kLongestLogbookLine};
     std::size_t start = 0;
     for (;;) {
       const std::size_t comma = line.find(',', start);
@@ -140,7 +143,7 @@ bool holdsControlCharacters(std::string_view text) {
 // The record a contact must give, or none for a damaged line.
 std::optional<AdifFields> recordOf(const Contact& contact, const UtcOf& utcOf) {
   const auto& f = contact.fields;
-  if (f.size() != 7 || f[0].empty()) return std::nullopt;
+  if (contact.tooLong || f.size() != 7 || f[0].empty()) return std::nullopt;
   for (const std::string_view field : f) {
     if (holdsControlCharacters(field)) return std::nullopt;
   }
@@ -191,9 +194,24 @@ ExpectedExport expectedExport(std::string_view logbookText, const UtcOf& utcOf) 
   return expected;
 }
 
-std::variant<testing::AdifFile, std::string> readExportStrictly(std::string_view text) {
+bool isAscii(std::string_view text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+std::variant<testing::AdifFile, std::string> readAdiStrictly(std::string_view text) {
   try {
-    return testing::readAdifStrictly(text, true);
+    return testing::readAdifStrictly(text);
+  } catch (const testing::AdifError& error) {
+    return std::string(error.what());
+  }
+}
+
+std::variant<testing::AdifFile, std::string> readAdxExportStrictly(std::string_view text) {
+  try {
+    return testing::readAdxStrictly(text);
   } catch (const testing::AdifError& error) {
     return std::string(error.what());
   }

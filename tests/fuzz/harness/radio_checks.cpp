@@ -5,6 +5,7 @@
 #include <string>
 
 #include "harness/fuzz_check.hpp"
+#include "protocol/answer_layouts.hpp"
 
 namespace quorvan::fuzz {
 
@@ -94,6 +95,18 @@ void checkOnlyPanelFieldsChanged(const Screen& before, const Screen& after) {
       }
       col = last + 1;
     }
+  }
+}
+
+void checkKeptAnswersHaveTheRadiosLayout(const AnswerStore& answers) {
+  for (const std::string_view head : AnswerStore::kHeads) {
+    std::string kept = answers.slot(*AnswerStore::headOf(head));
+    if (kept.empty()) continue;
+    for (char& c : kept) {
+      if (c == '*') c = ' ';  // kept with "*" for each blank
+    }
+    check(hasRadioLayout(kept), "only answers in the radio's own layout are kept",
+          [&] { return printable(kept); });
   }
 }
 

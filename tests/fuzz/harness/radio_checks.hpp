@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "protocol/answer_store.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan::fuzz {
@@ -24,5 +25,9 @@ bool answersMayPaint(int row, int col);
 
 // Every cell that differs between the two screens is one that answers may paint.
 void checkOnlyPanelFieldsChanged(const Screen& before, const Screen& after);
+
+// Every answer kept is one the radio gives in that shape (or none has come under its head):
+// whatever the line brought, nothing else is believed.
+void checkKeptAnswersHaveTheRadiosLayout(const AnswerStore& answers);
 
 }  // namespace quorvan::fuzz

@@ -13,89 +13,121 @@ namespace quorvan::fuzz {
 namespace {
 
 // The commands of Hamlib's rigctl protocol: short name (0: none), long name, and for the reads
-// the server answers, how many values a plain answer has (-1: lines up to "done").
+// the server answers, how many values a plain answer has; whether it takes a VFO in VFO mode,
+// how its plain answer ends, and what "?" as its one argument lists.
+using Plain = RigctlClientModel::Plain;
+enum class Lists : unsigned char {
+  Nothing,        // "?" is an argument like any other
+  Line,           // one line, the names of what the radio offers
+  LineThenRprt,   // that line, then "RPRT 0"
+  EmptyThenRprt,  // a line that may be empty (nothing to offer), then "RPRT 0"
+};
 struct Command {
   char shortName;
   std::string_view longName;
   int values;
+  unsigned flags;
+  Plain plain = Plain::Values;
+  Lists lists = Lists::Nothing;
 };
+// The flags of a command.
+constexpr unsigned kTakesVfo = 1;  // in VFO mode its first argument names the VFO
+constexpr unsigned kBare = 2;      // the extended answer gives the values without labels
+constexpr unsigned kThenRprt = 4;  // "RPRT 0" follows the plain values
+constexpr unsigned kOwnLine = 8;   // the extended answer's values end their own line
+constexpr unsigned kBlock = 16;    // a block: the extended answer's lines are free up to RPRT
 
-constexpr std::array<Command, 75> kCommands = {{
-    {'F', "set_freq", 0},
-    {'f', "get_freq", 1},
-    {'M', "set_mode", 0},
-    {'m', "get_mode", 2},
-    {'V', "set_vfo", 0},
-    {'v', "get_vfo", 1},
-    {'T', "set_ptt", 0},
-    {'t', "get_ptt", 1},
-    {'S', "set_split_vfo", 0},
-    {'s', "get_split_vfo", 2},
-    {'I', "set_split_freq", 0},
-    {'i', "get_split_freq", 1},
-    {'J', "set_rit", 0},
-    {'j', "get_rit", 1},
-    {'Z', "set_xit", 0},
-    {'z', "get_xit", 1},
-    {'E', "set_mem", 0},
-    {'e', "get_mem", 1},
-    {'L', "set_level", 0},
-    {'l', "get_level", 1},
-    {'U', "set_func", 0},
-    {'u', "get_func", 1},
-    {'G', "vfo_op", 0},
-    {'_', "get_info", 1},
-    {0, "get_powerstat", 1},
-    {0, "chk_vfo", 1},
-    {0, "dump_state", -1},
-    {0, "set_vfo_opt", 0},
-    {0, "get_lock_mode", 1},
-    {0, "set_lock_mode", 0},
-    {'q', "quit", 0},
-    {'Q', "quit", 0},
-    {'X', "set_split_mode", 0},
-    {'x', "get_split_mode", 0},
-    {'K', "set_split_freq_mode", 0},
-    {'k', "get_split_freq_mode", 0},
-    {'N', "set_ts", 0},
-    {'n', "get_ts", 0},
-    {'P', "set_parm", 0},
-    {'p', "get_parm", 0},
-    {'B', "set_bank", 0},
-    {'g', "scan", 0},
-    {'H', "set_channel", 0},
-    {'h', "get_channel", 0},
-    {'A', "set_trn", 0},
-    {'a', "get_trn", 0},
-    {'R', "set_rptr_shift", 0},
-    {'r', "get_rptr_shift", 0},
-    {'O', "set_rptr_offs", 0},
-    {'o', "get_rptr_offs", 0},
-    {'C', "set_ctcss_tone", 0},
-    {'c', "get_ctcss_tone", 0},
-    {'D', "set_dcs_code", 0},
-    {'d', "get_dcs_code", 0},
-    {'Y', "set_ant", 0},
-    {'y', "get_ant", 0},
-    {'*', "reset", 0},
-    {'b', "send_morse", 0},
-    {'w', "send_cmd", 0},
-    {'W', "send_cmd_rx", 0},
-    {'1', "dump_caps", 0},
-    {'3', "dump_conf", 0},
-    {'2', "power2mW", 0},
-    {'4', "mW2power", 0},
-    {0, "set_powerstat", 0},
-    {0, "get_dcd", 0},
-    {0, "send_dtmf", 0},
-    {0, "recv_dtmf", 0},
-    {0, "set_ctcss_sql", 0},
-    {0, "get_ctcss_sql", 0},
-    {0, "get_vfo_info", 0},
-    {0, "get_rig_info", 0},
-    {0, "get_clock", 0},
-    {0, "set_clock", 0},
-    {0, "send_voice_mem", 0},
+constexpr std::array<Command, 89> kCommands = {{
+    {'F', "set_freq", 0, kTakesVfo},
+    {'f', "get_freq", 1, kTakesVfo},
+    {'M', "set_mode", 0, kTakesVfo, Plain::Values, Lists::LineThenRprt},
+    {'m', "get_mode", 2, kTakesVfo},
+    {'V', "set_vfo", 0, 0, Plain::Values, Lists::LineThenRprt},
+    {'v', "get_vfo", 1, 0},
+    {'T', "set_ptt", 0, kTakesVfo},
+    {'t', "get_ptt", 1, kTakesVfo},
+    {'S', "set_split_vfo", 0, kTakesVfo},
+    {'s', "get_split_vfo", 2, kTakesVfo},
+    {'I', "set_split_freq", 0, kTakesVfo},
+    {'i', "get_split_freq", 1, kTakesVfo},
+    {'X', "set_split_mode", 0, kTakesVfo, Plain::Values, Lists::LineThenRprt},
+    {'x', "get_split_mode", 2, kTakesVfo},
+    {'K', "set_split_freq_mode", 0, kTakesVfo, Plain::Values, Lists::LineThenRprt},
+    {'k', "get_split_freq_mode", 3, kTakesVfo},
+    {'J', "set_rit", 0, kTakesVfo},
+    {'j', "get_rit", 1, kTakesVfo},
+    {'Z', "set_xit", 0, kTakesVfo},
+    {'z', "get_xit", 1, kTakesVfo},
+    {'E', "set_mem", 0, kTakesVfo},
+    {'e', "get_mem", 1, kTakesVfo},
+    {'L', "set_level", 0, kTakesVfo, Plain::Values, Lists::EmptyThenRprt},
+    {'l', "get_level", 1, kTakesVfo | kBare, Plain::Values, Lists::Line},
+    {'U', "set_func", 0, kTakesVfo, Plain::Values, Lists::LineThenRprt},
+    {'u', "get_func", 1, kTakesVfo | kBare, Plain::Values, Lists::Line},
+    {'G', "vfo_op", 0, kTakesVfo, Plain::Values, Lists::LineThenRprt},
+    {'_', "get_info", 1, 0},
+    {0, "get_powerstat", 1, 0},
+    {0, "chk_vfo", 1, 0},
+    {0, "dump_state", 0, kBlock, Plain::UpToDone},
+    {'1', "dump_caps", 0, kBlock, Plain::UpToRprt},
+    {0, "set_vfo_opt", 0, 0},
+    {0, "get_lock_mode", 1, kThenRprt | kOwnLine},
+    {0, "set_lock_mode", 0, 0},
+    {0, "get_vfo_info", 5, 0, Plain::Values, Lists::Line},
+    {0, "get_vfo_list", 1, kOwnLine},
+    {0, "get_rig_info", 0, kBlock, Plain::UpToBlank},
+    // The mode names, "Bandwidths:", and a line for each of the radio's eight modes.
+    {0, "get_modes", 10, kBlock},
+    {0, "get_mode_bandwidths", 0, kBlock, Plain::UpToRprt},
+    {0, "stream_caps", 0, 0},
+    {'q', "quit", 0, 0},
+    {'Q', "quit", 0, 0},
+    {'N', "set_ts", 0, 0},
+    {'n', "get_ts", 0, 0},
+    {'P', "set_parm", 0, 0},
+    {'p', "get_parm", 0, 0},
+    {'B', "set_bank", 0, 0},
+    {'g', "scan", 0, 0},
+    {'H', "set_channel", 0, 0},
+    {'h', "get_channel", 0, 0},
+    {'A', "set_trn", 0, 0},
+    {'a', "get_trn", 0, 0},
+    {'R', "set_rptr_shift", 0, 0},
+    {'r', "get_rptr_shift", 0, 0},
+    {'O', "set_rptr_offs", 0, 0},
+    {'o', "get_rptr_offs", 0, 0},
+    {'C', "set_ctcss_tone", 0, 0},
+    {'c', "get_ctcss_tone", 0, 0},
+    {'D', "set_dcs_code", 0, 0},
+    {'d', "get_dcs_code", 0, 0},
+    {'Y', "set_ant", 0, 0},
+    {'y', "get_ant", 0, 0},
+    {'*', "reset", 0, 0},
+    {'b', "send_morse", 0, 0},
+    {'w', "send_cmd", 0, 0},
+    {'W', "send_cmd_rx", 0, 0},
+    {'3', "dump_conf", 0, 0},
+    {'2', "power2mW", 0, 0},
+    {'4', "mW2power", 0, 0},
+    {0, "set_powerstat", 0, 0},
+    {0, "get_dcd", 0, 0},
+    {0, "send_dtmf", 0, 0},
+    {0, "recv_dtmf", 0, 0},
+    {0, "set_ctcss_sql", 0, 0},
+    {0, "get_ctcss_sql", 0, 0},
+    {0, "set_dcs_sql", 0, 0},
+    {0, "get_dcs_sql", 0, 0},
+    {0, "get_clock", 0, 0},
+    {0, "set_clock", 0, 0},
+    {0, "send_voice_mem", 0, 0},
+    {0, "stop_morse", 0, 0},
+    {0, "wait_morse", 0, 0},
+    {0, "stop_voice_mem", 0, 0},
+    {0, "send_raw", 0, 0},
+    {0, "set_conf", 0, 0},
+    {0, "get_conf", 0, 0},
+    {0, "stream_open", 0, 0},
+    {0, "stream_list", 0, 0},
 }};
 
 const Command* commandNamed(std::string_view word) {
@@ -149,6 +181,21 @@ bool isValueText(std::string_view value) {
   return !value.empty() && isText(value) && !value.starts_with("RPRT");
 }
 
+// The setting a "\set_vfo_opt" argument asks for: 0 or 1 written as a whole number (a sign
+// allowed, "+" too), or none for anything else, which the server refuses.
+std::optional<bool> vfoOption(std::string_view arg) {
+  if (arg.starts_with('+')) arg.remove_prefix(1);
+  if (arg.starts_with('-')) arg.remove_prefix(1);
+  if (arg.empty() ||
+      !std::all_of(arg.begin(), arg.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const std::size_t first = arg.find_first_not_of('0');
+  if (first == std::string_view::npos) return false;
+  if (arg.substr(first) == "1") return true;
+  return std::nullopt;
+}
+
 }  // namespace
 
 void RigctlClientModel::wrong(std::string_view promise, std::string_view detail) const {
@@ -167,8 +214,11 @@ void RigctlClientModel::expect(Due due) {
 
 void RigctlClientModel::taken(std::string_view bytes) {
   while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    const std::string_view piece = bytes.substr(0, lf);
+    // An LF right after a CR ends the same line.
+    if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
+    afterCr_ = false;
+    const std::size_t end = bytes.find_first_of("\r\n");
+    const std::string_view piece = bytes.substr(0, end);
     if (!skipping_) {
       if (partial_.size() + piece.size() > kMaxLine) {
         partial_.clear();
@@ -183,17 +233,30 @@ void RigctlClientModel::taken(std::string_view bytes) {
         partial_ += piece;
       }
     }
-    if (lf == std::string_view::npos) return;
+    if (end == std::string_view::npos) return;
+    afterCr_ = bytes[end] == '\r';
     if (skipping_) {
       skipping_ = false;
     } else {
       std::string line = std::move(partial_);
       partial_.clear();
-      if (line.ends_with('\r')) line.pop_back();
       lineArrived(line);
     }
-    bytes.remove_prefix(lf + 1);
+    bytes.remove_prefix(end + 1);
   }
+}
+
+void RigctlClientModel::inputEnded() {
+  // What was arriving is a line of its own (the rest of an overlong one, nothing).
+  if (!skipping_ && !partial_.empty()) {
+    std::string line = std::move(partial_);
+    partial_.clear();
+    lineArrived(line);
+  }
+  partial_.clear();
+  skipping_ = false;
+  afterCr_ = false;
+  inputEnded_ = true;
 }
 
 void RigctlClientModel::lineArrived(std::string_view line) {
@@ -227,16 +290,48 @@ void RigctlClientModel::lineArrived(std::string_view line) {
       firstArg = 2;
     }
   }
-  for (std::size_t i = firstArg; i < words.size(); ++i) due.args += " " + std::string(words[i]);
+  std::vector<std::string_view> args(words.begin() + static_cast<long>(firstArg), words.end());
   const Command* command = word.empty() ? nullptr : commandNamed(word);
-  const bool noArgs = firstArg == words.size();
+  // In VFO mode a command that takes a VFO names it first; the others stand for the VFO in use.
+  std::string_view vfo = "currVFO";
+  if (vfoMode_ && command != nullptr && (command->flags & kTakesVfo) != 0 && !args.empty()) {
+    vfo = args.front();
+    args.erase(args.begin());
+  }
+  const std::string name(command != nullptr       ? command->longName
+                         : word.starts_with('\\') ? word.substr(1)
+                                                  : word);
+  due.header = name + ":";
+  if (vfoMode_) due.header += " " + std::string(vfo);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool colon = i == 0 && vfoMode_ && name != "get_vfo_info";
+    due.header += (colon ? ":" : " ") + std::string(args[i]);
+  }
   if (command == nullptr) {
     due.mustFail = true;  // no such command
-    due.header = std::string(word.starts_with('\\') ? word.substr(1) : word) + ":" + due.args;
-  } else {
-    due.quit = command->longName == "quit" && noArgs;
-    due.values = command->values;
-    due.header = std::string(command->longName) + ":" + due.args;
+    expect(std::move(due));
+    return;
+  }
+  due.quit = command->longName == "quit" && args.empty();
+  due.values = command->values;
+  due.plain = command->plain;
+  due.block = (command->flags & kBlock) != 0;
+  due.bare = (command->flags & kBare) != 0;
+  due.thenRprt = (command->flags & kThenRprt) != 0;
+  due.ownLine = (command->flags & kOwnLine) != 0;
+  due.checkVfo = command->longName == "chk_vfo";
+  if (command->lists != Lists::Nothing && args.size() == 1 && args.front() == "?") {
+    // A listing: one line of names, and "RPRT 0" after it for the sets.
+    due.values = 1;
+    due.plain = Plain::Values;
+    due.block = true;
+    due.bare = false;
+    due.ownLine = false;
+    due.emptyValue = command->lists == Lists::EmptyThenRprt;
+    due.thenRprt = command->lists != Lists::Line;
+  }
+  if (command->longName == "set_vfo_opt" && args.size() == 1) {
+    if (const auto on = vfoOption(args.front())) vfoMode_ = *on;
   }
   expect(std::move(due));
 }
@@ -294,23 +389,51 @@ bool RigctlClientModel::readPlain(const Due& due, std::size_t& end) {
     end = first + 1;
     return true;
   }
-  if (due.mustFail || due.quit || due.values == 0) {
+  if (due.mustFail || due.quit || (due.values == 0 && due.plain == Plain::Values)) {
     wrong("a request that reads nothing is answered \"RPRT n\", with a known code",
           "\"" + printable(due.request) + "\" was answered \"" + printable(line) + "\"");
   }
-  if (due.values == kBlock) {
-    const std::size_t done = received_.find("\ndone\n");
-    if (done == std::string::npos) return false;
-    end = done + 6;
-    return true;
+  switch (due.plain) {
+    case Plain::UpToDone: {
+      const std::size_t done = received_.find("\ndone\n");
+      if (done == std::string::npos) return false;
+      end = done + 6;
+      return true;
+    }
+    case Plain::UpToBlank: {
+      const std::size_t blank = received_.find("\n\n");
+      if (blank == std::string::npos) return false;
+      end = blank + 2;
+      return true;
+    }
+    case Plain::UpToRprt:
+      for (std::size_t at = first + 1;;) {
+        const std::size_t lf = received_.find('\n', at);
+        if (lf == std::string::npos) return false;
+        if (rprtCode(std::string_view(received_).substr(at, lf - at))) {
+          end = lf + 1;
+          return true;
+        }
+        at = lf + 1;
+      }
+    case Plain::Values:
+      break;
   }
   std::size_t at = 0;
   for (int i = 0; i < due.values; ++i) {
     const std::size_t lf = received_.find('\n', at);
     if (lf == std::string::npos) return false;
     const std::string_view value = std::string_view(received_).substr(at, lf - at);
-    if (!isValueText(value)) {
+    if (!isValueText(value) && !(due.emptyValue && value.empty())) {
       wrong("a plain answer is the read's values, one a line", exchange(due, lf));
+    }
+    at = lf + 1;
+  }
+  if (due.thenRprt) {
+    const std::size_t lf = received_.find('\n', at);
+    if (lf == std::string::npos) return false;
+    if (std::string_view(received_).substr(at, lf - at) != "RPRT 0") {
+      wrong("rigctld's RPRT 0 follows this read's value", exchange(due, lf));
     }
     at = lf + 1;
   }
@@ -319,6 +442,17 @@ bool RigctlClientModel::readPlain(const Due& due, std::size_t& end) {
 }
 
 bool RigctlClientModel::readExtended(const Due& due, std::size_t& end) {
+  if (due.checkVfo) {
+    // "ChkVFO: 0": no header and no RPRT record, as rigctld; a refusal is its RPRT alone.
+    const std::size_t lf = received_.find('\n');
+    if (lf == std::string::npos) return false;
+    const std::string_view line = std::string_view(received_).substr(0, lf);
+    if (!line.starts_with("ChkVFO: ") && !rprtCode(line)) {
+      wrong("\\chk_vfo is answered with its labelled value", exchange(due, lf));
+    }
+    end = lf + 1;
+    return true;
+  }
   const std::string head = due.header + due.separator;
   const std::string_view got = std::string_view(received_).substr(0, head.size());
   if (!std::string_view(head).starts_with(got)) {
@@ -340,34 +474,41 @@ bool RigctlClientModel::readExtended(const Due& due, std::size_t& end) {
         lastSeparator == std::string_view::npos ? line : line.substr(lastSeparator + 1);
     const auto code = rprtCode(last);
     if (!code) {
-      // Only the lines of a \dump_state block, or "+" records, come before the last one.
-      if (due.values != kBlock && due.separator != '\n') {
+      // Only the lines of a block, a value on a line of its own, or "+" records come before the
+      // last one.
+      if (!due.block && !due.ownLine && due.separator != '\n') {
         wrong("an extended answer ends with its \"RPRT n\" record and a line end",
               exchange(due, at));
       }
-      if (due.values != kBlock && line.find(": ") == std::string_view::npos) {
+      if (!due.block && !due.bare && line.find(": ") == std::string_view::npos) {
         wrong("an extended answer labels each value", exchange(due, at));
       }
       ++records;
       continue;
     }
-    if (due.values != kBlock && due.separator != '\n' && lastSeparator != std::string_view::npos) {
+    if ((due.block || due.ownLine) && lastSeparator != std::string_view::npos) {
+      wrong(
+          "a block, and a value rigctld writes on a line of its own, end their line before the "
+          "\"RPRT n\"",
+          exchange(due, at));
+    }
+    if (!due.block && due.separator != '\n' && lastSeparator != std::string_view::npos) {
       // Between the head and the RPRT record: the labelled values.
       std::string_view values = line.substr(0, lastSeparator);
       for (std::size_t i = 0; i <= values.size();) {
         const std::size_t next = std::min(values.find(due.separator, i), values.size());
         const std::string_view value = values.substr(i, next - i);
-        if (value.find(": ") == std::string_view::npos) {
+        if (!due.bare && value.find(": ") == std::string_view::npos) {
           wrong("an extended answer labels each value", exchange(due, at));
         }
         ++records;
         i = next + 1;
       }
     }
-    if (*code == 0 && due.values != kBlock && records != due.values) {
+    if (*code == 0 && !due.block && records != due.values) {
       wrong("an extended answer carries each of the read's values", exchange(due, at));
     }
-    if (*code != 0 && records != 0 && due.values != kBlock) {
+    if (*code != 0 && records != 0 && !due.block) {
       wrong("a failed request's extended answer carries no values", exchange(due, at));
     }
     if (due.mustFail && *code == 0) {

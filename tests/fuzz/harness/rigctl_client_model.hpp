@@ -1,15 +1,21 @@
 // One client of the shared radio port followed from the outside, by Hamlib's rigctl protocol
-// and apart from the server's code: the request lines it has sent (cut at LF, a CR before the
-// LF dropped, a line past the bound reported once as overlong as soon as it passes it), the
-// answer each is due in the form it asked for, and the answers it received, read one by one
-// against them. A broken promise aborts, as in every target.
+// and apart from the server's code: the request lines it has sent (cut at LF, CR LF or CR, a line
+// past the bound reported once as overlong as soon as it passes it, the last line whole when the
+// client shuts its sending side), the answer each is due in the form it asked for, and the
+// answers it received, read one by one against them. A broken promise aborts, as in every target.
 //
-// The forms: a plain answer is the values a read gives, one a line (\dump_state: its lines up
-// to "done"), or "RPRT n" alone; a request written "+", ";", "|" or "," before the command gets
-// the extended answer: "name: args", the labelled values ("Label: value"), then "RPRT n", each
-// record ended by the separator ("+": a line end) and the whole by a line end. A line that is
-// not text, or too long, is answered plainly with an error; a quit is answered "RPRT 0" and the
-// connection closes. A blank line asks nothing.
+// The forms: a plain answer is the values a read gives, one a line, or a block of lines that ends
+// where the command's block ends (\dump_state at "done", \get_rig_info at its blank line,
+// \dump_caps and \get_mode_bandwidths at their "RPRT n", \get_modes after its ten lines, a
+// listing such as "M ?" after its one line), or "RPRT n" alone; a request written "+", ";", "|"
+// or "," before the command gets the extended answer: "name: args", the labelled values
+// ("Label: value"), then "RPRT n", each record ended by the separator ("+": a line end) and the
+// whole by a line end, but a block and the values rigctld writes on a line of their own
+// (\get_lock_mode, \get_vfo_list) end their line whatever the separator. After "\set_vfo_opt 1"
+// the client is in rigctld's VFO mode: the commands that take a VFO name it first, and the
+// extended header names it ("name: VFO:args"; "currVFO" for the others). A line that is not text,
+// or too long, is answered plainly with an error; a quit is answered "RPRT 0" and the connection
+// closes. A blank line asks nothing.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +35,10 @@ class RigctlClientModel {
 
   // The program took these bytes of the client.
   void taken(std::string_view bytes);
+  // The program took the client's end of input: it sends nothing more, and the line it was
+  // sending is whole.
+  void inputEnded();
+  bool hasEndedInput() const { return inputEnded_; }
   // The program sent the client this text: it must continue the answers due, in order.
   void answered(std::string_view text);
   // The program closed the connection.
@@ -48,6 +58,14 @@ class RigctlClientModel {
   void keepAnswers() { keepAnswers_ = true; }
   const std::vector<std::string>& answers() const { return answers_; }
 
+  // How a plain answer that succeeds ends.
+  enum class Plain : unsigned char {
+    Values,     // after its values (a listing's one line, which may be empty, among them)
+    UpToDone,   // at its "done" line
+    UpToBlank,  // at its empty line
+    UpToRprt,   // at its "RPRT n" line
+  };
+
  private:
   struct Due {
     std::string request;  // the line (its start), for messages
@@ -56,13 +74,18 @@ class RigctlClientModel {
     bool mustFail = false;   // not text, too long, or no such command
     bool plainOnly = false;  // not text, or too long: no form can be read from it
     bool quit = false;
-    int values = 0;      // a read's values; kBlock: lines up to "done"
-    std::string header;  // the extended answer's first record; empty: any name
-    std::string args;    // the arguments as the header repeats them
+    int values = 0;
+    Plain plain = Plain::Values;
+    bool block = false;       // extended: free lines up to the line of its "RPRT n"
+    bool emptyValue = false;  // its one value line may be empty (a listing of nothing)
+    bool bare = false;        // extended: values without labels
+    bool thenRprt = false;    // plain: "RPRT 0" after the values
+    bool ownLine = false;     // extended: the values end their own line
+    bool checkVfo = false;    // \chk_vfo: its value alone, labelled when extended
+    std::string header;       // the extended answer's first record
     std::size_t held = 0;
     std::size_t blankAfter = 0;  // bytes of blank lines after it
   };
-  static constexpr int kBlock = -1;
 
   void lineArrived(std::string_view line);
   void expect(Due due);
@@ -76,7 +99,10 @@ class RigctlClientModel {
 
   std::string name_;
   std::string partial_;    // the line arriving
-  bool skipping_ = false;  // the rest of an overlong line, up to its LF
+  bool skipping_ = false;  // the rest of an overlong line, up to its line end
+  bool afterCr_ = false;   // the last line ended with CR: an LF now belongs to it
+  bool vfoMode_ = false;   // rigctld's VFO mode, from the request that set it on
+  bool inputEnded_ = false;
   std::deque<Due> due_;
   std::size_t heldInDue_ = 0;  // held and blankAfter of every Due
   std::string received_;       // answers not yet read whole

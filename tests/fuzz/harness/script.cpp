@@ -117,6 +117,12 @@ Step Step::clientHangsUp(std::size_t client, bool early) {
   return step;
 }
 
+Step Step::clientEndsInput(std::size_t client, bool early) {
+  Step step = clientHangsUp(client, early);
+  step.clientEvent = ClientEvent::EndInput;
+  return step;
+}
+
 Step Step::timePasses(std::chrono::milliseconds elapsed, bool early) {
   Step step;
   step.kind = Kind::Time;

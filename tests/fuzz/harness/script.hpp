@@ -35,9 +35,10 @@ inline constexpr std::size_t kEveryClient = static_cast<std::size_t>(-1);
 
 // What a client of the shared radio port does.
 enum class ClientEvent : std::uint8_t {
-  Connect,  // a new connection
-  Send,     // bytes, repeated a number of times
-  HangUp,   // the client goes away
+  Connect,   // a new connection
+  Send,      // bytes, repeated a number of times
+  HangUp,    // the client goes away
+  EndInput,  // the client shuts its sending side: it sends nothing more and still reads
 };
 
 struct Step {
@@ -67,6 +68,7 @@ struct Step {
   static Step clientConnects(bool early = false);
   static Step clientSends(std::size_t client, std::string bytes, bool early = false);
   static Step clientHangsUp(std::size_t client, bool early = false);
+  static Step clientEndsInput(std::size_t client, bool early = false);
   static Step timePasses(std::chrono::milliseconds elapsed, bool early = false);
   static Step troubleOnPort(PortTrouble trouble);
   static Step cueFor(int cue, bool early = false);

@@ -5,9 +5,9 @@
 
 namespace quorvan::fuzz {
 
-ClientId ScriptedClients::connect() {
+ClientId ScriptedClients::connect(SharedPort port) {
   const ClientId id = nextId_++;
-  clients_[id];
+  clients_[id].port = port;
   order_.push_back(id);
   return id;
 }
@@ -19,15 +19,22 @@ std::optional<ClientId> ScriptedClients::byIndex(std::size_t index) const {
 
 void ScriptedClients::clientSends(ClientId client, std::string bytes, std::size_t times) {
   Client& c = clients_.at(client);
-  if (c.state != State::Open || bytes.empty() || times == 0) return;
-  c.pieces.push_back(Piece{std::move(bytes), times, 0, false});
+  if (c.state != State::Open || c.inputEnded || bytes.empty() || times == 0) return;
+  c.pieces.push_back(Piece{std::move(bytes), times, 0, false, false});
 }
 
 void ScriptedClients::hangUp(ClientId client, bool unsentLost) {
   Client& c = clients_.at(client);
   if (c.state != State::Open) return;
   if (unsentLost) c.pieces.clear();
-  c.pieces.push_back(Piece{{}, 0, 0, true});
+  c.pieces.push_back(Piece{{}, 0, 0, true, false});
+}
+
+void ScriptedClients::endInput(ClientId client) {
+  Client& c = clients_.at(client);
+  if (c.state != State::Open || c.inputEnded) return;
+  c.inputEnded = true;
+  c.pieces.push_back(Piece{{}, 0, 0, false, true});
 }
 
 bool ScriptedClients::waiting() const {
@@ -40,7 +47,7 @@ bool ScriptedClients::waiting() const {
 
 std::string ScriptedClients::takeChunk(std::deque<Piece>& pieces) {
   std::string chunk;
-  while (!pieces.empty() && !pieces.front().hangUp && chunk.size() < kReadChunk) {
+  while (!pieces.empty() && !pieces.front().marker() && chunk.size() < kReadChunk) {
     Piece& piece = pieces.front();
     const std::size_t whole = piece.bytes.size() * piece.times;
     while (piece.at < whole && chunk.size() < kReadChunk) {
@@ -60,24 +67,30 @@ std::vector<ClientInput> ScriptedClients::take() {
   for (auto& [id, c] : clients_) {
     if (!c.connectReported) {
       c.connectReported = true;
-      out.push_back({ClientInput::Kind::Connected, id, {}});
+      out.push_back({ClientInput::Kind::Connected, id, {}, c.port});
     }
     if (c.state == State::ClosedByProgram) {
-      if (!c.closeReported) out.push_back({ClientInput::Kind::Closed, id, {}});
+      if (!c.closeReported) out.push_back({ClientInput::Kind::Closed, id, {}, c.port});
       c.closeReported = true;
       continue;
     }
     if (c.state != State::Open || c.pieces.empty()) continue;
+    if (c.pieces.front().endInput) {
+      c.pieces.pop_front();
+      out.push_back({ClientInput::Kind::InputEnded, id, {}, c.port});
+      if (onInputEnded) onInputEnded(id);
+      continue;
+    }
     if (c.pieces.front().hangUp) {
       c.state = State::Gone;
       c.closeReported = true;
       c.pieces.clear();
-      out.push_back({ClientInput::Kind::Closed, id, {}});
+      out.push_back({ClientInput::Kind::Closed, id, {}, c.port});
       continue;
     }
     std::string chunk = takeChunk(c.pieces);
     if (onTaken) onTaken(id, chunk);
-    out.push_back({ClientInput::Kind::Received, id, std::move(chunk)});
+    out.push_back({ClientInput::Kind::Received, id, std::move(chunk), c.port});
   }
   return out;
 }

@@ -26,12 +26,15 @@ class ScriptedClients : public ClientLinks {
   enum class State { Open, Gone, ClosedByProgram };
 
   // --- for the script ---
-  ClientId connect();
+  ClientId connect(SharedPort port = kRigctlPort);
   // The connection made index-th (modulo the number made); none before the first.
   std::optional<ClientId> byIndex(std::size_t index) const;
   void clientSends(ClientId client, std::string bytes, std::size_t times = 1);
   // The client goes away once what it sent has been taken; or at once, the rest unsent.
   void hangUp(ClientId client, bool unsentLost = false);
+  // The client shuts its sending side once what it sent has been taken: the program is told,
+  // and what the client sends after is lost. It still reads its answers.
+  void endInput(ClientId client);
   // Whether the program has something to take.
   bool waiting() const;
 
@@ -39,6 +42,7 @@ class ScriptedClients : public ClientLinks {
   std::function<void(ClientId, std::string_view)> onTaken;     // bytes the program took
   std::function<void(ClientId, std::string_view)> onAnswered;  // text the program sent
   std::function<void(ClientId)> onClosedByProgram;
+  std::function<void(ClientId)> onInputEnded;  // the program took the end of its input
   State state(ClientId client) const { return clients_.at(client).state; }
   const std::vector<ClientId>& connections() const { return order_; }
 
@@ -53,11 +57,15 @@ class ScriptedClients : public ClientLinks {
     std::size_t times = 1;
     std::size_t at = 0;  // bytes of the whole (bytes x times) already taken
     bool hangUp = false;
+    bool endInput = false;
+    bool marker() const { return hangUp || endInput; }
   };
   struct Client {
+    SharedPort port;
     State state = State::Open;
     bool connectReported = false;
     bool closeReported = false;
+    bool inputEnded = false;   // its sending side is shut (or will be, once its bytes are taken)
     std::deque<Piece> pieces;  // from the client, not yet taken
   };
   // Up to kReadChunk bytes from the front of the pieces.

@@ -170,10 +170,16 @@ void ScriptedPlatform::applyClientStep(const Step& step) {
     clients.push_back(*client);
   }
   for (const ClientId client : clients) {
-    if (step.clientEvent == ClientEvent::Send) {
-      clients_.clientSends(client, step.bytes, step.times);
-    } else {
-      clients_.hangUp(client);
+    switch (step.clientEvent) {
+      case ClientEvent::Send:
+        clients_.clientSends(client, step.bytes, step.times);
+        break;
+      case ClientEvent::EndInput:
+        clients_.endInput(client);
+        break;
+      default:
+        clients_.hangUp(client);
+        break;
     }
   }
 }

@@ -63,6 +63,8 @@ class ScriptedPlatform : public Platform {
   SerialPort& serial() override { return serial_; }
   void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
   std::chrono::steady_clock::time_point now() override { return clock_; }
+  // Time passes with nothing happening.
+  void passTime(std::chrono::milliseconds by) { clock_ += by; }
   LocalDateTime localDateTime() override { return {2025, 3, 15, 14, 5, 9}; }
   void runShell() override;
   ClientLinks* clients() override { return sharing_ ? &clients_ : nullptr; }

@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t kEarlyBit = 0x80;
 constexpr int kKindConnect = 0;
+constexpr int kEndsInputBit = 8;  // of a connect step's low bits: a client ends its input
 constexpr int kKindRequest = 1;
 constexpr int kKindBytes = 2;
 constexpr int kKindFlood = 3;
@@ -120,6 +121,55 @@ constexpr std::string_view kRequestLines[] = {
     "M USB -1\n",
     "I 0\n",
     "E 99\n",
+    // What Hamlib 4.6 and later send (the opening, the lock before a mode set), split mode and
+    // the offsets, the blocks and listings, rigctld's VFO mode, CR line ends.
+    "+\\stream_caps\n",
+    "X USB 2700\n",
+    "x\n",
+    "K 14074000 USB 2700\n",
+    "k\n",
+    "J 100\n",
+    "Z -200\n",
+    "J -9990\n",
+    "\\get_modes\n",
+    "+\\get_modes\n",
+    "\\get_rig_info\n",
+    ";\\get_rig_info\n",
+    "\\dump_caps\n",
+    ";\\dump_caps\n",
+    "\\get_vfo_info VFOB\n",
+    "+\\get_vfo_info VFOA\n",
+    "\\get_vfo_list\n",
+    "|\\get_vfo_list\n",
+    ";\\get_lock_mode\n",
+    "\\set_lock_mode 1\n",
+    "\\set_lock_mode 0\n",
+    "\\get_mode_bandwidths USB\n",
+    "+\\get_mode_bandwidths PKTUSB\n",
+    "M ?\n",
+    ";X ?\n",
+    "l ?\n",
+    "L ?\n",
+    "u ?\n",
+    "U ?\n",
+    "V ?\n",
+    "G ?\n",
+    "f VFOB\n",
+    "+f VFOB\n",
+    ";m VFOA\n",
+    "M VFOA USB 2400\n",
+    "X VFOA USB 2700\n",
+    "T VFOA 1\n",
+    "T VFOA 0\n",
+    "l VFOA STRENGTH\n",
+    "s VFOA\n",
+    "S VFOA 1 VFOB\n",
+    "M VFOA ?\n",
+    "+\\get_vfo_info VFOB\n",
+    "f\r",
+    "m\rv\r",
+    "\\chk_vfo\r",
+    "+f\r\n",
 };
 
 // The panel's steps arrive at the next wait for a key, whatever deadline it has.
@@ -232,6 +282,7 @@ std::optional<Step> ShareScript::fromInput() {
   };
   switch (kind) {
     case kKindConnect:
+      if ((low & kEndsInputBit) != 0) return Step::clientEndsInput(clientOf(control) & 7, early);
       for (int i = 0; i < (low & 3); ++i) pending_.push_back(Step::clientConnects(early));
       return Step::clientConnects(early);
     case kKindRequest: {
@@ -330,6 +381,11 @@ ShareScriptWriter& ShareScriptWriter::floods(int client, std::string_view bytes,
 
 ShareScriptWriter& ShareScriptWriter::hangUp(int client, bool early) {
   control(early, kKindHangUp, client);
+  return *this;
+}
+
+ShareScriptWriter& ShareScriptWriter::endsInput(int client, bool early) {
+  control(early, kKindConnect, kEndsInputBit | (client & 7));
   return *this;
 }
 

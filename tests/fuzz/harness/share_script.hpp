@@ -1,11 +1,11 @@
 // A fuzz input read as the life of the shared radio port, from the answer "1" to the port
 // question on: clients connect, send request lines and any bytes (cut anywhere, floods repeated
-// many times over), hang up; the panel's user goes through whole interactions a step at a time
-// (so that clients are served inside each dialogue); time passes; the radio goes silent and
-// speaks again, sends noise, or is tuned on its front panel. When the input ends, the open
-// interaction is finished; then, since radio noise or an answer before the first IF report may
-// have cut a dialogue short (so that its remaining keys went elsewhere), the panel is brought
-// back to its main loop: at each wait for a key the target is cued, and presses a key that
+// many times over), shut their sending side, hang up; the panel's user goes through whole
+// interactions a step at a time (so that clients are served inside each dialogue); time passes; the
+// radio goes silent and speaks again, sends noise, or is tuned on its front panel. When the input
+// ends, the open interaction is finished; then, since radio noise or an answer before the first IF
+// report may have cut a dialogue short (so that its remaining keys went elsewhere), the panel is
+// brought back to its main loop: at each wait for a key the target is cued, and presses a key that
 // leaves a dialogue (ESC, Enter, ESC, "4", ESC, "1", over and over) unless the main loop is the
 // one waiting. Then the closing steps: the radio is tuned on its front panel to a known
 // frequency, and a new client asks for it.
@@ -41,7 +41,8 @@ inline constexpr std::string_view kClosingPanelText = "  7.123.45";  // row 4 fr
 inline constexpr std::string_view kClosingRequests = "f\n+\\get_info\n";
 
 // The request lines a script can name by number: those Hamlib's own rigctl sends (as it sends
-// them, the blank after "e" included), the answer forms, and mistakes.
+// them, the blank after "e" included), the answer forms, mistakes, and what the newer clients,
+// split mode, the blocks and listings and rigctld's VFO mode bring.
 std::span<const std::string_view> requestLines();
 
 // The panel's interactions, each a list of steps that leaves the panel in the main loop.
@@ -53,7 +54,8 @@ std::span<const PanelInteraction> panelInteractions();
 
 // One control byte per step, then its bytes:
 //   bit 7       early
-//   bits 4-6    0: 1 + (bits 0-1) clients connect
+//   bits 4-6    0: 1 + (bits 0-1) clients connect; with bit 3 set, client (bits 0-2) shuts
+//                  its sending side instead (it sends nothing more, and still reads)
 //               1: client (bits 0-3) sends a request line: one byte names it
 //               2: client (bits 0-3) sends bytes: one byte of length less one, then the bytes
 //               3: client (bits 0-3) floods: one byte of length less one (at most 64), the
@@ -103,6 +105,7 @@ class ShareScriptWriter {
   ShareScriptWriter& floods(int client, std::string_view bytes, int timesOver64,
                             bool early = false);
   ShareScriptWriter& hangUp(int client, bool early = false);
+  ShareScriptWriter& endsInput(int client, bool early = false);
   ShareScriptWriter& panel(std::string_view interaction);
   ShareScriptWriter& panelGoesOn();
   ShareScriptWriter& timePasses(int milliseconds, bool early = false);

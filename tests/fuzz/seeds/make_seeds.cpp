@@ -318,6 +318,19 @@ void writeRadioSeeds(const fs::path& corpus) {
                 Step::fromRadio("IF00007050000     -01501100520308000;"),
                 Step::fromRadio("SM0030;RM10025;RM2;ID009;ID004;MR0 0500014195000200108 ;", true),
                 Step::fromRadio("IF0001419500000000+99999111992222999999;MX1;LK1;FS1;")}));
+  // Answers the radio never gives in that shape, each after a good one of its kind: the program
+  // must keep the good one.
+  writeSeed(corpus / "radio_answers", "seed-malformed",
+            RadioScript::encode(std::vector<Step>{
+                Step::fromRadio("IF00007050000     +000000000030000080;FL007009;PT06;SM0012;"),
+                Step::fromRadio("IF0002101234;"),
+                Step::fromRadio("IF00021012340" + std::string(89, '1') + ";"),
+                Step::fromRadio("IF00021012340     +00000000002000008;"),
+                Step::fromRadio("IF00021012340     +0000000000200000800;"),
+                Step::fromRadio("IF000210123A0     +000000000020000080;"),
+                Step::fromRadio("IF00007050000     +000000000080000080;"),
+                Step::fromRadio("FL00700;FL00200299;PT1;PT0600;SM009;SM00x7;RM1003;RM40010;", true),
+                Step::fromRadio("MR0 100002962000040112;ID0095;MX1X;LK11;")}));
   writeSeed(corpus / "key_decoder", "seed-function-keys",
             keyInput({"\x1bOP", "\x1bOQ", "\x1b[15~", "\x1b[21~", "\x1b[[A", "\x1b[A", "\x1bOB",
                       "\x1b[5~", "\x1b[6~", "\x1b[1;5C", "\x1b[Z", "\x1b[2$", "\x1bOp"}));
@@ -351,6 +364,36 @@ const std::vector<std::vector<std::string>>& rigctlSessions() {
   return sessions;
 }
 
+// What the development version of Hamlib's rigctl sent, recorded live (tests/rigctl/recorded/
+// master/quorvan): the opening of 4.6 and later with the streams it asks for, a mode set after
+// the lock, PTT, split mode, the offsets, the S-meter, rigctld's VFO mode; one session per run.
+const std::vector<std::vector<std::string>>& newerRigctlSessions() {
+  static const std::vector<std::string> opening = {
+      "\\get_powerstat\n", "\\chk_vfo\n", "\\dump_state\n", "+\\stream_caps\n", "v\n", "f\n",
+      "\\get_powerstat\n"};
+  const auto session = [](std::vector<std::string> commands) {
+    std::vector<std::string> lines = opening;
+    lines.insert(lines.end(), commands.begin(), commands.end());
+    lines.push_back("q\n");
+    return lines;
+  };
+  static const std::vector<std::vector<std::string>> sessions = {
+      session({"m\n", "t\n", "s\n"}),
+      session({"\\get_lock_mode\n", "M USB 2400\n", "T 1\n", "T 0\n"}),
+      session({"S 1 VFOB\n", "X USB 2700\n", "x\n", "f\n", "I 14074000.000000\n", "X USB 2700\n",
+               "i\n", "x\n", "I 14075000.000000\n", "i\n", "s\n", "S 0 VFOA\n"}),
+      session({"J 100\n", "j\n", "Z -200\n", "z\n", "J 0\n", "Z 0\n", "z\n"}),
+      session({"l STRENGTH\n", "l RAWSTR\n"}),
+      session({"\\set_vfo_opt 1\n", "f VFOB\n", "m VFOA\n", "m VFOB\n", "\\get_lock_mode\n",
+               "M VFOA USB 2400\n", "T VFOA 1\n", "T VFOA 0\n", "l VFOA STRENGTH\n", "s VFOA\n",
+               "S VFOA 1 VFOB\n", "X VFOA USB 2700\n", "x VFOA\n", "v\n", "V VFOB\n", "f VFOB\n",
+               "V VFOA\n", "f VFOA\n"}),
+      session({"m\n", "s\n", "f\n", "m\n", "\\get_lock_mode\n", "\\set_lock_mode 0\n",
+               "\\get_powerstat\n"}),
+  };
+  return sessions;
+}
+
 void writeShareSeeds(const fs::path& corpus) {
   const fs::path folder = corpus / "rigctl";
   {
@@ -363,6 +406,101 @@ void writeShareSeeds(const fs::path& corpus) {
       ++client;
     }
     writeSeed(folder, "seed-rigctl-sessions", w.bytes());
+  }
+  {
+    // The same for the newer clients: sessions one after another, and two at once.
+    ShareScriptWriter w;
+    int client = 0;
+    for (const auto& lines : newerRigctlSessions()) {
+      w.connect();
+      for (const std::string& line : lines) w.request(client, line, true);
+      ++client;
+    }
+    writeSeed(folder, "seed-newer-rigctl-sessions", w.bytes());
+    ShareScriptWriter both;
+    both.connect(2);
+    const auto& sessions = newerRigctlSessions();
+    const auto& split = sessions[2];
+    const auto& vfoMode = sessions[5];
+    for (std::size_t i = 0; i < std::max(split.size(), vfoMode.size()); ++i) {
+      if (i < split.size()) both.request(0, split[i], true);
+      if (i < vfoMode.size()) both.request(1, vfoMode[i], true);
+    }
+    writeSeed(folder, "seed-split-beside-vfo-mode", both.bytes());
+  }
+  {
+    // The blocks and listings in every form, and rigctld's VFO mode on and off again.
+    ShareScriptWriter w;
+    w.connect();
+    for (const char* line : {"\\get_modes\n",
+                             "+\\get_modes\n",
+                             ";\\get_modes\n",
+                             "\\get_rig_info\n",
+                             ";\\get_rig_info\n",
+                             "\\dump_caps\n",
+                             "|\\dump_caps\n",
+                             "\\get_vfo_list\n",
+                             ";\\get_vfo_list\n",
+                             ";\\get_lock_mode\n",
+                             ",\\get_lock_mode\n",
+                             "\\get_mode_bandwidths USB\n",
+                             ";\\get_mode_bandwidths FM\n",
+                             "\\get_mode_bandwidths PKTUSB\n",
+                             "M ?\n",
+                             "+X ?\n",
+                             ";K ?\n",
+                             "V ?\n",
+                             "l ?\n",
+                             "+l ?\n",
+                             "L ?\n",
+                             ";L ?\n",
+                             "u ?\n",
+                             "U ?\n",
+                             "G ?\n",
+                             "\\get_vfo_info ?\n",
+                             "f ?\n",
+                             "q ?\n",
+                             "\\set_vfo_opt 1\n",
+                             "f\n",
+                             "+f VFOA\n",
+                             ";\\dump_state\n",
+                             "M VFOB ?\n",
+                             "+l VFOA ?\n",
+                             ";\\get_modes\n",
+                             "+\\warp_drive 9\n",
+                             "|V VFOB\n",
+                             ",v\n",
+                             "\\set_vfo_opt +0\n",
+                             "+f\n",
+                             "\\set_vfo_opt 01\n",
+                             "+\\chk_vfo\n",
+                             "\\set_vfo_opt 2\n",
+                             ";s VFOA\n"}) {
+      w.request(0, line, true);
+    }
+    writeSeed(folder, "seed-blocks-listings-vfo-mode", w.bytes());
+  }
+  {
+    // Scripts' pipes: clients that send their lines and shut their sending side, one of them
+    // with its last line unended, one in VFO mode, one while the radio is silent.
+    ShareScriptWriter w;
+    w.connect(4);
+    w.request(0, "l STRENGTH\n").endsInput(0);
+    w.request(1, "F 7100000\n").request(1, "f\n").endsInput(1);
+    w.request(2, "M CW 0\n").request(2, "V VFOB\n").request(2, "f\n").sends(2, "V VFOA");
+    w.endsInput(2);
+    w.request(3, "\\set_vfo_opt 1\n").sends(3, "f VFOB\r").endsInput(3).request(3, "v\n");
+    w.connect().world(kRadioFallsSilent).request(4, "i\n").endsInput(4).timePasses(2000);
+    w.world(kRadioSpeaks).connect().sends(5, "+\\get_vfo_info VFOB").endsInput(5, true);
+    writeSeed(folder, "seed-half-closed-clients", w.bytes());
+  }
+  {
+    // Lines ended by CR alone, by CR LF and by LF, mixed and cut.
+    ShareScriptWriter w;
+    w.connect();
+    w.sends(0, "f\r").sends(0, "m\rv\r").sends(0, "\\chk_vfo\r\n").sends(0, "+f\r");
+    w.sends(0, "\n;m\r\r\nt\n\r").sends(0, "X USB 2700\rx\r").sends(0, "J 100\r").sends(0, "j\r");
+    writeSeed(folder, "seed-carriage-returns", w.bytes());
   }
   {
     // Three loggers polling at once, one of them cut off mid-line.

@@ -1,7 +1,8 @@
 // A memory file of any content, loaded by the program (file name, confirmation, the load, the
 // closing key), then written back as the editor writes it and loaded again. Whatever the file
 // holds:
-//   - the load sends one memory-write command for each line read (at most the table's 101) that
+//   - the load sends one memory-write command for each line read (at most the 100 channels of
+//     a file) that
 //     makes a well-formed one, in file order, then "fr0;": each command starts "MW", has one
 //     ";", at its end, and is at most 24 characters, the fixed length of a full record's
 //     command; the load screen says how many records were skipped;
@@ -29,7 +30,7 @@ using namespace quorvan::fuzz;
 namespace {
 
 constexpr std::size_t kCommandLength = 24;  // "MW0 050001419500020001 ;"
-constexpr std::size_t kMostRecords = kMemoryTableEntries;
+constexpr std::size_t kMostRecords = kChannelsPerFile;
 
 struct Load {
   std::vector<std::string> commands;

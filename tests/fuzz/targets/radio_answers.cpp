@@ -7,7 +7,8 @@
 //   - sends only whole commands, each ended by ";": the poll batch, and "if;" while no IF answer
 //     has come,
 //   - paints only the panel's fields: nothing outside the panel window, the model name and the
-//     PromptLine changes, and the frame stands whenever the main loop waits.
+//     PromptLine changes, and the frame stands whenever the main loop waits,
+//   - keeps only answers in the radio's own layout: a malformed one leaves the last good one.
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   platform.onPresent = [&](const Screen& screen) {
     checkOnlyPanelFieldsChanged(shown, screen);
+    checkKeptAnswersHaveTheRadiosLayout(ctx.state().reception.answers);
     shown = screen;
   };
   // Every wait for a key, also one the radio's answer time ends.

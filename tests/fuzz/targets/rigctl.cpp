@@ -6,9 +6,10 @@
 // clients send:
 //   - whenever the program waits with nothing due, every complete request of every client still
 //     connected has had exactly one answer, in the form it asked for (plain, or extended with
-//     "+", ";", "|" or ","), answers end in a line end and their RPRT records carry one of
-//     Hamlib's codes; a quit closes the connection; nothing is sent that was not asked for
-//     (harness/rigctl_client_model.hpp);
+//     "+", ";", "|" or ","; in rigctld's VFO mode once the client set it), answers end in a line
+//     end and their RPRT records carry one of Hamlib's codes; a quit closes the connection, and
+//     so does the end of a client's input once everything it sent has had its answer; nothing is
+//     sent that was not asked for (harness/rigctl_client_model.hpp);
 //   - the input held for a client ahead of its answers stays bounded: a client that sends far
 //     ahead is disconnected;
 //   - every write to the radio is whole CAT commands, each ended by ";": the program's own (the
@@ -34,7 +35,7 @@
 #include "harness/scripted_platform.hpp"
 #include "harness/share_script.hpp"
 #include "protocol/cat_commands.hpp"
-#include "share/share_server.hpp"
+#include "share/radio_hub.hpp"
 #include "sim/simulated_radio.hpp"
 
 using namespace quorvan;
@@ -44,7 +45,7 @@ using quorvan::sim::SimulatedRadio;
 namespace {
 
 constexpr std::size_t kHeldBound =
-    2 * share::ShareServer::kMaxBacklog + RigctlClientModel::kMaxLine + ScriptedClients::kReadChunk;
+    2 * share::RadioHub::kMaxBacklog + RigctlClientModel::kMaxLine + ScriptedClients::kReadChunk;
 
 bool allDigits(std::string_view text) {
   return !text.empty() &&
@@ -52,25 +53,35 @@ bool allDigits(std::string_view text) {
 }
 
 // The commands the server writes for its clients, each in a write of its own.
-bool isServerCommand(std::string_view text) {
+// One command of the hub's vocabulary, without its ";".
+bool isServerCommandWord(std::string_view c) {
   static constexpr std::string_view kFixed[] = {
-      "IF;",  "FL;",  "FA;",  "FB;",  "FT;",  "LK;",     "MX;",     "SM;",     "FR0;",
-      "FR1;", "FR2;", "FT0;", "FT1;", "FT2;", "TX;",     "RX;",     "RC;",     "UP;",
-      "DN;",  "RT0;", "RT1;", "XT0;", "XT1;", "LK0;LK;", "LK1;LK;", "MX0;MX;", "MX1;MX;",
+      "IF",  "FL",  "FA",       "FB",       "FT",       "LK",       "MX",       "SM",  "FR0",
+      "FR1", "FR2", "FT0",      "FT1",      "FT2",      "TX",       "RX",       "RC",  "RU",
+      "RD",  "UP",  "DN",       "RT0",      "RT1",      "XT0",      "XT1",      "LK0", "LK1",
+      "MX0", "MX1", "FL010009", "FL009009", "FL007007", "FL002005", "FL002002",
   };
-  if (std::find(std::begin(kFixed), std::end(kFixed), text) != std::end(kFixed)) return true;
+  if (std::find(std::begin(kFixed), std::end(kFixed), c) != std::end(kFixed)) return true;
   // A frequency the radio tunes, 500 kHz to 30 MHz.
-  if ((text.starts_with("FA") || text.starts_with("FB")) && text.size() == 14 &&
-      text.back() == ';' && allDigits(text.substr(2, 11))) {
-    const long long hertz = std::stoll(std::string(text.substr(2, 11)));
+  if ((c.starts_with("FA") || c.starts_with("FB")) && c.size() == 13 && allDigits(c.substr(2))) {
+    const long long hertz = std::stoll(std::string(c.substr(2, 11)));
     return hertz >= 500'000 && hertz <= 30'000'000;
   }
-  if (text.size() == 4 && text.starts_with("MD") && text[2] >= '1' && text[2] <= '9' &&
-      text[3] == ';') {
-    return true;
+  if (c.size() == 3 && c.starts_with("MD") && c[2] >= '1' && c[2] <= '9') return true;
+  if (c.size() == 5 && c.starts_with("MC ") && allDigits(c.substr(3, 2))) return true;
+  return c.size() == 6 && c.starts_with("MR0 ") && allDigits(c.substr(4, 2));
+}
+
+// A write of the hub's: whole commands of its vocabulary (a query, a set with its queries, the
+// other VFO's mode set the way the radio allows, the offset's steps).
+bool isServerCommand(std::string_view text) {
+  if (text.empty() || !text.ends_with(';')) return false;
+  while (!text.empty()) {
+    const auto end = text.find(';');
+    if (end == std::string_view::npos || !isServerCommandWord(text.substr(0, end))) return false;
+    text.remove_prefix(end + 1);
   }
-  return text.size() == 6 && text.starts_with("MC ") && allDigits(text.substr(3, 2)) &&
-         text[5] == ';';
+  return true;
 }
 
 bool isProgramsOwnWrite(std::string_view text) {
@@ -106,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   clients.onTaken = [&](ClientId id, std::string_view bytes) { model(id).taken(bytes); };
   clients.onAnswered = [&](ClientId id, std::string_view text) { model(id).answered(text); };
   clients.onClosedByProgram = [&](ClientId id) { model(id).closedByProgram(); };
+  clients.onInputEnded = [&](ClientId id) { model(id).inputEnded(); };
 
   const auto answer = [&](const SimulatedRadio::Answers& answers) {
     if (radioSpeaks) platform.radioSends(joined(answers));
@@ -155,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case kClosingTune:
         radioSpeaks = true;
+        // What the radio left unanswered while it was silent or noisy is taken as lost.
+        platform.passTime(share::RadioView::kQueryLostAfter);
         // A ";" first ends whatever noise the radio sent before.
         platform.radioSends(";");
         answer(radio.setReceiveFunction(sim::Function::VfoA));
@@ -167,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           open += clients.state(id) == ScriptedClients::State::Open ? 1 : 0;
         }
         for (const ClientId id : clients.connections()) {
-          if (open < share::ShareServer::kMaxClients) break;
+          if (open < share::RadioHub::kMaxClients) break;
           if (clients.state(id) != ScriptedClients::State::Open) continue;
           clients.hangUp(id, true);
           --open;
@@ -191,6 +205,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "answer",
             [&] { return "client " + std::to_string(id) + " waits for " + m.dueText(); });
       check(!m.quitAnswered(), "a quit closes the connection",
+            [&] { return "client " + std::to_string(id); });
+      check(!m.hasEndedInput(),
+            "a client that shut its sending side is closed once all it sent has had its answer",
             [&] { return "client " + std::to_string(id); });
     }
   };

@@ -1,7 +1,8 @@
 // The settings file of any content, read over a command line that gives some of its keys (the
 // first byte of the input says which). Whatever the file holds:
 //   - either it is refused with one clear line, "quorvan.conf:N: what", where N is a line of the
-//     file, the lines before it read without a mistake and line N alone is refused for the same
+//     file, the lines before it read without a mistake and line N alone (after an empty line,
+//     unless it is the first, which may start with a byte-order mark) is refused for the same
 //     reason, and the message holds no control character that a terminal would act on;
 //   - or the settings it gives, written back as a settings file ("key=value" lines), read back
 //     as the same options; the keys the command line gave keep the command line's values, the
@@ -34,10 +35,8 @@ struct CommandLineValue {
   std::string_view value;
 };
 constexpr CommandLineValue kCommandLineValues[] = {
-    {"com1", "/dev/ttyUSB7"},
-    {"com2", "tcp:shack.local:3001"},
-    {"handshake", "none"},
-    {"share", "127.0.0.1:4532"},
+    {"com1", "/dev/ttyUSB7"},    {"com2", "tcp:shack.local:3001"},    {"handshake", "none"},
+    {"share", "127.0.0.1:4532"}, {"trace", "/tmp/quorvan-trace.txt"}, {"trace-limit", "64"},
 };
 
 std::vector<std::string_view> settingsKeys() {
@@ -57,6 +56,8 @@ std::optional<std::string> valueText(const Options& options, std::string_view ke
     if (!options.share) return std::nullopt;
     return endpointText(*options.share);
   }
+  if (key == "trace") return options.trace;
+  if (key == "trace-limit") return std::to_string(options.traceLimitKib);
   broken("the target knows how to write every settings key", std::string(key));
 }
 
@@ -81,14 +82,16 @@ Options commandLineOf(std::uint8_t given) {
   return std::get<Options>(parsed);
 }
 
-// The lines of the file: cut at every line feed, without it, and (unless kept) without a
-// carriage return before it; text after the last line feed is one more line.
-std::vector<std::string_view> linesOf(std::string_view text, bool keepCarriageReturns = false) {
+// The lines of the file: cut at every line feed, without it; text after the last line feed is
+// one more line. Unless raw, without a carriage return before a line feed and without a UTF-8
+// byte-order mark at the start of the file.
+std::vector<std::string_view> linesOf(std::string_view text, bool raw = false) {
+  if (!raw && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
-    if (line.ends_with('\r') && !keepCarriageReturns) line.remove_suffix(1);
+    if (line.ends_with('\r') && !raw) line.remove_suffix(1);
     lines.push_back(line);
     text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
   }
@@ -155,8 +158,12 @@ void checkRefusal(const std::string& message, std::string_view text, const Optio
   check(std::holds_alternative<Options>(beforeRead), "the lines before the one named are read",
         [&] { return printable(std::get<std::string>(beforeRead)); });
 
-  const auto alone = applySettings(commandLine, std::string(lines[number - 1]) + "\n", kFileName);
-  const std::string expected = std::string(kFileName) + ":1: " + what;
+  // A later line is tried after an empty one, so that it does not stand where a byte-order mark
+  // would be skipped.
+  const std::string emptyLineFirst = number == 1 ? "" : "\n";
+  const auto alone =
+      applySettings(commandLine, emptyLineFirst + std::string(lines[number - 1]) + "\n", kFileName);
+  const std::string expected = std::string(kFileName) + (number == 1 ? ":1: " : ":2: ") + what;
   check(std::holds_alternative<std::string>(alone) && std::get<std::string>(alone) == expected,
         "the line named is refused on its own, for the same reason", [&] {
           return printable(std::string(lines[number - 1])) + " alone gives " +
@@ -170,6 +177,8 @@ void checkSettings(const Options& read, std::string_view text, const Options& co
   Options others = read;
   others.serial = commandLine.serial;
   others.share = commandLine.share;
+  others.trace = commandLine.trace;
+  others.traceLimitKib = commandLine.traceLimitKib;
   check(others == commandLine, "the file changes nothing but the settings keys");
 
   const std::vector<std::string_view> lines = linesOf(text);

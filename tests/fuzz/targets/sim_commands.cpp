@@ -2,7 +2,10 @@
 // the passing of time. Two radios get the same bytes, one all at once, the other byte by byte.
 // Whatever comes in:
 //   - every answer has exactly one ";", at its end, after a head of two capital letters (or
-//     the refusal "?;"); IF answers have their 38 characters and MR answers their 24;
+//     the refusal "?;"); IF answers have their 38 characters and MR answers their 24; and each
+//     is in the layout the program believes (protocol/answer_layouts);
+//   - the radio only ever holds what the TS-450S can: VFO and memory frequencies from 500 kHz
+//     to 30 MHz (or an empty channel), and filter codes the radio has;
 //   - the answers do not depend on how the bytes were cut into reads: both radios give the same
 //     answers and end in the same state. Only the order of the IF answers may differ, since
 //     auto-information comes after the answers to the same read.
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "harness/fuzz_check.hpp"
+#include "protocol/answer_layouts.hpp"
 #include "sim/cat_answers.hpp"
 #include "sim/front_panel.hpp"
 #include "sim/simulated_radio.hpp"
@@ -44,7 +48,25 @@ void checkAnswers(const SimulatedRadio::Answers& answers) {
       check(a.size() == sim::kMemoryReadLength + 1, "an MR answer has 24 characters",
             [&] { return std::string(printable(a)); });
     }
+    check(hasRadioLayout(std::string_view(a).substr(0, a.size() - 1)),
+          "every answer has the layout the program believes",
+          [&] { return std::string(printable(a)); });
   }
+}
+
+void checkState(const sim::RadioState& s) {
+  check(sim::tunable(s.vfoAFrequency) && sim::tunable(s.vfoBFrequency),
+        "both VFOs stay within 500 kHz to 30 MHz",
+        [&] { return std::to_string(s.vfoAFrequency) + " " + std::to_string(s.vfoBFrequency); });
+  for (const sim::MemoryChannel& c : s.channels) {
+    check((c.frequency == 0 || sim::tunable(c.frequency)) &&
+              (c.transmitFrequency == 0 || sim::tunable(c.transmitFrequency)),
+          "memory channels hold frequencies the radio tunes, or none",
+          [&] { return std::to_string(c.frequency) + " " + std::to_string(c.transmitFrequency); });
+  }
+  check(sim::knownFilterCode(s.filterCode1) && sim::knownFilterCode(s.filterCode2),
+        "the filters are codes the radio has",
+        [&] { return std::to_string(s.filterCode1) + " " + std::to_string(s.filterCode2); });
 }
 
 std::string joined(const SimulatedRadio::Answers& answers) {
@@ -79,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SimulatedRadio::TimePoint now{};
   std::size_t at = 0;
   while (at < size) {
+    checkState(whole.state());
     const std::uint8_t control = data[at++];
     const std::size_t n = std::min<std::size_t>((control & 0x3F) + 1u, size - at);
     const int kind = control >> 6;
@@ -114,5 +137,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           });
   }
   check(whole.state() == piecewise.state(), "both radios end in the same state");
+  checkState(whole.state());
   return 0;
 }

@@ -2,13 +2,16 @@
 // every dialogue and pause), failing files and port trouble. A memory file and a logbook are in
 // the directory to begin with. Whatever the script does:
 //   - nothing but the script's end comes out of the program, and it ends by itself only when
-//     the user has pressed Q (in the main loop or on the port error screen), or answered A or N
-//     to the question Q asks while contacts wait to be appended, with status 0;
+//     the user has pressed Q (in the main loop, on the port error screen or at the port
+//     question), Esc or Ctrl-C at the port question, or answered A or N to the question Q asks
+//     while contacts wait to be appended, with status 0;
 //   - every write to the radio is whole commands, each ended by ";", and comes from one of the
 //     program's writers: the start batch, the main loop (its pending command and the poll
 //     batch), the failure routing ("if;") or the memory-file loader (one memory write, "fr0;");
 //   - whenever the main loop waits for a key, the MainDisplay's frame is on the screen: no way
 //     back from a sub-screen leaves one standing;
+//   - row 25 shows something only on the MainDisplay (the link notices), and a terminal of 24
+//     rows shows all of it on the spare row 14, which is free there;
 //   - the files left behind are whole: every memory file the program wrote has its 100 lines of
 //     ten fields ended by CR LF (a failed write leaves the file before it, and no temporary
 //     file), and the logbook only grows, by whole lines of seven fields.
@@ -25,6 +28,7 @@
 #include "harness/radio_checks.hpp"
 #include "harness/sample_files.hpp"
 #include "harness/scripted_platform.hpp"
+#include "link/notice_placement.hpp"
 #include "logbook/logbook_file.hpp"
 #include "protocol/cat_commands.hpp"
 
@@ -74,6 +78,26 @@ void checkFiles(const testing::FakeTextFiles& files) {
   }
 }
 
+// A cell that shows something: a background, or a character in a colour of its own.
+bool showsSomething(const Cell& cell) {
+  return cell.bg != 0 || (cell.ch != ' ' && cell.fg != cell.bg);
+}
+
+void checkBottomRow(const Screen& screen) {
+  const Screen picture = shortConsolePicture(screen);
+  for (int col = 1; col <= Screen::kCols; ++col) {
+    const Cell& bottom = screen.at(Screen::kRows, col);
+    if (!showsSomething(bottom)) continue;
+    check(mainDisplayIsShown(screen), "row 25 shows something only on the MainDisplay",
+          [&] { return printable(screen.rowText(Screen::kRows)); });
+    check(picture.at(kSpareRow, col) == bottom,
+          "on 24 rows, what row 25 shows stands on the spare row, which is free for it", [&] {
+            return printable(screen.rowText(Screen::kRows)) + " over " +
+                   printable(screen.rowText(kSpareRow));
+          });
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -93,17 +117,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "only the start-up, the main loop, the failure routing and the loader write to the radio",
           [&] { return printable(text); });
   };
-  platform.onPresent = [&](const Screen& screen) { shown = screen; };
+  platform.onPresent = [&](const Screen& screen) {
+    shown = screen;
+    checkBottomRow(screen);
+  };
   // Right after the poll the main loop waits for its key, unless the port failed on the way
   // there and the port error screen (with the port closed) waits instead. That wait has a
   // time-out while the radio has been asked and not answered, so every wait for a key counts.
   // Whether the last wait for a key was the question about contacts not yet appended.
   bool contactsAsked = false;
+  // Whether the last wait for a key was the port question's.
+  bool portAsked = false;
   platform.onWait = [&](WaitFor what) {
     if (!waitsFor(what, WaitFor::Keys)) return;
     if (pollSent && platform.portOpen()) checkMainDisplayFrame(shown);
     pollSent = false;
     contactsAsked = shown.rowText(kPromptRow).find(" NOT YET IN LOGBOOK ") != std::string::npos;
+    portAsked = shown.rowText(22, 3, 22) == " Which Comport is your";
   };
 
   int status = -1;
@@ -115,8 +145,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto is = [&](std::string_view upper, std::string_view lower) {
       return last != nullptr && (last->text == upper || last->text == lower);
     };
-    check(is("Q", "q") || (contactsAsked && (is("A", "a") || is("N", "n"))),
-          "the program ends by itself only when Q is pressed (and its question answered)", [&] {
+    check(is("Q", "q") || (portAsked && (is("\x1b", "\x03"))) ||
+              (contactsAsked && (is("A", "a") || is("N", "n"))),
+          "the program ends by itself only when Q is pressed (and its question answered), or "
+          "Esc or Ctrl-C at the port question",
+          [&] {
             return std::string(last == nullptr ? "no key at all"
                                                : "last key " + printable(last->text));
           });

@@ -1,0 +1,50 @@
+// quorvan_bash_completion: a build step that writes the bash completion script of quorvan or
+// ts450-sim from the program's own option table, so that the two cannot drift apart.
+//   quorvan_bash_completion PROGRAM DEVICE_ROOT OUTPUT
+#include <fstream>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "platform/bash_completion.hpp"
+#include "sim/sim_command_line.hpp"
+
+namespace {
+
+std::vector<quorvan::CompletedOption> simulatorCompletedOptions() {
+  std::vector<quorvan::CompletedOption> options;
+  for (const quorvan::sim::SimOptionSpec& spec : quorvan::sim::simOptionTable()) {
+    options.push_back({std::string(spec.name),
+                       spec.shortName,
+                       quorvan::completedValueOf(spec.valueName, {}),
+                       {}});
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: quorvan_bash_completion PROGRAM DEVICE_ROOT OUTPUT\n";
+    return 2;
+  }
+  const std::string_view program = argv[1];
+  std::vector<quorvan::CompletedOption> options;
+  if (program == "quorvan") {
+    options = quorvan::quorvanCompletedOptions();
+  } else if (program == "ts450-sim") {
+    options = simulatorCompletedOptions();
+  } else {
+    std::cerr << "quorvan_bash_completion: no option table for " << program << '\n';
+    return 2;
+  }
+  std::ofstream out(argv[3], std::ios::binary);
+  out << quorvan::bashCompletionScript(program, options, argv[2]);
+  out.close();
+  if (!out) {
+    std::cerr << "quorvan_bash_completion: cannot write " << argv[3] << '\n';
+    return 1;
+  }
+  return 0;
+}

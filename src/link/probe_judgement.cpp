@@ -1,0 +1,217 @@
+#include "link/probe_judgement.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "display/status_fields.hpp"
+#include "protocol/answer_layouts.hpp"
+#include "protocol/if_parsing.hpp"
+
+namespace quorvan {
+
+namespace {
+
+// Model codes of the ID answer, from Kenwood's numbering of its transceivers.
+struct ModelCode {
+  std::string_view code;
+  std::string_view model;
+};
+constexpr std::array kModelCodes = {
+    ModelCode{"001", "TS-940S"}, ModelCode{"002", "TS-811S"}, ModelCode{"003", "TS-711S"},
+    ModelCode{"004", "TS-440S"}, ModelCode{"009", "TS-850S"}, ModelCode{"010", "TS-450S"},
+    ModelCode{"011", "TS-690S"},
+};
+
+// The IF answer's function digit.
+struct FunctionName {
+  char digit;
+  std::string_view name;
+};
+constexpr std::array kFunctions = {
+    FunctionName{'0', "VFO A"},
+    FunctionName{'1', "VFO B"},
+    FunctionName{'2', "memory channel"},
+};
+
+struct VerdictRow {
+  ProbeVerdict verdict;
+  VerdictText text;
+};
+constexpr std::array kVerdicts = {
+    VerdictRow{ProbeVerdict::Answered,
+               {"the radio answered", "QUORVAN can use this port with these settings"}},
+    VerdictRow{ProbeVerdict::NotOpened,
+               {"the port did not open",
+                "see the reason above: a device that is not there (quorvan --list-ports lists "
+                "those that are), one your user may not open or another program holds, or for "
+                "tcp: a server that does not serve the port"}},
+    VerdictRow{ProbeVerdict::ClearToSendLow,
+               {"clear-to-send stayed low",
+                "the radio is switched off, or the cable has no handshake lines: with a "
+                "three-wire cable, try --handshake none"}},
+    VerdictRow{ProbeVerdict::LinkFailed,
+               {"the link failed",
+                "see the reason above: the adapter was unplugged, or the connection dropped"}},
+    VerdictRow{ProbeVerdict::Echo,
+               {"our own bytes came back",
+                "an echo, or a loop-back cable: an adapter or converter that echoes what it is "
+                "sent, a loop-back plug, or a cable that joins its send and receive lines"}},
+    VerdictRow{ProbeVerdict::Refused,
+               {"the radio refused the command (?;)",
+                "the radio could not carry out the command just then, or does not know it: try "
+                "again, and check that the radio is a TS-450S"}},
+    VerdictRow{ProbeVerdict::Malformed,
+               {"an answer without the radio's layout",
+                "characters lost or changed on the line (a poor cable or connection, a wrong "
+                "speed or parity), or a radio of another model; QUORVAN does not believe such "
+                "an answer"}},
+    VerdictRow{ProbeVerdict::NoAnswerBytes,
+               {"bytes that make no answer",
+                "wrong speed or parity: the radio, and anything between (a converter, ser2net), "
+                "must use 4800 baud, 8 data bits, no parity, 2 stop bits"}},
+    VerdictRow{ProbeVerdict::PartlyAnswered,
+               {"the radio answered, but gave no IF answer",
+                "QUORVAN needs the IF answer: try again, and check that the radio is a TS-450S"}},
+    VerdictRow{ProbeVerdict::NoAnswer,
+               {"no answer at all",
+                "the radio is switched off, this is not the port its cable is on, or the radio's "
+                "speed is not 4800 baud"}},
+};
+
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isPrintable(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+// The piece without its ";", spaces as the program stores them ("*").
+std::string storedForm(std::string_view piece) {
+  if (piece.ends_with(';')) piece.remove_suffix(1);
+  std::string stored(piece);
+  std::replace(stored.begin(), stored.end(), ' ', '*');
+  return stored;
+}
+
+bool isProbeHead(std::string_view body) {
+  return std::any_of(
+      std::begin(kProbeCommands), std::end(kProbeCommands),
+      [&](std::string_view command) { return body.starts_with(command.substr(0, 2)); });
+}
+
+std::string modelMeaning(std::string_view stored) {
+  const std::string_view code = stored.substr(2, 3);
+  std::string text = "the model code " + std::string(code);
+  for (const ModelCode& row : kModelCodes) {
+    if (row.code == code) return text + ", a " + std::string(row.model);
+  }
+  return text + ", not one this program knows";
+}
+
+std::string statusMeaning(const std::string& stored) {
+  std::string_view hz = std::string_view(stored).substr(2, 11);
+  while (hz.size() > 1 && hz.front() == '0') hz.remove_prefix(1);
+  std::string text = std::string(hz) + " Hz, ";
+  const std::string modeDigit = modeDigitOf(stored);
+  std::string_view mode = modeTextOf(modeDigit).text;
+  while (mode.ends_with(' ')) mode.remove_suffix(1);
+  text += mode.empty() ? "mode digit " + modeDigit : std::string(mode);
+  const std::string function = functionDigitOf(stored);
+  for (const FunctionName& row : kFunctions) {
+    if (function.size() == 1 && row.digit == function[0]) {
+      text += ", " + std::string(row.name);
+      if (row.digit == '2') text += " " + channelDigitsOf(stored);
+    }
+  }
+  text += txRxDigitOf(stored) == "1" ? ", transmitting" : ", receiving";
+  return text;
+}
+
+}  // namespace
+
+PieceKind judgePiece(std::string_view piece) {
+  if (!piece.ends_with(';')) return PieceKind::Noise;
+  const std::string body = storedForm(piece);
+  const auto isOurs = [&](std::string_view command) { return command.substr(0, 2) == body; };
+  if (std::any_of(std::begin(kProbeCommands), std::end(kProbeCommands), isOurs)) {
+    return PieceKind::Echo;
+  }
+  if (body == "?") return PieceKind::Refusal;
+  if (isProbeHead(body)) return hasRadioLayout(body) ? PieceKind::Answer : PieceKind::Malformed;
+  const bool looksLikeAnswer = body.size() >= 2 && isUpper(body[0]) && isUpper(body[1]) &&
+                               std::all_of(body.begin(), body.end(), isPrintable);
+  return looksLikeAnswer && hasRadioLayout(body) ? PieceKind::OtherAnswer : PieceKind::Noise;
+}
+
+std::string meaningOf(std::string_view piece, PieceKind kind) {
+  const std::string stored = storedForm(piece);
+  switch (kind) {
+    case PieceKind::Echo:
+      return "our own command came back";
+    case PieceKind::Refusal:
+      return "the radio refused the command";
+    case PieceKind::Answer:
+      return stored.starts_with("ID") ? modelMeaning(stored) : statusMeaning(stored);
+    case PieceKind::Malformed:
+      return std::to_string(stored.size()) + " characters: not " +
+             (stored.starts_with("ID")
+                  ? "an ID answer as the radio gives it (ID and 3 digits)"
+                  : "an IF answer as the radio gives it (37 characters, digits where its layout "
+                    "has them)") +
+             ", so not believed";
+    case PieceKind::OtherAnswer:
+      return "an answer to nothing the probe asked";
+    case PieceKind::Noise:
+      break;
+  }
+  return "bytes that make no answer";
+}
+
+bool repliesTo(std::string_view piece, PieceKind kind, std::string_view command) {
+  if (kind == PieceKind::Refusal) return true;
+  return (kind == PieceKind::Answer || kind == PieceKind::Malformed) &&
+         piece.starts_with(command.substr(0, 2));
+}
+
+void ProbeFindings::add(std::string_view piece, PieceKind kind) {
+  switch (kind) {
+    case PieceKind::Echo:
+      echo_ = true;
+      break;
+    case PieceKind::Refusal:
+      refusal_ = true;
+      break;
+    case PieceKind::Answer:
+      (piece.starts_with("IF") ? ifAnswer_ : otherBelievable_) = true;
+      break;
+    case PieceKind::Malformed:
+      malformed_ = true;
+      break;
+    case PieceKind::OtherAnswer:
+      otherBelievable_ = true;
+      break;
+    case PieceKind::Noise:
+      noise_ = true;
+      break;
+  }
+}
+
+ProbeVerdict ProbeFindings::verdict() const {
+  // Our own bytes coming back spoil everything the program would read, answers or not.
+  if (echo_) return ProbeVerdict::Echo;
+  if (ifAnswer_) return ProbeVerdict::Answered;
+  if (refusal_) return ProbeVerdict::Refused;
+  if (malformed_) return ProbeVerdict::Malformed;
+  if (noise_) return ProbeVerdict::NoAnswerBytes;
+  if (otherBelievable_) return ProbeVerdict::PartlyAnswered;
+  return ProbeVerdict::NoAnswer;
+}
+
+VerdictText verdictText(ProbeVerdict verdict) {
+  for (const VerdictRow& row : kVerdicts) {
+    if (row.verdict == verdict) return row.text;
+  }
+  return {"unknown", ""};
+}
+
+}  // namespace quorvan

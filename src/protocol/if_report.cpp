@@ -1,0 +1,28 @@
+#include "protocol/if_report.hpp"
+
+#include "base/basic_text.hpp"
+
+namespace quorvan {
+
+std::optional<IfReport> readIfReport(std::string_view t) {
+  using namespace if_field;
+  if (t.size() != kIfAnswerLength || t.substr(0, 2) != "IF") return std::nullopt;
+  const auto at = [&](std::size_t position) { return t[position - 1]; };
+  const auto field = [&](std::size_t position, std::size_t length) {
+    return t.substr(position - 1, length);
+  };
+  IfReport r;
+  r.hertz = digitsValue(field(kFrequencyAt, kFrequencyLength));
+  const long magnitude = static_cast<long>(digitsValue(field(kOffsetAt + 1, kOffsetLength - 1)));
+  r.offsetHz = at(kOffsetAt) == '-' ? -magnitude : magnitude;
+  r.rit = at(kRitAt) == '1';
+  r.xit = at(kXitAt) == '1';
+  r.channel = static_cast<int>(digitsValue(field(kChannelAt, kChannelLength)));
+  r.transmitting = at(kTxRxAt) == '1';
+  r.modeDigit = at(kModeAt);
+  r.functionDigit = at(kFunctionAt);
+  r.split = at(kSplitAt) == '1';
+  return r;
+}
+
+}  // namespace quorvan

@@ -1,0 +1,100 @@
+// What the radio hub asks of a protocol it serves (Hamlib's rigctl today): the cutting of a
+// client's bytes into requests, what each request needs of the radio, and the bytes of its
+// answer. The hub owns everything else, the same for every protocol: the radio view, when a
+// request may be carried out and what it waits for, the writing of the radio commands between
+// the panel's own, the clients' sessions and their limits, the lock on mode changes and the
+// guard that releases a transmitter a client left keyed. A protocol is pure: it writes nothing
+// and sends nothing itself.
+//
+// The conversation with one client, as the hub holds it:
+//   - openSession() when the client connects; receive() with its bytes as they arrive, and
+//     endOfInput() when it has sent all it will (its last request then counts as whole);
+//   - nextRequest() takes the next whole request; usesRadio() says whether it needs the radio
+//     (those that do not are answered however the radio link stands);
+//   - attempt() is called with the view as of the request's arrival (Sight) until the Step it
+//     gives has no needs: a Step with needs makes the hub ask the radio for those facts (or
+//     write its radioCommand once, when it has one) and attempt the request again when an
+//     answer comes; a Step without needs is carried out: its radioCommand written, then its
+//     answer sent, then the connection closed if closeAfter;
+//   - refusal() gives the answer when the hub cannot carry the request out (a time-out after
+//     two seconds, the link down, the memory screens holding the radio).
+// Requests of one client are answered in order; the sessions live across the program's
+// restarts. How a protocol is given its port is in radio_hub.hpp.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "share/radio_view.hpp"
+
+namespace quorvan::share {
+
+// Why the hub could not carry out a request.
+enum class HubRefusal {
+  TimedOut,  // the radio did not answer in time, or did not take a write
+  LinkDown,  // the radio link is down or failed
+  Busy,      // the radio's line is held by the memory screens
+};
+
+// What the hub keeps for all the clients of every protocol.
+struct HubState {
+  bool modeLocked = false;  // mode changes are taken and not carried out
+};
+
+// What a request sees when it is carried out: the view as of the request's arrival.
+struct Sight {
+  const RadioView& view;
+  Epoch since;  // the view's epoch when the request arrived
+  Clock::time_point now;
+  const HubState& hub;
+
+  bool known(Fact fact) const { return view.knownSince(fact, since, now); }
+};
+
+// What one attempt at a request comes to.
+struct Step {
+  // Facts to ask the radio for; the request is attempted again when an answer comes.
+  std::vector<Fact> needs;
+  // The memory channel whose contents are needed (with Fact::Memory).
+  int memoryChannel = 0;
+  // Whole CAT commands to write; the answer is sent once they are written. With needs as
+  // well, the commands are written once and the request waits for the facts (a radio command
+  // that brings them, as switching to the other VFO to read its mode does).
+  std::string radioCommand;
+  std::string answer;  // the bytes for the client
+  bool closeAfter = false;
+  std::optional<bool> lockModes;  // the request locks (or unlocks) mode changes for all
+};
+
+// One client's conversation in the protocol.
+class PeerSession {
+ public:
+  virtual ~PeerSession() = default;
+  // Bytes the client sent.
+  virtual void receive(std::string_view bytes) = 0;
+  // The client has sent all it will: what it sent last counts as a whole request.
+  virtual void endOfInput() = 0;
+  // Bytes held that are not yet answered requests.
+  virtual std::size_t backlog() const = 0;
+  // Takes the next whole request as the current one; false when none has arrived (a request
+  // that asks nothing, such as a blank line, is passed over).
+  virtual bool nextRequest() = 0;
+  // Whether the current request needs the radio (its view or a command to it); the others are
+  // answered however the radio link stands.
+  virtual bool usesRadio() const = 0;
+  // One attempt at the current request.
+  virtual Step attempt(const Sight& sight) = 0;
+  // The current request's answer when the hub cannot carry it out.
+  virtual std::string refusal(HubRefusal why) = 0;
+};
+
+class PeerProtocol {
+ public:
+  virtual ~PeerProtocol() = default;
+  virtual std::unique_ptr<PeerSession> openSession() = 0;
+};
+
+}  // namespace quorvan::share

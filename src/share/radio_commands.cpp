@@ -1,0 +1,84 @@
+#include "share/radio_commands.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "share/radio_capabilities.hpp"
+
+namespace quorvan::share {
+
+namespace {
+
+constexpr long kOffsetStepHz = 10;
+
+char otherFunction(char functionDigit) {
+  return functionDigit == '0' ? '1' : '0';
+}
+
+std::string selectCommand(char functionDigit) {
+  return std::string("FR") + functionDigit + ";";
+}
+
+std::string transmitCommand(char functionDigit) {
+  return std::string("FT") + functionDigit + ";";
+}
+
+}  // namespace
+
+std::string frequencyCommand(char vfoLetter, long long hertz) {
+  char text[24];
+  std::snprintf(text, sizeof text, "F%c%011lld;", vfoLetter, hertz);
+  return text;
+}
+
+std::string filterCommand(char modeDigit, long passbandHz) {
+  if (passbandHz < 0) return {};
+  const long wanted = passbandHz == 0 ? normalPassbandOf(modeDigit) : passbandHz;
+  return "FL" + std::string(filterCodesFor(wanted)) + ";";
+}
+
+std::string modeCommand(char modeDigit, long passbandHz) {
+  return std::string("MD") + modeDigit + ";" + filterCommand(modeDigit, passbandHz);
+}
+
+std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
+                                               bool splitAfter) {
+  if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
+  const char inUse = status.functionDigit;
+  const char other = otherFunction(inUse);
+  std::string text = selectCommand(other) + "MD" + modeDigit + ";IF;" + selectCommand(inUse);
+  if (splitAfter || status.split) text += transmitCommand(other);
+  return text;
+}
+
+std::optional<std::string> otherVfoModeQuery(const IfReport& status) {
+  if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
+  const char inUse = status.functionDigit;
+  const char other = otherFunction(inUse);
+  std::string text = selectCommand(other) + "IF;" + selectCommand(inUse);
+  if (status.split) text += transmitCommand(other);
+  return text;
+}
+
+std::string offsetCommand(long fromHz, long toHz) {
+  if (fromHz == toHz) return {};
+  const long steps = std::labs(toHz - fromHz) / kOffsetStepHz;
+  const long fromZero = std::labs(toHz) / kOffsetStepHz;
+  std::string text;
+  long start = fromHz;
+  if (toHz == 0 || 1 + fromZero < steps) {
+    text = "RC;";
+    start = 0;
+  }
+  const std::string step = toHz > start ? "RU;" : "RD;";
+  for (long n = std::labs(toHz - start) / kOffsetStepHz; n > 0; --n) text += step;
+  return text;
+}
+
+std::string memoryChannelCommand(int channel) {
+  char text[12];
+  std::snprintf(text, sizeof text, "MC %02d;", channel);
+  return text;
+}
+
+}  // namespace quorvan::share

@@ -1,0 +1,43 @@
+// The CAT commands that carry out what a client asks, the same for every protocol the hub
+// serves: frequencies, the mode with the IF filter nearest the passband asked for, the mode of
+// the VFO not in use (set the way the radio allows: by selecting it for a moment, as the copy
+// key does), the RIT/XIT offset in the radio's 10 Hz steps, the memory channel. Pure: text in,
+// text out.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "protocol/if_report.hpp"
+
+namespace quorvan::share {
+
+// "FA00014250000;" or "FB...".
+std::string frequencyCommand(char vfoLetter, long long hertz);
+
+// The filters for a passband in hertz: the narrowest of the radio's IF filters that is at least
+// as wide (the widest when none is), as the FL command sets them; "FL007007;" for 2400 Hz.
+// 0 asks for the mode's usual passband; below 0 for no change (empty).
+std::string filterCommand(char modeDigit, long passbandHz);
+
+// The mode of the VFO in use, then its filters: "MD2;FL007007;".
+std::string modeCommand(char modeDigit, long passbandHz);
+
+// The mode of the other VFO (from VFO A: VFO B, and back): it is selected, given the mode and
+// reported, and the VFO in use selected again; split, which selecting a VFO ends, is set again
+// as it was (or switched on, when asked). None on a memory channel.
+std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
+                                               bool splitAfter);
+
+// Reading the other VFO's mode the same way: "FR1;IF;FR0;" (and the split again).
+std::optional<std::string> otherVfoModeQuery(const IfReport& status);
+
+// From the offset the radio holds to the one asked for (both in hertz, a multiple of 10 within
+// the radio's range): "RC;" to clear, or the 10 Hz steps up or down, whichever is fewer
+// commands. Empty when they are the same.
+std::string offsetCommand(long fromHz, long toHz);
+
+// "MC 05;".
+std::string memoryChannelCommand(int channel);
+
+}  // namespace quorvan::share

@@ -1,0 +1,352 @@
+#include "share/radio_hub.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "base/failure.hpp"
+#include "context/context.hpp"
+
+namespace quorvan::share {
+
+namespace {
+
+// The commands of a text written to the radio, in upper case.
+std::vector<std::string> commandsOf(std::string_view text) {
+  std::vector<std::string> commands;
+  while (!text.empty()) {
+    const auto end = text.find(';');
+    std::string command(text.substr(0, end));
+    for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!command.empty()) commands.push_back(std::move(command));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return commands;
+}
+
+bool keysTransmitter(const std::string& command) {
+  return command == "TX" || command == "TX0";
+}
+bool releasesTransmitter(const std::string& command) {
+  return command == "RX" || command == "RX0";
+}
+
+}  // namespace
+
+PeerProtocol* ClientSessions::protocolOf(SharedPort port) const {
+  for (const ServedProtocol& served : protocols_) {
+    if (served.port == port) return served.protocol;
+  }
+  return nullptr;
+}
+
+ClientSessions::~ClientSessions() {
+  ClientLinks* links = platform_.clients();
+  if (links == nullptr) return;
+  for (auto& [id, session] : sessions_) {
+    if (!session.inRequest || session.closing) continue;
+    try {
+      links->send(id, session.peer->refusal(HubRefusal::TimedOut));
+    } catch (...) {
+      // The program is ending; a client that cannot be told waits for its own time-out.
+    }
+  }
+}
+
+RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
+    : ctx_(ctx), all_(sessions), sessions_(sessions.sessions_), workLeft_(!sessions_.empty()) {
+  // A key released as the run before ended is told on this run's panel, for what is left of
+  // the moment.
+  ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
+  for (auto& [id, session] : sessions_) {
+    // The view of the run before is gone: what waited is asked again from this one.
+    session.since = view_.epoch();
+    session.commandWritten = false;
+  }
+}
+
+RadioHub::~RadioHub() {
+  try {
+    runEnding();
+  } catch (...) {
+    // The run is ending on a failure of its own; the port error is told there.
+  }
+}
+
+void RadioHub::runEnding() {
+  if (!keyedBy_ || !ctx_.radioLinkOpen() || !ctx_.platform().serial().isOpen()) return;
+  if (!writeRadio("RX;", std::nullopt)) all_.keyReleasedAt_ = ctx_.platform().now();
+}
+
+void RadioHub::radioWritten(std::string_view text) {
+  const Clock::time_point now = ctx_.platform().now();
+  view_.written(text, now);
+  const std::optional<ClientId> writer = writers_.empty() ? std::nullopt : writers_.back();
+  for (const std::string& command : commandsOf(text)) {
+    if (releasesTransmitter(command)) keyedBy_.reset();
+    if (!keysTransmitter(command)) continue;
+    // The operator's key is the operator's: a client's key no longer stands under it.
+    keyedBy_ = writer;
+    keyedAt_ = view_.epoch();
+  }
+}
+
+void RadioHub::answerCompleted(std::string_view answer) {
+  const Clock::time_point now = ctx_.platform().now();
+  view_.hear(answer, now);
+  // A report came after a client's set: the panel shows the radio as it is.
+  if (followUpAt_ && answer.substr(0, 2) == "IF") followUpAt_.reset();
+  // The radio reports receiving since the key: no key stands (it was released on the radio).
+  if (keyedBy_ && view_.knownSince(Fact::Status, keyedAt_, now)) {
+    if (const auto status = view_.status(); status && !status->transmitting) keyedBy_.reset();
+  }
+  for (const auto& [id, session] : sessions_) {
+    if (session.inRequest) workLeft_ = true;
+  }
+}
+
+std::optional<Clock::time_point> RadioHub::nextDeadline() const {
+  if (ctx_.platform().clients() == nullptr) return std::nullopt;
+  if (workLeft_) return Clock::time_point{};
+  std::optional<Clock::time_point> next = followUpAt_;
+  const auto earlier = [&](std::optional<Clock::time_point> t) {
+    if (t && (!next || *t < *next)) next = t;
+  };
+  earlier(nextTimeOut());
+  // The panel's word on a released key goes when its moment is over.
+  if (const auto released = ctx_.state().clientKeyReleasedAt) {
+    const auto over = *released + kClientKeyNoticeFor;
+    if (over > ctx_.platform().now()) earlier(over);
+  }
+  return next;
+}
+
+std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
+  std::optional<Clock::time_point> next;
+  for (const auto& [id, session] : sessions_) {
+    if (!session.inRequest || session.closing) continue;
+    if (!next || session.deadline < *next) next = session.deadline;
+  }
+  return next;
+}
+
+void RadioHub::serve() {
+  if (ctx_.platform().clients() == nullptr) return;
+  workLeft_ = false;
+  runTurn(Turn::Full);
+  followUpOnSet(ctx_.platform().now());
+}
+
+void RadioHub::answerFromView() {
+  if (ctx_.platform().clients() == nullptr) return;
+  runTurn(Turn::ViewOnly);
+}
+
+void RadioHub::runTurn(Turn turn) {
+  ClientLinks& links = *ctx_.platform().clients();
+  ++turnsUnderWay_;
+  struct Leave {
+    RadioHub& hub;
+    ~Leave() {
+      // A turn further up the stack may still hold one of the sessions.
+      if (--hub.turnsUnderWay_ > 0) return;
+      std::erase_if(hub.sessions_, [](const auto& entry) { return entry.second.closing; });
+    }
+  } leave{*this};
+  takeInput(links);
+  // A session added meanwhile (by a turn inside one of this turn's writes) keeps its place:
+  // std::map moves no element.
+  for (auto& [id, session] : sessions_) {
+    if (!session.busy) serveSession(id, session, links, turn);
+  }
+}
+
+std::size_t RadioHub::clientsServed(SharedPort port) const {
+  // A session that ends stays until the turns are over, but its place is free at once.
+  return static_cast<std::size_t>(std::count_if(
+      sessions_.begin(), sessions_.end(),
+      [&](const auto& entry) { return entry.second.port == port && !entry.second.closing; }));
+}
+
+void RadioHub::takeInput(ClientLinks& links) {
+  for (ClientInput& input : links.take()) {
+    auto it = sessions_.find(input.client);
+    if (input.kind == ClientInput::Kind::Connected ||
+        (input.kind == ClientInput::Kind::Received && it == sessions_.end())) {
+      // A client not known yet (whose connection was not reported) is taken on when it speaks.
+      if (it != sessions_.end()) continue;
+      PeerProtocol* protocol = all_.protocolOf(input.port);
+      if (protocol == nullptr || clientsServed(input.port) >= kMaxClients) {
+        links.close(input.client);
+        continue;
+      }
+      it = sessions_.emplace(input.client, Session{}).first;
+      it->second.port = input.port;
+      it->second.peer = protocol->openSession();
+    }
+    if (it == sessions_.end() || it->second.closing) continue;
+    Session& session = it->second;
+    switch (input.kind) {
+      case ClientInput::Kind::Connected:
+        break;
+      case ClientInput::Kind::Received:
+        if (session.inputEnded) break;
+        session.peer->receive(input.bytes);
+        if (session.peer->backlog() > kMaxBacklog) endSession(input.client, session, &links);
+        break;
+      case ClientInput::Kind::InputEnded:
+        // Everything it sent is still carried out and answered; then the connection closes.
+        session.inputEnded = true;
+        session.peer->endOfInput();
+        workLeft_ = true;
+        break;
+      case ClientInput::Kind::Closed:
+        // Removed at the end of the turns: one further up the stack may be serving it.
+        endSession(input.client, session, nullptr);
+        break;
+    }
+  }
+}
+
+void RadioHub::endSession(ClientId id, Session& session, ClientLinks* links) {
+  if (links != nullptr) links->close(id);
+  session.closing = true;
+  releaseKeyOf(id);
+}
+
+void RadioHub::releaseKeyOf(ClientId id) {
+  if (keyedBy_ != id || !ctx_.radioLinkOpen()) return;
+  if (!writeRadio("RX;", std::nullopt)) {
+    all_.keyReleasedAt_ = ctx_.platform().now();
+    ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
+  }
+}
+
+void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn) {
+  session.busy = true;
+  struct Leave {
+    bool& busy;
+    ~Leave() { busy = false; }
+  } leave{session.busy};
+  const std::size_t bound = turn == Turn::Full ? kRequestsPerTurn : kRequestsPerViewOnlyTurn;
+  for (std::size_t handled = 0; !session.closing;) {
+    // Read afresh for every request: a write of an earlier one may have waited.
+    const Clock::time_point now = ctx_.platform().now();
+    if (!session.inRequest) {
+      if (handled == bound) {
+        if (session.peer->backlog() > 0) workLeft_ = true;
+        return;
+      }
+      if (!session.peer->nextRequest()) {
+        if (session.inputEnded) endSession(id, session, &links);
+        return;
+      }
+      ++handled;
+      session.inRequest = true;
+      session.since = view_.epoch();
+      session.deadline = now + kAnswerWait;
+      session.commandWritten = false;
+    }
+    if (!carryOut(id, session, links, now, turn)) {
+      if (now < session.deadline) return;
+      refuse(id, session, links, HubRefusal::TimedOut);
+    }
+    session.inRequest = false;
+  }
+}
+
+void RadioHub::refuse(ClientId id, Session& session, ClientLinks& links, HubRefusal why) {
+  links.send(id, session.peer->refusal(why));
+}
+
+bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now,
+                        Turn turn) {
+  PeerSession& peer = *session.peer;
+  const auto refused = [&](HubRefusal why) {
+    refuse(id, session, links, why);
+    return true;
+  };
+  if (peer.usesRadio() && !ctx_.radioLinkOpen()) return refused(HubRefusal::LinkDown);
+  // The radio's answers are thrown away while the memory screens hold the receive side.
+  const bool held = ctx_.state().receiveHold;
+
+  const Step step = peer.attempt(Sight{view_, session.since, now, all_.hub_});
+  if (step.lockModes) all_.hub_.modeLocked = *step.lockModes;
+  if (!step.needs.empty()) {
+    // Sets are refused, and reads answered only from the view as it stood.
+    if (held) return refused(HubRefusal::Busy);
+    if (!step.radioCommand.empty()) {
+      if (session.commandWritten) return false;
+      if (turn == Turn::ViewOnly) {
+        workLeft_ = true;  // written in the next full turn
+        return false;
+      }
+      if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
+      session.commandWritten = true;
+      followUpAt_ = now + kReportWait;
+      followUpSince_ = view_.epoch();
+      return false;
+    }
+    // Queries are written at once, in a view-only turn too: they change nothing.
+    for (const Fact fact : step.needs) {
+      if (view_.askedSince(fact, session.since, now)) continue;
+      if (const auto failed = ask(fact, step.memoryChannel)) return refused(*failed);
+    }
+    return false;
+  }
+  if (!step.radioCommand.empty()) {
+    if (held) return refused(HubRefusal::Busy);
+    if (turn == Turn::ViewOnly) {
+      workLeft_ = true;
+      return false;
+    }
+    if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
+    followUpAt_ = now + kReportWait;
+    followUpSince_ = view_.epoch();
+  }
+  links.send(id, step.answer);
+  if (step.closeAfter) endSession(id, session, &links);
+  return true;
+}
+
+std::optional<HubRefusal> RadioHub::ask(Fact fact, int memoryChannel) {
+  if (fact == Fact::Memory) {
+    char query[16];
+    std::snprintf(query, sizeof query, "MR0 %02d;", std::clamp(memoryChannel, 0, 99));
+    return writeRadio(query, std::nullopt);
+  }
+  return writeRadio(queryFor(fact), std::nullopt);
+}
+
+std::optional<HubRefusal> RadioHub::writeRadio(std::string_view text,
+                                               std::optional<ClientId> client) {
+  writers_.push_back(client);
+  struct Leave {
+    std::vector<std::optional<ClientId>>& writers;
+    ~Leave() { writers.pop_back(); }
+  } leave{writers_};
+  try {
+    ctx_.writeRadio(text);
+  } catch (const Failure& failure) {
+    // The panel meets the same fault at its own next write and shows it there.
+    return failure.code() == FailureCode::DeviceTimeout ? HubRefusal::TimedOut
+                                                        : HubRefusal::LinkDown;
+  }
+  return std::nullopt;
+}
+
+// The radio reports a change by itself; if no report came after a client's set (the set
+// changed nothing, or the radio stayed silent), it is asked, so that the panel follows the
+// radio.
+void RadioHub::followUpOnSet(Clock::time_point now) {
+  if (!followUpAt_ || now < *followUpAt_) return;
+  followUpAt_.reset();
+  if (view_.knownSince(Fact::Status, followUpSince_, now) ||
+      view_.askedSince(Fact::Status, followUpSince_, now)) {
+    return;
+  }
+  if (!ctx_.radioLinkOpen() || ctx_.state().receiveHold) return;
+  ask(Fact::Status, 0);
+}
+
+}  // namespace quorvan::share

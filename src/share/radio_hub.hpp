@@ -1,0 +1,171 @@
+// The radio hub: serves the station's other programs on the shared radio ports, inside the
+// program's own step boundaries, each port in its own protocol (a PeerProtocol). One hub serves
+// the clients of every port with one view of the radio, one order of the radio writes between
+// the panel's own, one rule that makes the panel follow a client's set, one lock on mode changes
+// and one guard on the transmitter; only the framing and the answers differ from port to port.
+// Each client's requests are answered in order. A read whose facts the view does not hold as of
+// the request's arrival asks the radio at once (one query on the line for all the clients that
+// need it, whatever their protocol) and is answered from the answer to that query, or fails as
+// a time-out after two seconds; a set becomes its CAT command, written whole in a write of its
+// own between the panel's. While the memory screens hold the receive side, reads are answered
+// from the view as it stood and sets are refused as busy. Nothing here blocks: a slow or stuck
+// client only delays itself. While the panel waits where nothing may interrupt it (a pause
+// inside the answer handling, a write on its way to the radio, the hub's own among them), the
+// clients are still answered what the view answers, and the queries they need are written at
+// once; a set then waits for the next turn.
+//
+// The transmitter is never left keyed by a client: when a client that keyed it goes away
+// without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
+// so for a moment. A key the operator pressed (F10) is the operator's, and is left alone.
+//
+// A hub serves one run of the program, with that run's view of the radio; the clients'
+// sessions (their requests not yet answered, the line arriving) outlive the runs, so that a
+// restart drops no request and cuts no line in two: what a run leaves is served by the next
+// one (which tells those that need the radio that its link is down until the port is open
+// again).
+//
+// How a protocol plugs in:
+//   1. Its PeerProtocol (peer_protocol.hpp): a session per connection that cuts the client's
+//      bytes into requests, says what each needs of the radio (Step) and gives the bytes of
+//      its answers. It writes nothing and sends nothing itself.
+//   2. A SharedPort for it (context/platform.hpp) and a listener endpoint: an option that gives
+//      the endpoint, and its row in main.cpp's table of shared ports, which listens on it.
+//   3. One line where the run is set up (flow/program.cpp): {its port, its protocol} among the
+//      protocols the ClientSessions serve.
+// Its clients then share everything above with the other ports' clients; each port takes at
+// most kMaxClients of them.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "context/client_service.hpp"
+#include "context/platform.hpp"
+#include "share/peer_protocol.hpp"
+#include "share/radio_view.hpp"
+
+namespace quorvan {
+class Context;
+}
+
+namespace quorvan::share {
+
+// A protocol the hub serves, and the shared port its clients come through.
+struct ServedProtocol {
+  SharedPort port;
+  PeerProtocol* protocol;
+};
+
+// What each client has sent and not yet been answered, and what the hub keeps for all of them,
+// across the program's runs.
+class ClientSessions {
+ public:
+  // A client of a port that no protocol is served on is turned away.
+  ClientSessions(Platform& platform, std::vector<ServedProtocol> protocols)
+      : platform_(platform), protocols_(std::move(protocols)) {}
+  // Requests still waiting when the program ends are answered as timed out.
+  ~ClientSessions();
+  ClientSessions(const ClientSessions&) = delete;
+  ClientSessions& operator=(const ClientSessions&) = delete;
+
+ private:
+  friend class RadioHub;
+  struct Session {
+    SharedPort port;
+    std::unique_ptr<PeerSession> peer;
+    bool inRequest = false;  // a request taken and not yet answered
+    Epoch since = 0;
+    Clock::time_point deadline{};
+    bool commandWritten = false;  // its radio command is on the line; it waits for facts
+    bool inputEnded = false;      // the client sent all it will
+    bool closing = false;
+    bool busy = false;  // a request of it is being carried out further up the stack
+  };
+
+  // The protocol of a port; none when the port is not served.
+  PeerProtocol* protocolOf(SharedPort port) const;
+
+  Platform& platform_;
+  std::vector<ServedProtocol> protocols_;
+  std::map<ClientId, Session> sessions_;
+  HubState hub_;
+  std::optional<Clock::time_point> keyReleasedAt_;  // when RX was last sent for a client
+};
+
+class RadioHub : public ClientService {
+ public:
+  // Clients of one port served at once; the next ones are turned away.
+  static constexpr std::size_t kMaxClients = 64;
+  // How long a request waits for the radio's answer.
+  static constexpr std::chrono::milliseconds kAnswerWait{2000};
+  // After a client's set, how long the radio's own report is waited for before it is asked,
+  // so that the panel follows the radio.
+  static constexpr std::chrono::milliseconds kReportWait{1000};
+  // Input a client may have sent ahead of its answers; past it the client is disconnected.
+  static constexpr std::size_t kMaxBacklog = 16 * 1024;
+  // Requests of one client handled at one step boundary; the rest at the next.
+  static constexpr std::size_t kRequestsPerTurn = 4096;
+  // The same in a view-only turn, which the panel's own wait lends: a client flooding it must
+  // not make that wait longer.
+  static constexpr std::size_t kRequestsPerViewOnlyTurn = 8;
+
+  // Serves the run of ctx; the sessions are the ones the runs before left.
+  RadioHub(Context& ctx, ClientSessions& sessions);
+  // A key a client left standing is released as the run ends.
+  ~RadioHub() override;
+  RadioHub(const RadioHub&) = delete;
+  RadioHub& operator=(const RadioHub&) = delete;
+
+  void serve() override;
+  void answerFromView() override;
+  std::optional<Clock::time_point> nextDeadline() const override;
+  std::optional<Clock::time_point> nextTimeOut() const override;
+  void radioWritten(std::string_view text) override;
+  void answerCompleted(std::string_view answer) override;
+  // A key a client left standing is released.
+  void runEnding() override;
+
+ private:
+  using Session = ClientSessions::Session;
+  // Whether a turn may write sets to the radio, or only queries.
+  enum class Turn { Full, ViewOnly };
+
+  void runTurn(Turn turn);
+  void takeInput(ClientLinks& links);
+  std::size_t clientsServed(SharedPort port) const;
+  void serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn);
+  // Carries out the session's current request; false when it must wait.
+  bool carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now,
+                Turn turn);
+  void refuse(ClientId id, Session& session, ClientLinks& links, HubRefusal why);
+  // Writes to the radio on behalf of a client (or of the hub itself); the refusal, if the
+  // write failed.
+  std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
+  std::optional<HubRefusal> ask(Fact fact, int memoryChannel);
+  void endSession(ClientId id, Session& session, ClientLinks* links);
+  // Writes "RX;" when the client's key stands.
+  void releaseKeyOf(ClientId id);
+  void followUpOnSet(Clock::time_point now);
+
+  Context& ctx_;
+  ClientSessions& all_;
+  RadioView view_;
+  std::map<ClientId, Session>& sessions_;
+  // Requests left over (by the run before, too), or an answer arrived: serve again at once.
+  bool workLeft_ = false;
+  std::optional<Clock::time_point> followUpAt_;
+  Epoch followUpSince_ = 0;
+  int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
+  // Who the writes under way are for, innermost last (none: the hub's own).
+  std::vector<std::optional<ClientId>> writers_;
+  // The client whose key stands, and the epoch of its key.
+  std::optional<ClientId> keyedBy_;
+  Epoch keyedAt_ = 0;
+};
+
+}  // namespace quorvan::share

@@ -1,0 +1,77 @@
+#include "share/rigctl_protocol.hpp"
+
+#include "share/rigctl_commands.hpp"
+#include "share/rigctl_handlers.hpp"
+#include "share/rigctl_lines.hpp"
+#include "share/rigctl_reply.hpp"
+
+namespace quorvan::share {
+
+namespace {
+
+RigCode codeOf(HubRefusal why) {
+  switch (why) {
+    case HubRefusal::TimedOut:
+      return RigCode::TimedOut;
+    case HubRefusal::LinkDown:
+      return RigCode::IoError;
+    case HubRefusal::Busy:
+      return RigCode::Busy;
+  }
+  return RigCode::IoError;
+}
+
+class RigctlSession : public PeerSession {
+ public:
+  void receive(std::string_view bytes) override { lines_.add(bytes); }
+  void endOfInput() override { lines_.endOfInput(); }
+  std::size_t backlog() const override { return lines_.backlog(); }
+
+  bool nextRequest() override {
+    while (std::optional<ClientLine> line = lines_.next()) {
+      if (line->overlong) {
+        current_ = overlongRequest();
+        return true;
+      }
+      // A blank line asks nothing.
+      if (parseRequest(line->text, vfoMode_, current_)) return true;
+    }
+    return false;
+  }
+
+  bool usesRadio() const override { return share::usesRadio(current_); }
+
+  Step attempt(const Sight& sight) override {
+    Outcome outcome = handleRequest(current_, sight);
+    Step step;
+    step.needs = std::move(outcome.needs);
+    step.memoryChannel = outcome.memoryChannel;
+    step.radioCommand = std::move(outcome.radioCommand);
+    if (!step.needs.empty()) return step;
+    // The request is answered: what it changes of the conversation takes effect.
+    if (outcome.vfoMode) vfoMode_ = *outcome.vfoMode;
+    step.lockModes = outcome.lockModes;
+    step.closeAfter = outcome.closeAfter;
+    step.answer = formatReply(current_, outcome.reply);
+    return step;
+  }
+
+  std::string refusal(HubRefusal why) override {
+    Reply reply;
+    reply.code = codeOf(why);
+    return formatReply(current_, reply);
+  }
+
+ private:
+  LineFramer lines_;
+  bool vfoMode_ = false;
+  Request current_;
+};
+
+}  // namespace
+
+std::unique_ptr<PeerSession> RigctlProtocol::openSession() {
+  return std::make_unique<RigctlSession>();
+}
+
+}  // namespace quorvan::share
