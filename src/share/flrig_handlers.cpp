@@ -148,10 +148,13 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
-  if (confirming(s)) {
-    // The IF report tells the mode of the VFO in use; flrig's verify compares with it too,
-    // whichever VFO was set.
-    return answer(XmlRpcValue::ofBoolean(status.modeDigit == mode->digit));
+  // The IF report tells the mode of the VFO in use; flrig's verify compares with it too,
+  // whichever VFO was set.
+  const bool taken = status.modeDigit == mode->digit;
+  if (confirming(s)) return answer(XmlRpcValue::ofBoolean(taken));
+  // Another client has locked the mode (Hamlib's \set_lock_mode): taken, and not carried out.
+  if (s.modeLocked) {
+    return answer(verify == Verify::Yes ? XmlRpcValue::ofBoolean(taken) : XmlRpcValue::ofInt(1));
   }
   const auto text = modeChangeCommand(status, target, mode->digit);
   if (!text) return emptyAnswer();
@@ -257,9 +260,6 @@ FlrigOutcome getCwWpm(const MethodCall&, const Seen&) {
 }
 FlrigOutcome zeroInt(const MethodCall&, const Seen&) {
   return answer(XmlRpcValue::ofInt(0));
-}
-FlrigOutcome zeroString(const MethodCall&, const Seen&) {
-  return answer(std::string("0"));
 }
 FlrigOutcome nothing(const MethodCall&, const Seen&) {
   return emptyAnswer();
@@ -401,6 +401,26 @@ FlrigOutcome getDbm(const MethodCall&, const Seen& s) {
 }
 FlrigOutcome getSunits(const MethodCall&, const Seen& s) {
   return fromSmeter(s, [](int v) { return flrigSunitsOf(v); });
+}
+
+// The radio measures power and SWR only while it transmits; receiving, both are 0 without a
+// question to the radio.
+FlrigOutcome getPwrmeter(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  if (!statusOf(*report).transmitting) return answer(std::string("0"));
+  return fromSmeter(s, [](int v) { return std::to_string(v); });
+}
+
+// The RM report of the meter the operator selected on the radio: SWR when that is the SWR
+// meter, else 0 (the selection is the operator's, and is not changed for a client).
+FlrigOutcome getSwrmeter(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  if (!statusOf(*report).transmitting) return answer(std::string("0"));
+  const std::string* rm = s.facts.current(Fact::Meter);
+  if (rm == nullptr) return ask(Fact::Meter);
+  return answer(std::to_string(flrigSwrOf(*rm).value_or(0)));
 }
 
 // --- frequencies ----------------------------------------------------------------------------

@@ -21,7 +21,6 @@ FlrigOutcome getRfGain(const MethodCall&, const Seen&);
 FlrigOutcome getMicGain(const MethodCall&, const Seen&);
 FlrigOutcome getCwWpm(const MethodCall&, const Seen&);
 FlrigOutcome zeroInt(const MethodCall&, const Seen&);
-FlrigOutcome zeroString(const MethodCall&, const Seen&);
 // A control the radio does not have, or an action it cannot take: flrig's empty answer.
 FlrigOutcome nothing(const MethodCall&, const Seen&);
 // rig.set_BW, rig.set_verify_BW and rig.set_verify_bw fail on every call in flrig 1.4.
@@ -42,6 +41,8 @@ FlrigOutcome getSplit(const MethodCall&, const Seen&);
 FlrigOutcome getSmeter(const MethodCall&, const Seen&);
 FlrigOutcome getDbm(const MethodCall&, const Seen&);
 FlrigOutcome getSunits(const MethodCall&, const Seen&);
+FlrigOutcome getPwrmeter(const MethodCall&, const Seen&);
+FlrigOutcome getSwrmeter(const MethodCall&, const Seen&);
 
 // Frequencies.
 FlrigOutcome setVfo(const MethodCall&, const Seen&);

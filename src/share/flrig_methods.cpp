@@ -158,10 +158,10 @@ constexpr FlrigMethodRow kMethods[] = {
      "",
      R::String,
      "s:n",
-     kNone,
+     kStatus,
      "",
-     "power meter (not on this radio)",
-     flrig::zeroString},
+     "the power meter while transmitting, 0 to 100 (else 0)",
+     flrig::getPwrmeter},
     {"rig.get_pwrmeter_scale",
      {},
      "",
@@ -199,7 +199,15 @@ constexpr FlrigMethodRow kMethods[] = {
      "the S-meter, 0 to 100",
      flrig::getSmeter},
     {"rig.get_split", {}, "", R::Int, "i:n", kStatus, "", "split, 1 or 0", flrig::getSplit},
-    {"rig.get_swrmeter", {}, "", R::String, "s:n", kNone, "", "SWR meter", flrig::zeroString},
+    {"rig.get_swrmeter",
+     {},
+     "",
+     R::String,
+     "s:n",
+     kStatus,
+     "",
+     "the SWR meter while transmitting, 0 to 100, when the radio's meter shows SWR (else 0)",
+     flrig::getSwrmeter},
     {"rig.get_update",
      {},
      "",
@@ -493,7 +501,7 @@ FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) 
   }
   FlrigSession session = context.session;
   const FlrigCallContext inner{context.facts, session, context.catStringAllowed,
-                               FlrigStage::Request};
+                               FlrigStage::Request, context.modeLocked};
   FlrigOutcome whole;
   std::vector<XmlRpcValue> replies;
   for (const XmlRpcValue& item : call.params.front().items) {

@@ -53,6 +53,8 @@ struct FlrigCallContext {
   FlrigSession& session;
   bool catStringAllowed = false;  // whether rig.cat_string and rig.cat_priority reach the radio
   FlrigStage stage = FlrigStage::Request;
+  // A client of the radio hub has locked mode changes: a mode set is taken and not carried out.
+  bool modeLocked = false;
 };
 
 struct FlrigOutcome {

@@ -76,14 +76,29 @@ const FlrigBandwidthRow& flrigBandwidthNearest(long hertz) {
   return *best;
 }
 
-std::optional<int> flrigSmeterOf(std::string_view smReport) {
-  if (smReport.size() < 6 || smReport.substr(0, 2) != "SM") return std::nullopt;
+namespace {
+
+// A meter's reading of 0 to 30 in four digits on flrig's scale of 0 to 100.
+std::optional<int> onFlrigScale(std::string_view digits) {
+  if (digits.size() != 4) return std::nullopt;
   int reading = 0;
-  for (const char c : smReport.substr(2, 4)) {
+  for (const char c : digits) {
     if (c < '0' || c > '9') return std::nullopt;
     reading = reading * 10 + (c - '0');
   }
   return reading * 100 / 30;
+}
+
+}  // namespace
+
+std::optional<int> flrigSmeterOf(std::string_view smReport) {
+  if (smReport.size() != 6 || smReport.substr(0, 2) != "SM") return std::nullopt;
+  return onFlrigScale(smReport.substr(2));
+}
+
+std::optional<int> flrigSwrOf(std::string_view rmReport) {
+  if (rmReport.size() != 7 || rmReport.substr(0, 3) != "RM1") return std::nullopt;
+  return onFlrigScale(rmReport.substr(3));
 }
 
 // flrig's scale puts S9 at 50: below it 54 dB over 50 steps from -127 dBm, above it 6 dB for

@@ -32,8 +32,12 @@ const FlrigBandwidthRow* flrigBandwidthOfReport(std::string_view flReport);
 // The filter whose passband is nearest to the one asked for (ties go to the narrower).
 const FlrigBandwidthRow& flrigBandwidthNearest(long hertz);
 
-// The S-meter of an SM report (0 to 30) on flrig's scale of 0 to 100.
+// The S-meter of an SM report (0 to 30) on flrig's scale of 0 to 100; while transmitting the
+// same reading is the power meter's.
 std::optional<int> flrigSmeterOf(std::string_view smReport);
+// The SWR meter of an RM report on the same scale; none when the report is of another meter
+// (COMP, ALC, or none selected on the radio).
+std::optional<int> flrigSwrOf(std::string_view rmReport);
 int flrigDbmOf(int smeter);
 std::string flrigSunitsOf(int smeter);
 

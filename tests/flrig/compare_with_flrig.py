@@ -86,6 +86,10 @@ DIFFERS = {
     "info": "flrig 1.4.7 gives the frequency as 0",
 }
 
+# flrig puts the radio in LSB as it starts (the simulated radio starts in USB); QUORVAN changes
+# nothing as it starts, so its half first sets the radio to where flrig's half begins.
+START_STATE = [("rig.set_mode", ("LSB",), ("rig.get_mode", "LSB"))]
+
 # Answers whose values vary from run to run: compared by type.
 MASKED = {"rig.get_smeter", "rig.get_DBM", "rig.get_Sunits", "rig.get_update"}
 
@@ -243,6 +247,9 @@ def main():
     try:
         quorvan = Quorvan(args.quorvan, tap.device)
         try:
+            for method, arguments, check in START_STATE:
+                post(quorvan.port, xml_call(method, arguments))
+                settle(quorvan.port, check)
             ours = run_sequence(quorvan.port)
         finally:
             quorvan.close()

@@ -1,5 +1,5 @@
 // A TS-450S's reports as the flrig methods read them: the state of the radio in a few fields,
-// turned into the IF, FL, FA, FB and SM answers it would give, and into the facts a call sees.
+// turned into the IF, FL, FA, FB, SM and RM answers it would give, and into the facts a call sees.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +18,8 @@ struct FlrigRadio {
   std::string filters = "007009";  // 8.83 MHz and 455 kHz filter codes
   long long vfoA = 14'195'000;
   long long vfoB = 7'050'000;
-  int smeter = 22;  // 0..30
+  int smeter = 22;                // 0..30
+  std::string meter = "RM10000";  // the RM report of the meter selected on the radio
 
   // The IF answer without its ";", 37 characters, as ts450-sim sends it.
   std::string ifReport() const {
@@ -39,6 +40,7 @@ struct FlrigRadio {
     f.set(share::Fact::VfoB, digits);
     std::snprintf(digits, sizeof digits, "SM%04d", smeter);
     f.set(share::Fact::SMeter, digits);
+    f.set(share::Fact::Meter, meter);
     return f;
   }
 };

@@ -336,8 +336,31 @@ INSTANTIATE_TEST_SUITE_P(
                    call0("rig.get_volume"),
                    "",
                    "<value><i4>20</i4></value>"},
-        MethodCase{"the power meter the radio lacks", transmitting(), call0("rig.get_pwrmeter"), "",
-                   "<value>0</value>"}),
+        MethodCase{"the power meter is the S/PWR meter's reading while transmitting",
+                   [] {
+                     FlrigRadio r = transmitting();
+                     r.smeter = 15;
+                     return r;
+                   }(),
+                   call0("rig.get_pwrmeter"), "", "<value>50</value>"},
+        MethodCase{
+            "no power while receiving", {}, call0("rig.get_pwrmeter"), "", "<value>0</value>"},
+        MethodCase{"the SWR meter's reading while transmitting",
+                   [] {
+                     FlrigRadio r = transmitting();
+                     r.meter = "RM10006";
+                     return r;
+                   }(),
+                   call0("rig.get_swrmeter"), "", "<value>20</value>"},
+        MethodCase{"no SWR reading while the radio's meter shows ALC",
+                   [] {
+                     FlrigRadio r = transmitting();
+                     r.meter = "RM30012";
+                     return r;
+                   }(),
+                   call0("rig.get_swrmeter"), "", "<value>0</value>"},
+        MethodCase{
+            "no SWR while receiving", {}, call0("rig.get_swrmeter"), "", "<value>0</value>"}),
     testing_support::CaseNameFromPrint());
 
 INSTANTIATE_TEST_SUITE_P(
