@@ -12,8 +12,6 @@
 //     confirms once;
 //   - what reaches the radio is whole CAT commands of printable text, with the heads the
 //     method's row names, and nothing at all for a call that faults.
-#include <tinyxml2.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +19,7 @@
 #include <utility>
 
 #include "harness/fuzz_check.hpp"
+#include "harness/xmlrpc_answer_checks.hpp"
 #include "share/flrig_methods.hpp"
 #include "share/http_requests.hpp"
 #include "share/http_responses.hpp"
@@ -31,8 +30,6 @@ using namespace quorvan::fuzz;
 using namespace quorvan::share;
 
 namespace {
-
-constexpr std::size_t kMaxAnswer = 1024 * 1024;
 
 // The radio's reports in one of a few states: VFO A or B or a memory channel, receiving or
 // transmitting, split or not.
@@ -107,53 +104,6 @@ FlrigOutcome carryOut(const MethodCall& call, FlrigFacts facts, const FlrigFacts
   checkCommands(written, row, catAllowed);
   if (o.passThrough) o.reply = catStringReply("", o.hexAnswer);
   return o;
-}
-
-void checkBody(std::string_view body) {
-  tinyxml2::XMLDocument document;
-  check(document.Parse(body.data(), body.size()) == tinyxml2::XML_SUCCESS,
-        "an answer's body is well-formed XML", [&] { return printable(body.substr(0, 400)); });
-  const tinyxml2::XMLElement* root = document.RootElement();
-  check(root != nullptr && std::string_view(root->Name()) == "methodResponse",
-        "an answer is a methodResponse");
-  if (const tinyxml2::XMLElement* fault = root->FirstChildElement("fault")) {
-    const tinyxml2::XMLElement* members =
-        fault->FirstChildElement("value")
-            ? fault->FirstChildElement("value")->FirstChildElement("struct")
-            : nullptr;
-    check(members != nullptr, "a fault is a struct");
-    int seen = 0;
-    for (const auto* m = members->FirstChildElement("member"); m != nullptr;
-         m = m->NextSiblingElement("member")) {
-      const std::string_view name = m->FirstChildElement("name")->GetText();
-      seen += name == "faultCode" ? 1 : name == "faultString" ? 2 : 100;
-    }
-    check(seen == 3, "a fault holds faultCode and faultString");
-    return;
-  }
-  const auto* params = root->FirstChildElement("params");
-  check(params != nullptr && params->FirstChildElement("param") != nullptr &&
-            params->FirstChildElement("param")->FirstChildElement("value") != nullptr,
-        "an answer holds one value");
-}
-
-// The answer as a whole HTTP message, and its body's length as its header says.
-void checkAnswer(std::string_view answer, bool refusal) {
-  check(answer.size() <= kMaxAnswer, "an answer stays within its bound");
-  const auto end = answer.find("\r\n\r\n");
-  check(end != std::string_view::npos, "an answer has a whole header");
-  const std::string_view header = answer.substr(0, end + 2);
-  const std::string_view body = answer.substr(end + 4);
-  check(header.rfind(refusal ? "HTTP/1.1 4" : "HTTP/1.1 200 OK\r\n", 0) == 0 ||
-            (refusal && header.rfind("HTTP/1.1 5", 0) == 0),
-        "an answer's status line is a success or a refusal", [&] { return printable(header); });
-  const std::string_view field = "Content-length: ";
-  const auto at = header.find(field);
-  check(at != std::string_view::npos, "an answer has a Content-length");
-  const std::string_view digits = header.substr(at + field.size());
-  check(std::stoul(std::string(digits.substr(0, digits.find('\r')))) == body.size(),
-        "Content-length is the length of the body");
-  if (!refusal) checkBody(body);
 }
 
 }  // namespace
