@@ -149,6 +149,33 @@ TEST_F(FlrigPort, ACallAskingToCloseIsAnsweredAndTheRestIsNotRead) {
   EXPECT_EQ(writes(), Writes{}) << "the call after the closing one is not carried out";
 }
 
+TEST_F(FlrigPort, SixtyFourConnectionsAreServedAndTheNextIsTurnedAway) {
+  std::vector<ClientId> clients;
+  for (int i = 0; i < 65; ++i) clients.push_back(radio.connectClient(kFlrigPort));
+  radio.settle();
+  for (int i = 0; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
+  EXPECT_TRUE(radio.clientClosed(clients[64]));
+  EXPECT_EQ(ask(clients[63], post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+  leave(clients[0]);
+  const ClientId next = connect();
+  EXPECT_FALSE(radio.clientClosed(next)) << "a place that became free is taken";
+  EXPECT_EQ(ask(next, post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+}
+
+TEST_F(FlrigPort, ACallOfTheLargestBodyIsTakenAndAFloodBehindAWaitingCallIsCut) {
+  const ClientId big = connect();
+  const std::string padding(60 * 1024, ' ');
+  EXPECT_EQ(ask(big, post("rig.get_vfo", padding)), flrigAnswer("<value>14195000</value>"));
+  // While a call waits for the radio, what follows it is held only up to a bound.
+  const ClientId flood = connect();
+  std::string calls = post("rig.get_vfoB");
+  for (int i = 0; i < 2000; ++i) calls += post("rig.get_vfo");
+  radio.clientSends(flood, calls);
+  radio.settle();
+  EXPECT_TRUE(radio.clientClosed(flood));
+  EXPECT_EQ(ask(big, post("rig.get_mode")), flrigAnswer("<value>USB</value>"));
+}
+
 // --- the key of a connection that closed ----------------------------------------------------
 
 TEST_F(FlrigPort, AKeyWhoseConnectionClosedIsReleasedWhenNoNewConnectionCallsWithinFiveSeconds) {
