@@ -152,12 +152,13 @@ constexpr std::array kOptions = {
     OptionSpec{"share-xmlrpc", 0, "[ADDRESS:]PORT", true,
                "share the radio in flrig's XML-RPC protocol as well, on\n"
                "this TCP port (flrig's own is 12345), with the same\n"
-               "address rule and warning: fldigi (Configure > Rig\n"
-               "Control > flrig, its address and port), WSJT-X and\n"
-               "JS8Call (Radio \"FLRig\", Network Server HOST:PORT) and\n"
-               "rigctl -m 4 reach the radio through it. A key left by a\n"
-               "closed connection is released (RX) unless a new\n"
-               "connection calls within 5 seconds",
+               "address rule and warning: fldigi (Configure > Config\n"
+               "Dialog > Rig Control > flrig: enable flrig xcvr control,\n"
+               "its address and port), WSJT-X and JS8Call (Radio: Rig\n"
+               "\"FLRig\", Network Server HOST:PORT) and rigctl -m 4\n"
+               "reach the radio through it. A key left by a closed\n"
+               "connection is released (RX) unless a new connection\n"
+               "calls within 5 seconds",
                storeShareXmlrpc},
     OptionSpec{"xmlrpc-cat-string", 0, "MODE", true,
                "refuse (default): flrig's rig.cat_string and\n"
