@@ -3,21 +3,23 @@
 calling rig.get_vfo five times a second (fldigi polls about four times a second), against
 QUORVAN's port (the panel running in a terminal of its own) and against flrig itself (under
 Xvfb), each on a simulated TS-450S of its own that paces its answers at 4800 baud, behind a
-tap that counts the serial line's bytes. Prints for each the round trips' p50 and p99 (from
-the request's sending to the whole answer read, in the client, Python's own time included),
+tap that counts the serial line's bytes, and against a floor: a server that answers every call
+at once with a fixed text (what the clients, Python and the kernel cost). Prints for each the round trips' p50 and p99 (from
+the request's sending to the whole answer read, in the client, a process each, Python's own
+time included),
 the number of round trips measured, and the serial line's bytes per second both ways, beside
 the same program's line without clients. Figures only; not part of the test run.
 
 Run after building the dev (or release) preset:
   bench/flrig_bench.py [--quorvan build/dev/src/quorvan] [--sim build/dev/src/ts450-sim]
-                       [--seconds 10] [--clients 1,8,16] [--only quorvan|flrig]
+                       [--seconds 10] [--clients 1,8,16] [--only floor|quorvan|flrig]
 """
 
 import argparse
+import multiprocessing
 import os
 import socket
 import sys
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -50,7 +52,10 @@ def round_trip(sock, buffer):
         buffer += data
 
 
-def client(port, until, times, errors):
+def client(port, until, results):
+    """One client in a process of its own (so that the clients do not share one interpreter's
+    lock): its round trips in seconds, or the error that stopped it, put on results."""
+    times = []
     try:
         sock = socket.create_connection(("127.0.0.1", port))
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
@@ -63,8 +68,56 @@ def client(port, until, times, errors):
             next_call += POLL_EVERY
             time.sleep(max(0.0, next_call - time.monotonic()))
         sock.close()
+        results.put(("times", times))
     except OSError as error:
-        errors.append(str(error))
+        results.put(("error", str(error)))
+
+
+ANSWER_BODY = (b'<?xml version="1.0"?>\r\n<methodResponse><params><param>\r\n\t<value>14195000'
+               b'</value>\r\n</param></params></methodResponse>\r\n')
+ANSWER = (b"HTTP/1.1 200 OK\r\nServer: floor\r\nContent-Type: text/xml\r\nContent-length: %d\r\n\r\n"
+          % len(ANSWER_BODY)) + ANSWER_BODY
+
+
+def floor_server(listener):
+    """The floor: answers every call at once with a fixed answer, one select() loop."""
+    import select
+    clients = {}
+    while True:
+        ready, _, _ = select.select([listener, *clients], [], [])
+        for sock in ready:
+            if sock is listener:
+                conn, _ = listener.accept()
+                conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                clients[conn] = b""
+                continue
+            data = sock.recv(65536)
+            if not data:
+                del clients[sock]
+                sock.close()
+                continue
+            buffer = clients[sock] + data
+            while b"</methodCall>" in buffer:
+                buffer = buffer[buffer.index(b"</methodCall>") + 13:].lstrip(b"\r\n")
+                sock.sendall(ANSWER)
+            clients[sock] = buffer
+
+
+class Floor:
+    """The floor server in a process of its own; the radio's device is not used."""
+
+    def __init__(self, _device):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(64)
+        self.port = listener.getsockname()[1]
+        self._process = multiprocessing.Process(target=floor_server, args=(listener,), daemon=True)
+        self._process.start()
+        listener.close()
+
+    def close(self):
+        self._process.terminate()
+        self._process.join()
 
 
 def percentile(values, p):
@@ -78,14 +131,18 @@ def measure(port, tap, clients, seconds):
     started = time.monotonic()
     until = started + seconds
     times, errors = [], []
-    threads = [threading.Thread(target=client, args=(port, until, times, errors))
-               for _ in range(clients)]
-    for t in threads:
-        t.start()
-    if not threads:
+    results = multiprocessing.Queue()
+    processes = [multiprocessing.Process(target=client, args=(port, until, results))
+                 for _ in range(clients)]
+    for p in processes:
+        p.start()
+    if not processes:
         time.sleep(seconds)
-    for t in threads:
-        t.join()
+    for _ in processes:
+        kind, value = results.get()
+        (times.extend if kind == "times" else errors.append)(value)
+    for p in processes:
+        p.join()
     elapsed = time.monotonic() - started
     line = len(tap.log.since(mark)) / elapsed
     return times, errors, line
@@ -120,14 +177,16 @@ def main():
     parser.add_argument("--sim")
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--clients", default="1,8,16")
-    parser.add_argument("--only", choices=("quorvan", "flrig"))
+    parser.add_argument("--only", choices=("floor", "quorvan", "flrig"))
     args = parser.parse_args()
     args.clients = [int(n) for n in args.clients.split(",")]
     if args.sim:
         os.environ["TS450_SIM"] = args.sim
-    if args.only != "flrig":
+    if args.only in (None, "floor"):
+        run("floor", Floor, args)
+    if args.only in (None, "quorvan"):
         run("QUORVAN", lambda device: Quorvan(args.quorvan, device), args)
-    if args.only != "quorvan":
+    if args.only in (None, "flrig"):
         missing = peer.missing_peers()
         if missing:
             print("flrig: skipped, needs " + ", ".join(missing))
