@@ -166,7 +166,7 @@ int runOnTerminal(const quorvan::Options& options,
                   std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace) {
   try {
     quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts), trace);
-    return quorvan::runProgram(platform);
+    return quorvan::runProgram(platform, quorvan::SharingChoices{options.xmlrpcCatString});
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
     return 128 + request.signal;
@@ -236,6 +236,7 @@ int main(int argc, char** argv) {
   };
   const SharedPortRow sharedPorts[] = {
       {quorvan::kRigctlPort, &options.share, "rigctl"},
+      {quorvan::kFlrigPort, &options.shareXmlrpc, "flrig"},
   };
   std::unique_ptr<quorvan::TcpClientLinks> clients;
   for (const auto& [port, endpoint, traceName] : sharedPorts) {

@@ -133,6 +133,8 @@ struct SharedPort {
 };
 // Hamlib's NET rigctl protocol (--share).
 inline constexpr SharedPort kRigctlPort{0};
+// flrig's XML-RPC protocol (--share-xmlrpc).
+inline constexpr SharedPort kFlrigPort{1};
 
 struct ClientInput {
   // InputEnded: the client shut down its sending side (what it sent is all it will send) and

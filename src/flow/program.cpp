@@ -7,16 +7,19 @@
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
 #include "link/notice_placement.hpp"
+#include "share/flrig_protocol.hpp"
 #include "share/radio_hub.hpp"
 #include "share/rigctl_protocol.hpp"
 
 namespace quorvan {
 
-int runProgram(Platform& platform) {
+int runProgram(Platform& platform, SharingChoices choices) {
   // The protocols of the shared radio ports, one line each.
   share::RigctlProtocol rigctl;
+  share::FlrigProtocol flrig(choices.xmlrpcCatString);
   std::vector<share::ServedProtocol> protocols = {
       {kRigctlPort, &rigctl},
+      {kFlrigPort, &flrig},
   };
   return runProgram(platform, std::move(protocols));
 }

@@ -11,8 +11,13 @@ namespace quorvan {
 
 class Platform;
 
+// What the protocols of the shared radio ports take from the settings.
+struct SharingChoices {
+  bool xmlrpcCatString = false;  // flrig's rig.cat_string reaches the radio
+};
+
 // Serves the station's other programs in the protocols of the shared radio ports.
-int runProgram(Platform& platform);
+int runProgram(Platform& platform, SharingChoices choices = {});
 // The same, serving the protocols given on their ports.
 int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols);
 

@@ -74,7 +74,14 @@ void ByteTrace::stop(const std::string& what) {
 
 void ByteTrace::append(const std::string& text) {
   if (fd_ < 0 || text.empty()) return;
-  if (!writeAllAt(fd_, text, size_)) return stop("writing");
+  if (!writeAllAt(fd_, text, size_)) {
+    // A write cut short by a full disk leaves part of a line: the file ends at the last whole
+    // one.
+    const int error = errno;
+    [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(size_));
+    errno = error;
+    return stop("writing");
+  }
   size_ += text.size();
 }
 

@@ -54,6 +54,25 @@ std::optional<std::string> storeShare(Options& options, std::string_view value) 
   return std::nullopt;
 }
 
+std::optional<std::string> storeShareXmlrpc(Options& options, std::string_view value) {
+  options.shareXmlrpc = parseShareEndpoint(value);
+  if (!options.shareXmlrpc) {
+    return "needs [ADDRESS:]PORT, e.g. 12345 or 127.0.0.1:12345, not '" + std::string(value) + "'";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> storeXmlrpcCatString(Options& options, std::string_view value) {
+  if (value == "allow") {
+    options.xmlrpcCatString = true;
+  } else if (value == "refuse") {
+    options.xmlrpcCatString = false;
+  } else {
+    return "must be allow or refuse, not '" + std::string(value) + "'";
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> storeConfig(Options& options, std::string_view value) {
   options.configFile = std::string(value);
   return std::nullopt;
@@ -130,6 +149,22 @@ constexpr std::array kOptions = {
                "you trust (a warning says so at start). A client that\n"
                "leaves the transmitter keyed has it released (RX)",
                storeShare},
+    OptionSpec{"share-xmlrpc", 0, "[ADDRESS:]PORT", true,
+               "share the radio in flrig's XML-RPC protocol as well, on\n"
+               "this TCP port (flrig's own is 12345), with the same\n"
+               "address rule and warning: fldigi (Configure > Config\n"
+               "Dialog > Rig Control > flrig: enable flrig xcvr control,\n"
+               "its address and port), WSJT-X and JS8Call (Radio: Rig\n"
+               "\"FLRig\", Network Server HOST:PORT) and rigctl -m 4\n"
+               "reach the radio through it. A key left by a closed\n"
+               "connection is released (RX) unless a new connection\n"
+               "calls within 5 seconds",
+               storeShareXmlrpc},
+    OptionSpec{"xmlrpc-cat-string", 0, "MODE", true,
+               "refuse (default): flrig's rig.cat_string and\n"
+               "rig.cat_priority send nothing to the radio; allow: they\n"
+               "pass one printable CAT command each to it",
+               storeXmlrpcCatString, OptionEffect::Store, false, "allow refuse"},
     OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
     OptionSpec{"list-ports", 0, "", false,
                "list the serial ports, and whether you may open them; exit", storeListPorts},

@@ -20,9 +20,11 @@ namespace quorvan {
 
 struct Options {
   SerialSettings serial;
-  bool simulator = false;                // COM1 and COM2 both lead to a simulated radio
-  std::optional<ShareEndpoint> share{};  // serve Hamlib's NET rigctl protocol there
-  bool listPorts = false;                // list the serial ports and exit
+  bool simulator = false;                      // COM1 and COM2 both lead to a simulated radio
+  std::optional<ShareEndpoint> share{};        // serve Hamlib's NET rigctl protocol there
+  std::optional<ShareEndpoint> shareXmlrpc{};  // serve flrig's XML-RPC protocol there
+  bool xmlrpcCatString = false;  // flrig's rig.cat_string passes CAT commands to the radio
+  bool listPorts = false;        // list the serial ports and exit
   // --probe: check the link to the radio and exit; the device to check, empty for COM1.
   std::optional<std::string> probe{};
   std::optional<std::string> trace{};                       // the byte trace's file

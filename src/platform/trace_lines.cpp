@@ -30,9 +30,10 @@ std::string traceHeader(std::string_view version, const UtcDateTime& begun, std:
                 begun.day, begun.hour, begun.minute, begun.second);
   return "# QUORVAN " + std::string(version) + " byte trace, begun " + when +
          "\n"
-         "# Each line: milliseconds since the start; who (radio, or rigctl#N for client N of\n"
-         "# the shared radio port); < came from them, > went to them, * a note; the bytes:\n"
-         "# printable ASCII as it is, \\\\ a backslash, \\n \\r \\t, \\xNN any other byte.\n"
+         "# Each line: milliseconds since the start; who (radio, or rigctl#N or flrig#N for\n"
+         "# client N of the rigctl or XML-RPC port); < came from them, > went to them, * a note;\n"
+         "# the bytes: printable ASCII as it is, \\\\ a backslash, \\n \\r \\t, \\xNN any other "
+         "byte.\n"
          "# At most " +
          std::to_string(limitKib) +
          " KiB: when full, the older half is dropped and the newest part kept.\n";

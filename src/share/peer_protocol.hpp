@@ -1,8 +1,8 @@
-// What the radio hub asks of a protocol it serves (Hamlib's rigctl today): the cutting of a
-// client's bytes into requests, what each request needs of the radio, and the bytes of its
-// answer. The hub owns everything else, the same for every protocol: the radio view, when a
-// request may be carried out and what it waits for, the writing of the radio commands between
-// the panel's own, the clients' sessions and their limits, the lock on mode changes and the
+// What the radio hub asks of a protocol it serves (Hamlib's rigctl, flrig's XML-RPC): the
+// cutting of a client's bytes into requests, what each request needs of the radio, and the
+// bytes of its answer. The hub owns everything else, the same for every protocol: the radio view,
+// when a request may be carried out and what it waits for, the writing of the radio commands
+// between the panel's own, the clients' sessions and their limits, the lock on mode changes and the
 // guard that releases a transmitter a client left keyed. A protocol is pure: it writes nothing
 // and sends nothing itself.
 //
@@ -15,13 +15,23 @@
 //     gives has no needs: a Step with needs makes the hub ask the radio for those facts (or
 //     write its radioCommand once, when it has one) and attempt the request again when an
 //     answer comes; a Step without needs is carried out: its radioCommand written, then its
-//     answer sent, then the connection closed if closeAfter;
+//     answer sent, then the connection closed if closeAfter (or once the session is finished()
+//     and all it sent is answered);
+//   - a Step with a radioCommand and needs writes the command once, and the attempts after it
+//     see when it was written (Sight::afterCommand), so that a request can wait for the radio's
+//     report of what its own command did; a Step with an answerHead writes the command once and
+//     waits for the radio's own answer to it, which the next attempt sees (Sight::radioAnswer);
 //   - refusal() gives the answer when the hub cannot carry the request out (a time-out after
 //     two seconds, the link down, the memory screens holding the radio).
 // Requests of one client are answered in order; the sessions live across the program's
 // restarts. How a protocol is given its port is in radio_hub.hpp.
+//
+// A protocol whose clients may open a connection for each call (HTTP's) gives a key that its
+// connection left standing a moment for a new connection of the same port to take it over
+// (keyHandover()); the hub releases it when none does.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +60,12 @@ struct Sight {
   Epoch since;  // the view's epoch when the request arrived
   Clock::time_point now;
   const HubState& hub;
+  // Once the request's own radio command is written: the view's epoch just after it, from
+  // which on the facts tell what the command did.
+  std::optional<Epoch> afterCommand = std::nullopt;
+  // The radio's answer to the request's command, as it sent it (";" included), once it came
+  // (a Step with an answerHead).
+  std::optional<std::string_view> radioAnswer = std::nullopt;
 
   bool known(Fact fact) const { return view.knownSince(fact, since, now); }
 };
@@ -64,6 +80,9 @@ struct Step {
   // well, the commands are written once and the request waits for the facts (a radio command
   // that brings them, as switching to the other VFO to read its mode does).
   std::string radioCommand;
+  // With radioCommand: the request waits for the radio's own answer to it, the next answer
+  // under this head (or the radio's refusal "?;"); a time-out after two seconds.
+  std::string answerHead;
   std::string answer;  // the bytes for the client
   bool closeAfter = false;
   std::optional<bool> lockModes;  // the request locks (or unlocks) mode changes for all
@@ -89,12 +108,18 @@ class PeerSession {
   virtual Step attempt(const Sight& sight) = 0;
   // The current request's answer when the hub cannot carry it out.
   virtual std::string refusal(HubRefusal why) = 0;
+  // No request will follow those taken (the client asked to close, or sent what the protocol
+  // refuses to read further): the connection closes once they are answered.
+  virtual bool finished() const { return false; }
 };
 
 class PeerProtocol {
  public:
   virtual ~PeerProtocol() = default;
   virtual std::unique_ptr<PeerSession> openSession() = 0;
+  // How long a key whose client's connection closed waits for a new connection of the port to
+  // take it over, for clients that open a connection per call; zero: released at once.
+  virtual std::chrono::milliseconds keyHandover() const { return {}; }
 };
 
 }  // namespace quorvan::share

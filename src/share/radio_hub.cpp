@@ -62,6 +62,8 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
     // The view of the run before is gone: what waited is asked again from this one.
     session.since = view_.epoch();
     session.commandWritten = false;
+    session.answerHead.clear();
+    session.radioAnswer.reset();
   }
 }
 
@@ -83,9 +85,10 @@ void RadioHub::radioWritten(std::string_view text) {
   view_.written(text, now);
   const std::optional<ClientId> writer = writers_.empty() ? std::nullopt : writers_.back();
   for (const std::string& command : commandsOf(text)) {
-    if (releasesTransmitter(command)) keyedBy_.reset();
+    if (releasesTransmitter(command)) forgetKey();
     if (!keysTransmitter(command)) continue;
     // The operator's key is the operator's: a client's key no longer stands under it.
+    forgetKey();
     keyedBy_ = writer;
     keyedAt_ = view_.epoch();
   }
@@ -98,10 +101,18 @@ void RadioHub::answerCompleted(std::string_view answer) {
   if (followUpAt_ && answer.substr(0, 2) == "IF") followUpAt_.reset();
   // The radio reports receiving since the key: no key stands (it was released on the radio).
   if (keyedBy_ && view_.knownSince(Fact::Status, keyedAt_, now)) {
-    if (const auto status = view_.status(); status && !status->transmitting) keyedBy_.reset();
+    if (const auto status = view_.status(); status && !status->transmitting) forgetKey();
   }
-  for (const auto& [id, session] : sessions_) {
+  for (auto& [id, session] : sessions_) {
     if (session.inRequest) workLeft_ = true;
+    // The answer a request's own command waits for: the next one under its head, or the
+    // radio's refusal.
+    if (!session.inRequest || session.answerHead.empty() || session.radioAnswer) continue;
+    if (answer == "?" || answer.substr(0, 2) == session.answerHead) {
+      std::string sent(answer);
+      std::replace(sent.begin(), sent.end(), '*', ' ');
+      session.radioAnswer = sent + ";";
+    }
   }
 }
 
@@ -113,6 +124,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
     if (t && (!next || *t < *next)) next = t;
   };
   earlier(nextTimeOut());
+  if (keyLeft_) earlier(keyLeft_->until);
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
     const auto over = *released + kClientKeyNoticeFor;
@@ -133,6 +145,7 @@ std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
 void RadioHub::serve() {
   if (ctx_.platform().clients() == nullptr) return;
   workLeft_ = false;
+  releaseUnclaimedKey(ctx_.platform().now());
   runTurn(Turn::Full);
   followUpOnSet(ctx_.platform().now());
 }
@@ -211,15 +224,43 @@ void RadioHub::takeInput(ClientLinks& links) {
 void RadioHub::endSession(ClientId id, Session& session, ClientLinks* links) {
   if (links != nullptr) links->close(id);
   session.closing = true;
-  releaseKeyOf(id);
+  releaseKeyOf(id, session);
 }
 
-void RadioHub::releaseKeyOf(ClientId id) {
-  if (keyedBy_ != id || !ctx_.radioLinkOpen()) return;
+void RadioHub::releaseKeyOf(ClientId id, const Session& session) {
+  if (keyedBy_ != id || keyLeft_) return;
+  const PeerProtocol* protocol = all_.protocolOf(session.port);
+  const auto handover = protocol != nullptr ? protocol->keyHandover() : Clock::duration{};
+  if (handover > Clock::duration{}) {
+    keyLeft_ = KeyLeft{session.port, ctx_.platform().now() + handover};
+    return;
+  }
+  releaseClientKey();
+}
+
+void RadioHub::releaseClientKey() {
+  if (!ctx_.radioLinkOpen()) return;
   if (!writeRadio("RX;", std::nullopt)) {
     all_.keyReleasedAt_ = ctx_.platform().now();
     ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
   }
+}
+
+void RadioHub::releaseUnclaimedKey(Clock::time_point now) {
+  if (!keyLeft_ || now < keyLeft_->until) return;
+  releaseClientKey();
+  forgetKey();
+}
+
+void RadioHub::claimKey(ClientId id, const Session& session, Clock::time_point now) {
+  if (!keyLeft_ || keyLeft_->port != session.port || now >= keyLeft_->until) return;
+  keyedBy_ = id;
+  keyLeft_.reset();
+}
+
+void RadioHub::forgetKey() {
+  keyedBy_.reset();
+  keyLeft_.reset();
 }
 
 void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn) {
@@ -238,14 +279,18 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
         return;
       }
       if (!session.peer->nextRequest()) {
-        if (session.inputEnded) endSession(id, session, &links);
+        if (session.inputEnded || session.peer->finished()) endSession(id, session, &links);
         return;
       }
       ++handled;
+      if (!session.spoke) claimKey(id, session, now);
+      session.spoke = true;
       session.inRequest = true;
       session.since = view_.epoch();
       session.deadline = now + kAnswerWait;
       session.commandWritten = false;
+      session.answerHead.clear();
+      session.radioAnswer.reset();
     }
     if (!carryOut(id, session, links, now, turn)) {
       if (now < session.deadline) return;
@@ -270,9 +315,12 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
   // The radio's answers are thrown away while the memory screens hold the receive side.
   const bool held = ctx_.state().receiveHold;
 
-  const Step step = peer.attempt(Sight{view_, session.since, now, all_.hub_});
+  Sight sight{view_, session.since, now, all_.hub_};
+  if (session.commandWritten) sight.afterCommand = session.afterCommand;
+  if (session.radioAnswer) sight.radioAnswer = *session.radioAnswer;
+  const Step step = peer.attempt(sight);
   if (step.lockModes) all_.hub_.modeLocked = *step.lockModes;
-  if (!step.needs.empty()) {
+  if (!step.needs.empty() || !step.answerHead.empty()) {
     // Sets are refused, and reads answered only from the view as it stood.
     if (held) return refused(HubRefusal::Busy);
     if (!step.radioCommand.empty()) {
@@ -281,8 +329,11 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
         workLeft_ = true;  // written in the next full turn
         return false;
       }
+      // Its answer may come while the write waits for the line.
+      session.answerHead = step.answerHead;
       if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
       session.commandWritten = true;
+      session.afterCommand = view_.epoch();
       followUpAt_ = now + kReportWait;
       followUpSince_ = view_.epoch();
       return false;

@@ -16,7 +16,10 @@
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
-// so for a moment. A key the operator pressed (F10) is the operator's, and is left alone.
+// so for a moment. A key the operator pressed (F10) is the operator's, and is left alone. On a
+// port whose clients may open a connection per call (the protocol's keyHandover()), the key of
+// a connection that closed passes to the next connection of that port whose first request
+// comes within the handover, and is released when none comes.
 //
 // A hub serves one run of the program, with that run's view of the radio; the clients'
 // sessions (their requests not yet answered, the line arriving) outlive the runs, so that a
@@ -40,6 +43,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -84,7 +88,12 @@ class ClientSessions {
     bool commandWritten = false;  // its radio command is on the line; it waits for facts
     bool inputEnded = false;      // the client sent all it will
     bool closing = false;
-    bool busy = false;  // a request of it is being carried out further up the stack
+    bool busy = false;   // a request of it is being carried out further up the stack
+    bool spoke = false;  // it has sent a request
+    // Once its radio command is written: the epoch after it, and the answer it waits for.
+    Epoch afterCommand = 0;
+    std::string answerHead;
+    std::optional<std::string> radioAnswer;
   };
 
   // The protocol of a port; none when the port is not served.
@@ -148,8 +157,17 @@ class RadioHub : public ClientService {
   std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
   std::optional<HubRefusal> ask(Fact fact, int memoryChannel);
   void endSession(ClientId id, Session& session, ClientLinks* links);
-  // Writes "RX;" when the client's key stands.
-  void releaseKeyOf(ClientId id);
+  // Writes "RX;" when the client's key stands, or leaves the key for a new connection of its
+  // port to take over when its protocol hands keys over.
+  void releaseKeyOf(ClientId id, const Session& session);
+  // Writes "RX;" for the key, and the panel says so.
+  void releaseClientKey();
+  // A key left for a new connection that none took over in time is released.
+  void releaseUnclaimedKey(Clock::time_point now);
+  // A new connection's first request takes over a key left on its port.
+  void claimKey(ClientId id, const Session& session, Clock::time_point now);
+  // No client's key stands any more.
+  void forgetKey();
   void followUpOnSet(Clock::time_point now);
 
   Context& ctx_;
@@ -166,6 +184,13 @@ class RadioHub : public ClientService {
   // The client whose key stands, and the epoch of its key.
   std::optional<ClientId> keyedBy_;
   Epoch keyedAt_ = 0;
+  // The keying client's connection closed: the port whose next connection may take the key
+  // over, and until when.
+  struct KeyLeft {
+    SharedPort port;
+    Clock::time_point until;
+  };
+  std::optional<KeyLeft> keyLeft_;
 };
 
 }  // namespace quorvan::share

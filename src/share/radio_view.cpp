@@ -23,6 +23,7 @@ constexpr std::array<FactHead, kFactCount> kHeads = {{
     {Fact::Aip, "MX", "MX;"},
     {Fact::SMeter, "SM", "SM;"},
     {Fact::Memory, "MR", ""},
+    {Fact::Meter, "RM", "RM;"},
 }};
 
 // The commands that only read: written without parameters they change nothing.
@@ -127,7 +128,7 @@ void RadioView::written(std::string_view text, Clock::time_point now) {
 bool RadioView::knownSince(Fact fact, Epoch since, Clock::time_point now) const {
   const Entry& e = entry(fact);
   if (!e.heardAt || e.epoch < since) return false;
-  if (fact == Fact::SMeter) return now - *e.heardAt <= kSMeterCurrentFor;
+  if (fact == Fact::SMeter || fact == Fact::Meter) return now - *e.heardAt <= kSMeterCurrentFor;
   return true;
 }
 

@@ -9,7 +9,7 @@
 // own batches ask for the filters before the IF report too. A request that arrived at some epoch is
 // answered only from what is known as of that epoch or later, so no command written before it can
 // have been missed, and a read that asked is answered from the answer to its own query however many
-// commands follow it. The S-meter counts only for a moment, as it moves all the time. The IF
+// commands follow it. The meters count only for a moment, as they move all the time. The IF
 // report also tells the frequency and the mode of the VFO in use. Pure: the hub passes in the
 // time and the texts.
 #pragma once
@@ -37,17 +37,18 @@ enum class Fact {
   TxFunction,  // FT
   Lock,        // LK
   Aip,         // MX
-  SMeter,      // SM
+  SMeter,      // SM: the S-meter while receiving, the power meter while transmitting
   Memory,      // MR: a memory channel's contents
+  Meter,       // RM: the reading of the meter selected on the radio (SWR, COMP or ALC)
 };
-inline constexpr std::size_t kFactCount = 9;
+inline constexpr std::size_t kFactCount = 10;
 
 // The radio's query for a fact, e.g. "FB;" (the memory query names its channel elsewhere).
 std::string_view queryFor(Fact fact);
 
 class RadioView {
  public:
-  // An S-meter reading serves the reads that come this soon after it.
+  // A meter reading (SM, RM) serves the reads that come this soon after it.
   static constexpr std::chrono::milliseconds kSMeterCurrentFor{250};
   // A query not answered this long is taken as lost.
   static constexpr std::chrono::milliseconds kQueryLostAfter{2000};
@@ -60,7 +61,7 @@ class RadioView {
 
   // The commands that may change the radio written so far.
   Epoch epoch() const { return epoch_; }
-  // Whether the fact is known as of the epoch given or later (and, for the S-meter, fresh).
+  // Whether the fact is known as of the epoch given or later (and, for a meter, fresh).
   bool knownSince(Fact fact, Epoch since, Clock::time_point now) const;
   // Whether the fact was ever heard in this run.
   bool heard(Fact fact) const { return entry(fact).heardAt.has_value(); }

@@ -282,18 +282,23 @@ TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {
   EXPECT_FALSE(client.connected());
 }
 
+// Both shared radio ports: Hamlib's rigctl (--share) and flrig's XML-RPC (--share-xmlrpc).
+const char* const kShareOptions[] = {" --share ", " --share-xmlrpc "};
+
 TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsWarnedOfAtStart) {
-  const int port = freePort();
-  // No terminal: the program ends after its start, but the warning comes first.
-  const std::string text = output(std::string(QUORVAN_BINARY) +
-                                  " --share 0.0.0.0:" + std::to_string(port) + " </dev/null 2>&1");
-  EXPECT_NE(text.find("quorvan: warning: the shared radio port listens on 0.0.0.0:" +
-                      std::to_string(port)),
-            std::string::npos)
-      << text;
-  const std::string local = output(std::string(QUORVAN_BINARY) + " --share " +
-                                   std::to_string(freePort()) + " </dev/null 2>&1");
-  EXPECT_EQ(local.find("warning"), std::string::npos) << local;
+  for (const char* option : kShareOptions) {
+    const int port = freePort();
+    // No terminal: the program ends after its start, but the warning comes first.
+    const std::string text = output(std::string(QUORVAN_BINARY) + option +
+                                    "0.0.0.0:" + std::to_string(port) + " </dev/null 2>&1");
+    EXPECT_NE(text.find("quorvan: warning: the shared radio port listens on 0.0.0.0:" +
+                        std::to_string(port)),
+              std::string::npos)
+        << option << text;
+    const std::string local = output(std::string(QUORVAN_BINARY) + option +
+                                     std::to_string(freePort()) + " </dev/null 2>&1");
+    EXPECT_EQ(local.find("warning"), std::string::npos) << option << local;
+  }
 }
 
 TEST(SharedRadioEndToEndWithout, APortAlreadyTakenIsToldOnTheCommandLine) {
@@ -305,13 +310,15 @@ TEST(SharedRadioEndToEndWithout, APortAlreadyTakenIsToldOnTheCommandLine) {
   ::listen(fd, 1);
   socklen_t length = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
-  const std::string text = output(std::string(QUORVAN_BINARY) + " --share " +
-                                  std::to_string(ntohs(a.sin_port)) + " 2>&1; echo status $?");
+  for (const char* option : kShareOptions) {
+    const std::string text = output(std::string(QUORVAN_BINARY) + option +
+                                    std::to_string(ntohs(a.sin_port)) + " 2>&1; echo status $?");
+    EXPECT_NE(text.find("quorvan: cannot share the radio: cannot listen on 127.0.0.1:"),
+              std::string::npos)
+        << option << text;
+    EXPECT_NE(text.find("status 1"), std::string::npos) << option << text;
+  }
   ::close(fd);
-  EXPECT_NE(text.find("quorvan: cannot share the radio: cannot listen on 127.0.0.1:"),
-            std::string::npos)
-      << text;
-  EXPECT_NE(text.find("status 1"), std::string::npos) << text;
 }
 
 }  // namespace

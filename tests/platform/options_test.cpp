@@ -241,7 +241,8 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "--list-ports",
                              "tcp:HOST:PORT",
                              "~/.config/quorvan/quorvan.conf",
-                             "with the keys com1, com2,\nhandshake, share, trace and trace-limit",
+                             "with the keys com1, com2,\nhandshake, share, share-xmlrpc, "
+                             "xmlrpc-cat-string, trace and trace-limit",
                              "--probe [DEVICE]",
                              "--trace FILE",
                              "/dev/ttyUSB0",

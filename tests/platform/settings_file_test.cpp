@@ -74,13 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
                      {},
                      "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake, "
-                     "share, trace and "
-                     "trace-limit)"},
+                     "share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)"},
         SettingsCase{"AnOptionWithoutAKeyIsUnknown",
                      "simulator = yes",
                      {},
                      "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake, "
-                     "share, trace and trace-limit)"},
+                     "share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)"},
         SettingsCase{"BadHandshake",
                      "# comment\nhandshake = xonxoff\n",
                      {},
@@ -126,12 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      SerialSettings{"/dev/ttyUSB2", "/dev/ttyS1", Handshake::RtsCts}},
         // Only the file's first bytes can be a byte-order mark; elsewhere they are text.
-        SettingsCase{"AByteOrderMarkOnALaterLineIsPartOfTheKey",
-                     "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
-                     "com2 = /dev/ttyUSB3\n",
-                     {},
-                     "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
-                     "com2' (the keys are com1, com2, handshake, share, trace and trace-limit)"},
+        SettingsCase{
+            "AByteOrderMarkOnALaterLineIsPartOfTheKey",
+            "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
+            "com2 = /dev/ttyUSB3\n",
+            {},
+            "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
+            "com2' (the keys are com1, com2, handshake, share, share-xmlrpc, xmlrpc-cat-string, "
+            "trace and trace-limit)"},
         // A message quoting an escape sequence would clear the screen instead of naming the line.
         SettingsCase{"TheFilesControlCharactersShowInTheMessage",
                      "\x1b[2J\x1b[H\n",
@@ -209,10 +210,9 @@ TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
   const EarlyExit& exit = std::get<EarlyExit>(loaded);
   EXPECT_EQ(exit.status, 2);
   EXPECT_TRUE(exit.toStandardError);
-  EXPECT_EQ(exit.text,
-            "quorvan: " + defaultFile().string() +
-                ":2: unknown key 'baud' (the keys are com1, com2, handshake, share, trace and "
-                "trace-limit)\n");
+  EXPECT_EQ(exit.text, "quorvan: " + defaultFile().string() +
+                           ":2: unknown key 'baud' (the keys are com1, com2, handshake, share, "
+                           "share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)\n");
 }
 
 TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,33 @@ void writeShareSeeds(const fs::path& corpus) {
 
 }  // namespace
 
+// The requests flrig's clients made, as recorded beside flrig's answers (tests/flrig/recorded):
+// each alone, arriving whole or byte by byte, and fldigi's calls in one kept-alive stream.
+void writeXmlRpcSeeds(const fs::path& corpus) {
+  const fs::path folder = corpus / "xmlrpc";
+  const fs::path recorded = fs::path(QUORVAN_SOURCE_DIR) / "tests/flrig/recorded";
+  std::string fldigiSession;
+  int n = 0;
+  for (const char* part : {"calls", "clients"}) {
+    std::vector<fs::path> requests;
+    for (const auto& entry : fs::directory_iterator(recorded / part)) {
+      if (entry.path().extension() == ".request") requests.push_back(entry.path());
+    }
+    std::sort(requests.begin(), requests.end());
+    for (const fs::path& request : requests) {
+      std::ifstream in(request, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+      const std::string stem = request.stem().string();
+      // Pieces of one byte or of about a kilobyte; raw CAT text allowed for its own calls.
+      const char piece = (n++ % 2) == 0 ? '\x00' : '\x10';
+      const char settings = stem.find("cat") != std::string::npos ? '\x01' : '\x54';
+      writeSeed(folder, "from-" + stem, std::string{piece, settings} + bytes);
+      if (stem.rfind("fldigi-", 0) == 0) fldigiSession += bytes;
+    }
+  }
+  writeSeed(folder, "fldigi-session", std::string{'\x10', '\x54'} + fldigiSession);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
@@ -581,5 +609,6 @@ int main(int argc, char** argv) {
   writeFileSeeds(corpus);
   writeRadioSeeds(corpus);
   writeShareSeeds(corpus);
+  writeXmlRpcSeeds(corpus);
   return 0;
 }

@@ -37,6 +37,7 @@ struct CommandLineValue {
 constexpr CommandLineValue kCommandLineValues[] = {
     {"com1", "/dev/ttyUSB7"},    {"com2", "tcp:shack.local:3001"},    {"handshake", "none"},
     {"share", "127.0.0.1:4532"}, {"trace", "/tmp/quorvan-trace.txt"}, {"trace-limit", "64"},
+    {"share-xmlrpc", "12345"},   {"xmlrpc-cat-string", "allow"},
 };
 
 std::vector<std::string_view> settingsKeys() {
@@ -56,6 +57,11 @@ std::optional<std::string> valueText(const Options& options, std::string_view ke
     if (!options.share) return std::nullopt;
     return endpointText(*options.share);
   }
+  if (key == "share-xmlrpc") {
+    if (!options.shareXmlrpc) return std::nullopt;
+    return endpointText(*options.shareXmlrpc);
+  }
+  if (key == "xmlrpc-cat-string") return options.xmlrpcCatString ? "allow" : "refuse";
   if (key == "trace") return options.trace;
   if (key == "trace-limit") return std::to_string(options.traceLimitKib);
   broken("the target knows how to write every settings key", std::string(key));
@@ -177,6 +183,8 @@ void checkSettings(const Options& read, std::string_view text, const Options& co
   Options others = read;
   others.serial = commandLine.serial;
   others.share = commandLine.share;
+  others.shareXmlrpc = commandLine.shareXmlrpc;
+  others.xmlrpcCatString = commandLine.xmlrpcCatString;
   others.trace = commandLine.trace;
   others.traceLimitKib = commandLine.traceLimitKib;
   check(others == commandLine, "the file changes nothing but the settings keys");

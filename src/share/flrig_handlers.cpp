@@ -1,0 +1,603 @@
+#include "share/flrig_handlers.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "base/basic_text.hpp"
+#include "protocol/if_report.hpp"
+#include "share/flrig_radio_tables.hpp"
+#include "share/radio_capabilities.hpp"
+#include "share/radio_commands.hpp"
+
+namespace quorvan::share::flrig {
+
+namespace {
+
+FlrigOutcome answer(XmlRpcValue value) {
+  FlrigOutcome o;
+  o.reply = std::move(value);
+  return o;
+}
+FlrigOutcome answer(std::string text) {
+  return answer(XmlRpcValue::ofString(std::move(text)));
+}
+FlrigOutcome emptyAnswer() {
+  return answer(std::string());
+}
+FlrigOutcome ask(Fact fact) {
+  FlrigOutcome o;
+  o.waitFor = fact;
+  return o;
+}
+// A set: its command, and the answer that follows it.
+FlrigOutcome command(std::string text, XmlRpcValue reply = XmlRpcValue::ofString("")) {
+  FlrigOutcome o;
+  o.radioCommand = std::move(text);
+  o.reply = std::move(reply);
+  return o;
+}
+// A verify set: its command, then the report that shows whether it took.
+FlrigOutcome confirmed(std::string text, Fact fact) {
+  FlrigOutcome o;
+  o.radioCommand = std::move(text);
+  o.confirmWith = fact;
+  return o;
+}
+
+bool confirming(const Seen& s) {
+  return s.stage == FlrigStage::Confirming;
+}
+
+// The IF report as the methods read it; the view holds only whole reports.
+IfReport statusOf(const std::string& ifText) {
+  return readIfReport(ifText).value_or(IfReport{});
+}
+
+std::string modeNameOf(char digit) {
+  const FlrigModeRow* mode = flrigModeByDigit(digit);
+  return mode != nullptr ? std::string(mode->name) : std::string("none");
+}
+
+std::string bandwidthNameOf(const std::string& flReport) {
+  const FlrigBandwidthRow* row = flrigBandwidthOfReport(flReport);
+  return std::string(row != nullptr ? row->name : flrigBandwidths().front().name);
+}
+
+// A frequency argument in hertz, as flrig takes it (the fraction dropped), if the radio can
+// tune to it.
+std::optional<long long> hertzOf(const XmlRpcValue& value) {
+  if (!std::isfinite(value.real)) return std::nullopt;
+  const double truncated = std::trunc(value.real);
+  if (truncated < kLowestFrequency || truncated > kHighestFrequency) return std::nullopt;
+  return static_cast<long long>(truncated);
+}
+
+const XmlRpcValue& argument(const MethodCall& call) {
+  return call.params.front();
+}
+
+// --- frequencies ----------------------------------------------------------------------------
+
+// The command that tunes the VFO in use, if it is a VFO.
+std::optional<std::string> tuneInUse(const IfReport& status, long long hertz) {
+  if (status.functionDigit == '0') return frequencyCommand('A', hertz);
+  if (status.functionDigit == '1') return frequencyCommand('B', hertz);
+  return std::nullopt;  // a memory channel is not tuned by frequency
+}
+
+Fact vfoFactOf(const IfReport& status) {
+  return status.functionDigit == '1' ? Fact::VfoB : Fact::VfoA;
+}
+
+enum class Verify { No, Yes };
+
+FlrigOutcome tuneCurrent(const MethodCall& call, const Seen& s, Verify verify, XmlRpcValue reply) {
+  if (confirming(s)) return answer(std::move(reply));
+  const auto hertz = hertzOf(argument(call));
+  if (!hertz) return answer(std::move(reply));
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  const auto text = tuneInUse(status, *hertz);
+  if (!text) return answer(std::move(reply));
+  if (verify == Verify::Yes) return confirmed(*text, vfoFactOf(status));
+  return command(*text, std::move(reply));
+}
+
+FlrigOutcome tune(const MethodCall& call, const Seen& s, char vfoLetter, Verify verify) {
+  if (confirming(s)) return emptyAnswer();
+  const auto hertz = hertzOf(argument(call));
+  if (!hertz) return emptyAnswer();
+  const std::string text = frequencyCommand(vfoLetter, *hertz);
+  if (verify == Verify::Yes) return confirmed(text, vfoLetter == 'A' ? Fact::VfoA : Fact::VfoB);
+  return command(text);
+}
+
+FlrigOutcome tuneBy(const MethodCall& call, const Seen& s, char vfoLetter) {
+  const Fact fact = vfoLetter == 'A' ? Fact::VfoA : Fact::VfoB;
+  const std::string* digits = s.facts.current(fact);
+  if (digits == nullptr) return ask(fact);
+  const double step = argument(call).real;
+  if (!std::isfinite(step)) return emptyAnswer();
+  XmlRpcValue target =
+      XmlRpcValue::ofDouble(static_cast<double>(digitsValue(*digits)) + std::trunc(step));
+  const auto hertz = hertzOf(target);
+  if (!hertz) return emptyAnswer();
+  return command(frequencyCommand(vfoLetter, *hertz));
+}
+
+// --- modes ----------------------------------------------------------------------------------
+
+enum class Target { InUse, VfoA, VfoB };
+
+// The commands that give the target VFO the mode: on the VFO in use at once; on the other VFO
+// by selecting it for the moment, as the panel's copy key does. None while transmitting, as
+// the radio must not change VFO then.
+std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
+  const std::string md = std::string("MD") + digit + ";";
+  const char wanted = target == Target::VfoA ? '0' : '1';
+  if (target == Target::InUse || status.functionDigit == wanted) return md;
+  if (status.transmitting) return std::nullopt;
+  return std::string("FR") + wanted + ";" + md + "FR" + status.functionDigit + ";";
+}
+
+FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Verify verify) {
+  const FlrigModeRow* mode = flrigModeByName(argument(call).text);
+  // flrig leaves an unknown mode alone: a set answers nothing, a verify set 0.
+  if (mode == nullptr) return verify == Verify::Yes ? answer(XmlRpcValue::ofInt(0)) : emptyAnswer();
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  // The IF report tells the mode of the VFO in use; flrig's verify compares with it too,
+  // whichever VFO was set.
+  const bool taken = status.modeDigit == mode->digit;
+  if (confirming(s)) return answer(XmlRpcValue::ofBoolean(taken));
+  // Another client has locked the mode (Hamlib's \set_lock_mode): taken, and not carried out.
+  if (s.modeLocked) {
+    return answer(verify == Verify::Yes ? XmlRpcValue::ofBoolean(taken) : XmlRpcValue::ofInt(1));
+  }
+  const auto text = modeChangeCommand(status, target, mode->digit);
+  if (!text) return emptyAnswer();
+  if (verify == Verify::Yes) return confirmed(*text, Fact::Status);
+  return command(*text, XmlRpcValue::ofInt(1));
+}
+
+// --- filters --------------------------------------------------------------------------------
+
+// The FL command that keeps the 8.83 MHz filter of the last report and sets the 455 kHz one.
+std::string filterChoiceCommand(const std::string& flReport, std::string_view filter) {
+  return "FL" + flReport.substr(2, 3) + std::string(filter) + ";";
+}
+
+FlrigOutcome chooseFilter(const Seen& s, const FlrigBandwidthRow& row, Verify verify) {
+  const std::string* fl = s.facts.current(Fact::Filters);
+  if (fl == nullptr || fl->size() < 8) return ask(Fact::Filters);
+  if (confirming(s)) return answer(XmlRpcValue::ofBoolean(fl->substr(5, 3) == row.filter));
+  const std::string text = filterChoiceCommand(*fl, row.filter);
+  if (verify == Verify::Yes) return confirmed(text, Fact::Filters);
+  return command(text);
+}
+
+// --- raw CAT --------------------------------------------------------------------------------
+
+// The bytes of a rig.cat_string argument: the text itself, or "xHH" pairs when it holds an x.
+std::optional<std::string> catBytesOf(const std::string& text) {
+  if (text.find('x') == std::string::npos) return text;
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 3) {
+    if (text[i] != 'x' || i + 2 >= text.size()) return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t j = i + 1; j <= i + 2; ++j) {
+      const char c = text[j];
+      const int nibble = c >= '0' && c <= '9'   ? c - '0'
+                         : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                         : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                : -1;
+      if (nibble < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(nibble);
+    }
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
+// One whole CAT command of printable text: what may reach the radio from a client's string
+// without leaving the radio's command reader part-way through a command.
+bool isOneCatCommand(const std::string& bytes) {
+  if (bytes.size() < 3 || bytes.size() > 64 || bytes.back() != ';') return false;
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c < ' ' || c > '~' || c == ';') return false;
+  }
+  return true;
+}
+
+// flrig's answer when it does not pass a string on (no radio, or nothing to send).
+FlrigOutcome notPassedOn() {
+  return answer(XmlRpcValue::ofInt(0));
+}
+
+}  // namespace
+
+// --- answers that need no report -------------------------------------------------------------
+
+FlrigOutcome getVersion(const MethodCall&, const Seen&) {
+  return answer(std::string(kFlrigVersion));
+}
+FlrigOutcome getXcvr(const MethodCall&, const Seen&) {
+  return answer(std::string(kFlrigRadioName));
+}
+FlrigOutcome getModes(const MethodCall&, const Seen&) {
+  std::vector<XmlRpcValue> names;
+  for (const FlrigModeRow& row : flrigModes())
+    names.push_back(XmlRpcValue::ofString(std::string(row.name)));
+  return answer(XmlRpcValue::ofArray(std::move(names)));
+}
+FlrigOutcome getBws(const MethodCall&, const Seen&) {
+  std::vector<XmlRpcValue> column{XmlRpcValue::ofString("Bandwidth")};
+  for (const FlrigBandwidthRow& row : flrigBandwidths()) {
+    column.push_back(XmlRpcValue::ofString(std::string(row.name)));
+  }
+  return answer(XmlRpcValue::ofArray({XmlRpcValue::ofArray(std::move(column))}));
+}
+FlrigOutcome getNotch(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(0));
+}
+FlrigOutcome getPower(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(0));
+}
+FlrigOutcome getVolume(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(kFlrigVolume));
+}
+FlrigOutcome getRfGain(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(kFlrigRfGain));
+}
+FlrigOutcome getMicGain(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(kFlrigMicGain));
+}
+FlrigOutcome getCwWpm(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(kFlrigCwWpm));
+}
+FlrigOutcome zeroInt(const MethodCall&, const Seen&) {
+  return answer(XmlRpcValue::ofInt(0));
+}
+FlrigOutcome nothing(const MethodCall&, const Seen&) {
+  return emptyAnswer();
+}
+FlrigOutcome alwaysTypeError(const MethodCall&, const Seen&) {
+  return flrigFault(std::string(kTypeError));
+}
+
+// --- reads ----------------------------------------------------------------------------------
+
+namespace {
+
+// The lines of rig.get_info before the controls' lines, in flrig's order; the session's
+// `shown` keeps them in the same order.
+std::array<std::string, 6> infoLines(const IfReport& status, const std::string& flReport) {
+  return {
+      "R:" + std::string(kFlrigRadioName) + "\n",
+      std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
+      std::string("F") + (status.functionDigit == '1' ? "B:" : "A:") +
+          std::to_string(status.hertz) + "\n",
+      "M:" + modeNameOf(status.modeDigit) + "\n",
+      "L:" + bandwidthNameOf(flReport) + "\nU:\n",
+      "N:0\n",
+  };
+}
+
+}  // namespace
+
+FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const std::string* fl = s.facts.current(Fact::Filters);
+  if (fl == nullptr) return ask(Fact::Filters);
+  const auto lines = infoLines(statusOf(*report), *fl);
+  std::string text;
+  for (const std::string& line : lines) text += line;
+  s.session.shown = lines;
+  return answer(text + std::string(kFlrigControlLines));
+}
+
+FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const std::string* fl = s.facts.current(Fact::Filters);
+  if (fl == nullptr) return ask(Fact::Filters);
+  const IfReport status = statusOf(*report);
+  std::string text;
+  // The S-meter leads while receiving; a TS-450S gives flrig no power reading to send instead.
+  if (!status.transmitting) {
+    const std::string* sm = s.facts.current(Fact::SMeter);
+    if (sm == nullptr) return ask(Fact::SMeter);
+    char line[32];
+    std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm).value_or(0));
+    text += line;
+  }
+  const auto lines = infoLines(status, *fl);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != s.session.shown[i]) text += lines[i];
+  }
+  s.session.shown = lines;
+  return answer(text + std::string(kFlrigControlLines));
+}
+
+FlrigOutcome getVfo(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  return answer(std::to_string(statusOf(*report).hertz));
+}
+
+FlrigOutcome getVfoA(const MethodCall&, const Seen& s) {
+  const std::string* digits = s.facts.current(Fact::VfoA);
+  if (digits == nullptr) return ask(Fact::VfoA);
+  return answer(std::to_string(digitsValue(*digits)));
+}
+
+FlrigOutcome getVfoB(const MethodCall&, const Seen& s) {
+  const std::string* digits = s.facts.current(Fact::VfoB);
+  if (digits == nullptr) return ask(Fact::VfoB);
+  return answer(std::to_string(digitsValue(*digits)));
+}
+
+FlrigOutcome getAB(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  return answer(std::string(statusOf(*report).functionDigit == '1' ? "B" : "A"));
+}
+
+// The IF report tells only the mode of the VFO in use, so rig.get_modeA and rig.get_modeB
+// answer that one too.
+FlrigOutcome getMode(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  return answer(modeNameOf(statusOf(*report).modeDigit));
+}
+
+FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const FlrigModeRow* mode = flrigModeByDigit(statusOf(*report).modeDigit);
+  return answer(std::string(1, mode != nullptr ? mode->sideband : 'U'));
+}
+
+// The radio has one set of filters for both VFOs.
+FlrigOutcome getBw(const MethodCall&, const Seen& s) {
+  const std::string* fl = s.facts.current(Fact::Filters);
+  if (fl == nullptr) return ask(Fact::Filters);
+  return answer(XmlRpcValue::ofArray(
+      {XmlRpcValue::ofString(bandwidthNameOf(*fl)), XmlRpcValue::ofString("")}));
+}
+
+FlrigOutcome getPtt(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  return answer(XmlRpcValue::ofInt(statusOf(*report).transmitting ? 1 : 0));
+}
+
+FlrigOutcome getSplit(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  return answer(XmlRpcValue::ofInt(statusOf(*report).split ? 1 : 0));
+}
+
+namespace {
+
+template <class Convert>
+FlrigOutcome fromSmeter(const Seen& s, Convert convert) {
+  const std::string* sm = s.facts.current(Fact::SMeter);
+  if (sm == nullptr) return ask(Fact::SMeter);
+  return answer(convert(flrigSmeterOf(*sm).value_or(0)));
+}
+
+}  // namespace
+
+FlrigOutcome getSmeter(const MethodCall&, const Seen& s) {
+  return fromSmeter(s, [](int v) { return std::to_string(v); });
+}
+FlrigOutcome getDbm(const MethodCall&, const Seen& s) {
+  return fromSmeter(s, [](int v) { return std::to_string(flrigDbmOf(v)); });
+}
+FlrigOutcome getSunits(const MethodCall&, const Seen& s) {
+  return fromSmeter(s, [](int v) { return flrigSunitsOf(v); });
+}
+
+// The radio measures power and SWR only while it transmits; receiving, both are 0 without a
+// question to the radio.
+FlrigOutcome getPwrmeter(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  if (!statusOf(*report).transmitting) return answer(std::string("0"));
+  return fromSmeter(s, [](int v) { return std::to_string(v); });
+}
+
+// The RM report of the meter the operator selected on the radio: SWR when that is the SWR
+// meter, else 0 (the selection is the operator's, and is not changed for a client).
+FlrigOutcome getSwrmeter(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  if (!statusOf(*report).transmitting) return answer(std::string("0"));
+  const std::string* rm = s.facts.current(Fact::Meter);
+  if (rm == nullptr) return ask(Fact::Meter);
+  return answer(std::to_string(flrigSwrOf(*rm).value_or(0)));
+}
+
+// --- frequencies ----------------------------------------------------------------------------
+
+FlrigOutcome setVfo(const MethodCall& call, const Seen& s) {
+  return tuneCurrent(call, s, Verify::No, XmlRpcValue::ofString(""));
+}
+FlrigOutcome setVerifyVfo(const MethodCall& call, const Seen& s) {
+  return tuneCurrent(call, s, Verify::Yes, XmlRpcValue::ofString(""));
+}
+FlrigOutcome setFrequency(const MethodCall& call, const Seen& s) {
+  return tuneCurrent(call, s, Verify::No, XmlRpcValue::ofInt(1));
+}
+FlrigOutcome setVerifyFrequency(const MethodCall& call, const Seen& s) {
+  return tuneCurrent(call, s, Verify::Yes, XmlRpcValue::ofInt(1));
+}
+FlrigOutcome setVfoA(const MethodCall& call, const Seen& s) {
+  return tune(call, s, 'A', Verify::No);
+}
+FlrigOutcome setVfoB(const MethodCall& call, const Seen& s) {
+  return tune(call, s, 'B', Verify::No);
+}
+FlrigOutcome setVerifyVfoA(const MethodCall& call, const Seen& s) {
+  return tune(call, s, 'A', Verify::Yes);
+}
+FlrigOutcome setVerifyVfoB(const MethodCall& call, const Seen& s) {
+  return tune(call, s, 'B', Verify::Yes);
+}
+FlrigOutcome modVfoA(const MethodCall& call, const Seen& s) {
+  return tuneBy(call, s, 'A');
+}
+FlrigOutcome modVfoB(const MethodCall& call, const Seen& s) {
+  return tuneBy(call, s, 'B');
+}
+
+// --- modes and filters ----------------------------------------------------------------------
+
+FlrigOutcome setMode(const MethodCall& call, const Seen& s) {
+  return changeMode(call, s, Target::InUse, Verify::No);
+}
+FlrigOutcome setModeA(const MethodCall& call, const Seen& s) {
+  return changeMode(call, s, Target::VfoA, Verify::No);
+}
+FlrigOutcome setModeB(const MethodCall& call, const Seen& s) {
+  return changeMode(call, s, Target::VfoB, Verify::No);
+}
+FlrigOutcome setVerifyMode(const MethodCall& call, const Seen& s) {
+  return changeMode(call, s, Target::InUse, Verify::Yes);
+}
+FlrigOutcome setVerifyModeA(const MethodCall& call, const Seen& s) {
+  return changeMode(call, s, Target::VfoA, Verify::Yes);
+}
+FlrigOutcome setVerifyModeB(const MethodCall& call, const Seen& s) {
+  return changeMode(call, s, Target::VfoB, Verify::Yes);
+}
+
+// A passband in hertz: the filter nearest to it (also for rig.set_bwA and rig.set_bwB, as the
+// radio's filters serve both VFOs).
+FlrigOutcome setBandwidth(const MethodCall& call, const Seen& s) {
+  const int hertz = argument(call).integer;
+  if (hertz <= 0) return emptyAnswer();
+  return chooseFilter(s, flrigBandwidthNearest(hertz), Verify::No);
+}
+
+FlrigOutcome setVerifyBandwidth(const MethodCall& call, const Seen& s) {
+  const int hertz = argument(call).integer;
+  if (hertz <= 0) return answer(XmlRpcValue::ofBoolean(false));
+  return chooseFilter(s, flrigBandwidthNearest(hertz), Verify::Yes);
+}
+
+// A row of rig.get_bws by its place.
+FlrigOutcome setBw(const MethodCall& call, const Seen& s) {
+  const int index = argument(call).integer;
+  const auto rows = flrigBandwidths();
+  if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return emptyAnswer();
+  return chooseFilter(s, rows[static_cast<std::size_t>(index)], Verify::No);
+}
+
+// --- VFOs, split, transmit ------------------------------------------------------------------
+
+// Receive and transmit on the VFO: flrig's way, which also ends a split. Not while
+// transmitting: flrig waits for the key to be released and then gives up.
+FlrigOutcome setAB(const MethodCall& call, const Seen& s) {
+  if (confirming(s)) return emptyAnswer();
+  const std::string& which = argument(call).text;
+  if (which != "A" && which != "B") return emptyAnswer();
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  if (statusOf(*report).transmitting) return emptyAnswer();
+  return command(which == "A" ? "FR0;FT0;" : "FR1;FT1;");
+}
+
+namespace {
+
+// Split on is flrig's: receive on VFO A, transmit on VFO B. Off transmits where the radio
+// receives.
+FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
+  if (confirming(s)) return emptyAnswer();
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  std::string text;
+  if (argument(call).integer != 0) {
+    text = status.functionDigit == '0' ? "FT1;" : "FR0;FT1;";
+  } else {
+    text = std::string("FT") + status.functionDigit + ";";
+  }
+  if (verify == Verify::Yes) return confirmed(text, Fact::Status);
+  return command(text);
+}
+
+FlrigOutcome changePtt(const MethodCall& call, const Seen& s, Verify verify) {
+  if (confirming(s)) return emptyAnswer();
+  const std::string text = argument(call).integer != 0 ? "TX;" : "RX;";
+  if (verify == Verify::Yes) return confirmed(text, Fact::Status);
+  return command(text);
+}
+
+}  // namespace
+
+FlrigOutcome setSplit(const MethodCall& call, const Seen& s) {
+  return changeSplit(call, s, Verify::No);
+}
+FlrigOutcome setVerifySplit(const MethodCall& call, const Seen& s) {
+  return changeSplit(call, s, Verify::Yes);
+}
+FlrigOutcome setPtt(const MethodCall& call, const Seen& s) {
+  return changePtt(call, s, Verify::No);
+}
+FlrigOutcome setVerifyPtt(const MethodCall& call, const Seen& s) {
+  return changePtt(call, s, Verify::Yes);
+}
+
+// VFO A's frequency and mode to VFO B, as the panel's copy key does it; the IF report holds
+// VFO A's mode only while VFO A is in use.
+FlrigOutcome vfoA2B(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
+  return command(frequencyCommand('B', status.hertz) + "FR1;MD" + status.modeDigit + ";FR0;");
+}
+
+FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
+  const std::string* digits = s.facts.current(Fact::VfoA);
+  if (digits == nullptr) return ask(Fact::VfoA);
+  return command(frequencyCommand('B', digitsValue(*digits)));
+}
+
+FlrigOutcome modeA2B(const MethodCall&, const Seen& s) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
+  return command(std::string("FR1;MD") + status.modeDigit + ";FR0;");
+}
+
+// --- raw CAT --------------------------------------------------------------------------------
+
+FlrigOutcome catString(const MethodCall& call, const Seen& s) {
+  const std::string& text = argument(call).text;
+  if (!s.catStringAllowed || text.empty()) return notPassedOn();
+  const auto bytes = catBytesOf(text);
+  if (!bytes || !isOneCatCommand(*bytes)) return notPassedOn();
+  FlrigOutcome o;
+  o.radioCommand = *bytes;
+  o.passThrough = true;
+  o.hexAnswer = text.find('x') != std::string::npos;
+  return o;
+}
+
+FlrigOutcome catPriority(const MethodCall& call, const Seen& s) {
+  const std::string& text = argument(call).text;
+  if (!s.catStringAllowed || text.empty()) return notPassedOn();
+  const auto bytes = catBytesOf(text);
+  if (!bytes || !isOneCatCommand(*bytes)) return notPassedOn();
+  return command(*bytes, XmlRpcValue::ofString("OK"));
+}
+
+}  // namespace quorvan::share::flrig

@@ -1,0 +1,115 @@
+// The methods of flrig's XML-RPC interface, one row each (name, argument types, the type of
+// the reply, the radio report it reads, the CAT command it sets, what system.methodHelp says),
+// and what a call does: a pure function of the call and of the radio's current reports that
+// gives an outcome the server carries out. A read is answered from the reports, or names the
+// report to ask the radio for; a set becomes the radio's CAT command; a "verify" set also waits
+// for the radio's report after its command before it answers; what the TS-450S cannot do gets
+// flrig's own answer for it. The replies and faults take flrig's types and texts. No I/O.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "share/radio_view.hpp"
+#include "share/xmlrpc_calls.hpp"
+#include "share/xmlrpc_value.hpp"
+
+namespace quorvan::share {
+
+// The radio's reports a call may read, each present while it is current: the answer under the
+// fact's head as the view keeps it (IF, FL, FT, LK, MX and SM whole without ";", VfoA and VfoB
+// as the frequency's digits).
+class FlrigFacts {
+ public:
+  void set(Fact fact, std::string report) { reports_[index(fact)] = std::move(report); }
+  const std::string* current(Fact fact) const {
+    const auto& r = reports_[index(fact)];
+    return r ? &*r : nullptr;
+  }
+  // The reports of a view known as of the epoch given or later.
+  static FlrigFacts of(const RadioView& view, Epoch since, Clock::time_point now);
+
+ private:
+  static std::size_t index(Fact fact) { return static_cast<std::size_t>(fact); }
+  std::array<std::optional<std::string>, kFactCount> reports_{};
+};
+
+// What one client was last told by rig.get_info and rig.get_update: rig.get_update gives only
+// the lines that changed since.
+struct FlrigSession {
+  std::array<std::string, 6> shown{};  // name, transmit, frequency, mode, bandwidth, notch
+};
+
+enum class FlrigStage {
+  Request,     // the call as it arrives
+  Confirming,  // a verify set's command was written and confirmWith is current again
+};
+
+struct FlrigCallContext {
+  const FlrigFacts& facts;
+  FlrigSession& session;
+  bool catStringAllowed = false;  // whether rig.cat_string and rig.cat_priority reach the radio
+  FlrigStage stage = FlrigStage::Request;
+  // A client of the radio hub has locked mode changes: a mode set is taken and not carried out.
+  bool modeLocked = false;
+};
+
+struct FlrigOutcome {
+  // A report the view does not hold current: ask the radio for it and handle the call again.
+  std::optional<Fact> waitFor;
+  // Whole CAT commands to write to the radio before answering.
+  std::string radioCommand;
+  // After writing the command, wait until this report is current again and handle the call
+  // again in the Confirming stage.
+  std::optional<Fact> confirmWith;
+  // rig.cat_string: the answer is catStringReply() of what the radio answers to the command.
+  bool passThrough = false;
+  bool hexAnswer = false;
+  XmlRpcValue reply = XmlRpcValue::ofString("");
+  bool fault = false;  // the reply is a fault {faultCode, faultString}
+};
+
+// The body of the methodResponse for a finished outcome (its reply or its fault).
+std::string flrigResponseBody(const FlrigOutcome& outcome);
+
+// rig.cat_string's reply from the radio's answer (empty: it answered nothing in time).
+XmlRpcValue catStringReply(std::string_view answer, bool hex);
+
+// The calls one system.multicall may hold: its answer stays within a bound however the body's
+// 64 KiB are spent.
+inline constexpr std::size_t kMaxMulticallCalls = 32;
+
+// flrig's faults: every one has the code -1.
+inline constexpr int kFlrigFaultCode = -1;
+FlrigOutcome flrigFault(std::string text);
+inline constexpr std::string_view kTypeError = "type error";
+// When the radio gives no answer in time, or its line is held (the memory screens): flrig has no
+// answer of its own for these, so they are faults in its form.
+FlrigOutcome flrigNoAnswer();
+FlrigOutcome flrigBusy();
+
+enum class FlrigArg { Int, Double, String, Array };
+using FlrigHandler = FlrigOutcome (*)(const MethodCall&, const FlrigCallContext&);
+enum class FlrigReply { Nothing, String, Int, Boolean, Array, Fault };
+
+struct FlrigMethodRow {
+  std::string_view name;
+  std::optional<FlrigArg> argument;  // the one argument it takes, of exactly this type
+  std::string_view wrongArgument;    // the fault for a missing or mistyped one ("type error")
+  FlrigReply reply;                  // what it answers when it succeeds
+  std::string_view signature;        // "reply:argument" as rig.list_methods gives it
+  std::optional<Fact> reads;         // the report it asks for first, if any
+  std::string_view sets;             // the CAT commands it may send ("" for none)
+  std::string_view help;             // system.methodHelp's answer
+  FlrigHandler handle;
+};
+std::span<const FlrigMethodRow> flrigMethods();
+const FlrigMethodRow* flrigMethod(std::string_view name);
+
+// What a call does.
+FlrigOutcome handleFlrigCall(const MethodCall& call, const FlrigCallContext& context);
+
+}  // namespace quorvan::share

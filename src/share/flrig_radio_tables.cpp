@@ -1,0 +1,118 @@
+#include "share/flrig_radio_tables.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+
+namespace quorvan::share {
+
+namespace {
+
+// flrig's TS-450S driver knows the radio's reverse modes too (MD7, MD9).
+constexpr std::array<FlrigModeRow, 8> kModes = {{
+    {"LSB", '1', 'L'},
+    {"USB", '2', 'U'},
+    {"CW", '3', 'U'},
+    {"FM", '4', 'U'},
+    {"AM", '5', 'U'},
+    {"FSK", '6', 'L'},
+    {"CW-R", '7', 'L'},
+    {"FSK-R", '9', 'U'},
+}};
+
+// The 455 kHz IF filters, in flrig's order; "FM-N" is a second 6 kHz filter, which a passband
+// in hertz never chooses over "AM".
+constexpr std::array<FlrigBandwidthRow, 6> kBandwidths = {{
+    {"NONE", "000", 0, false},
+    {"FM-W", "002", 12000, true},
+    {"FM-N", "003", 6000, false},
+    {"AM", "005", 6000, true},
+    {"SSB", "007", 2700, true},
+    {"CW", "009", 500, true},
+}};
+
+}  // namespace
+
+std::span<const FlrigModeRow> flrigModes() {
+  return kModes;
+}
+
+const FlrigModeRow* flrigModeByName(std::string_view name) {
+  for (const FlrigModeRow& row : kModes) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+const FlrigModeRow* flrigModeByDigit(char digit) {
+  for (const FlrigModeRow& row : kModes) {
+    if (row.digit == digit) return &row;
+  }
+  return nullptr;
+}
+
+std::span<const FlrigBandwidthRow> flrigBandwidths() {
+  return kBandwidths;
+}
+
+const FlrigBandwidthRow* flrigBandwidthOfReport(std::string_view flReport) {
+  if (flReport.size() < 8 || flReport.substr(0, 2) != "FL") return nullptr;
+  for (const FlrigBandwidthRow& row : kBandwidths) {
+    if (row.filter == flReport.substr(5, 3)) return &row;
+  }
+  return nullptr;
+}
+
+const FlrigBandwidthRow& flrigBandwidthNearest(long hertz) {
+  const FlrigBandwidthRow* best = nullptr;
+  for (const FlrigBandwidthRow& row : kBandwidths) {
+    if (!row.nearestChoice) continue;
+    const long distance = std::labs(row.passband - hertz);
+    if (best == nullptr || distance < std::labs(best->passband - hertz) ||
+        (distance == std::labs(best->passband - hertz) && row.passband < best->passband)) {
+      best = &row;
+    }
+  }
+  return *best;
+}
+
+namespace {
+
+// A meter's reading of 0 to 30 in four digits on flrig's scale of 0 to 100.
+std::optional<int> onFlrigScale(std::string_view digits) {
+  if (digits.size() != 4) return std::nullopt;
+  int reading = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    reading = reading * 10 + (c - '0');
+  }
+  return reading * 100 / 30;
+}
+
+}  // namespace
+
+std::optional<int> flrigSmeterOf(std::string_view smReport) {
+  if (smReport.size() != 6 || smReport.substr(0, 2) != "SM") return std::nullopt;
+  return onFlrigScale(smReport.substr(2));
+}
+
+std::optional<int> flrigSwrOf(std::string_view rmReport) {
+  if (rmReport.size() != 7 || rmReport.substr(0, 3) != "RM1") return std::nullopt;
+  return onFlrigScale(rmReport.substr(3));
+}
+
+// flrig's scale puts S9 at 50: below it 54 dB over 50 steps from -127 dBm, above it 6 dB for
+// every 5 steps.
+int flrigDbmOf(int smeter) {
+  if (smeter > 50) return static_cast<int>(std::lround(-73.0 + (smeter - 50.0) * 6.0 / 5.0));
+  return static_cast<int>(std::lround(-127.0 + smeter * 54.0 / 50.0));
+}
+
+std::string flrigSunitsOf(int smeter) {
+  if (smeter > 50) {
+    return "S9 + " + std::to_string(std::lround((smeter - 50.0) * 6.0 / 5.0)) + "dB";
+  }
+  return "S " + std::to_string(std::lround(smeter * 9.0 / 50.0));
+}
+
+}  // namespace quorvan::share

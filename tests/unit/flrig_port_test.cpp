@@ -1,0 +1,303 @@
+// flrig's XML-RPC protocol on the radio hub, beside Hamlib's rigctl, as the program serves them:
+// HTTP requests in, the radio's bytes out and in, the answers and the panel read back. What a
+// method answers for each radio state is in flrig_methods_test; here is what the port adds: the
+// HTTP connection around the calls, the calls that wait for the radio after their own command
+// (a verify set, rig.cat_string), and the rule for a key whose connection closed, as HTTP
+// clients may open a connection per call.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/program.hpp"
+#include "share/flrig_protocol.hpp"
+#include "share/rigctl_protocol.hpp"
+#include "support/program_fixture.hpp"
+
+namespace quorvan::testing {
+namespace {
+
+using Writes = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+// A call as fldigi sends it: HTTP/1.1 POST /RPC2, "Content-length", no <params> without
+// arguments.
+std::string post(std::string_view method, std::string_view params = "",
+                 std::string_view extraHeader = "") {
+  std::string body = "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>" + std::string(method) +
+                     "</methodName>\r\n";
+  if (!params.empty()) body += "<params>" + std::string(params) + "</params>";
+  body += "</methodCall>\r\n";
+  return "POST /RPC2 HTTP/1.1\r\nUser-Agent: XMLRPC++ 0.8\r\nHost: 127.0.0.1:12345\r\n"
+         "Content-Type: text/xml\r\n" +
+         std::string(extraHeader) + "Content-length: " + std::to_string(body.size()) + "\r\n\r\n" +
+         body;
+}
+std::string param(std::string_view value) {
+  return "<param><value>" + std::string(value) + "</value></param>";
+}
+
+// flrig's whole answer to a call whose reply is the value given, Server header aside.
+std::string flrigAnswer(std::string_view value, bool closing = false) {
+  const std::string body = "<?xml version=\"1.0\"?>\r\n<methodResponse><params><param>\r\n\t" +
+                           std::string(value) + "\r\n</param></params></methodResponse>\r\n";
+  return "HTTP/1.1 200 OK\r\nServer: QUORVAN " QUORVAN_VERSION
+         "\r\nContent-Type: text/xml\r\nContent-length: " +
+         std::to_string(body.size()) + "\r\n" + (closing ? "Connection: close\r\n" : "") + "\r\n" +
+         body;
+}
+
+const std::string kReleasedRow =
+    std::string(17, ' ') + " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT " + std::string(17, ' ');
+
+class FlrigPort : public ProgramTest {
+ protected:
+  explicit FlrigPort(bool catStringAllowed = false) : flrig(catStringAllowed) {}
+  void SetUp() override {
+    radio.runs([this](Platform& platform) {
+      return runProgram(platform, {{kRigctlPort, &rigctl}, {kFlrigPort, &flrig}});
+    });
+    radio.enableSharing();
+    startOnCom1();
+    radioReports({});
+    send("FL007009;");
+    radioAnswersStatus({});
+  }
+  ClientId connect(SharedPort port = kFlrigPort) {
+    const ClientId id = radio.connectClient(port);
+    radio.settle();
+    return id;
+  }
+  std::string ask(ClientId client, std::string_view text) {
+    radio.clientSends(client, text);
+    radio.settle();
+    return radio.takeClientAnswer(client);
+  }
+  void leave(ClientId client) {
+    radio.disconnectClient(client);
+    radio.settle();
+  }
+  void wait(std::chrono::milliseconds time) {
+    radio.advanceClock(time);
+    radio.settle();
+  }
+  // The client keys the transmitter, and the radio reports transmitting when the hub asks, a
+  // second later, for the panel.
+  void keyWith(ClientId client) {
+    EXPECT_EQ(ask(client, post("rig.set_ptt", param("<i4>1</i4>"))),
+              flrigAnswer("<value></value>"));
+    EXPECT_EQ(writes(), Writes{"TX;"});
+    reportAfterASecond({.txRx = '1'});
+  }
+  void reportAfterASecond(const IfFields& fields) {
+    wait(1s);
+    EXPECT_EQ(writes(), Writes{"FL;IF;"});
+    radioAnswersStatus(fields);
+  }
+  void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
+
+  share::RigctlProtocol rigctl;
+  share::FlrigProtocol flrig;
+};
+
+TEST_F(FlrigPort, AReadIsAnsweredFromTheViewInFlrigsWholeForm) {
+  const ClientId fldigi = connect();
+  EXPECT_EQ(ask(fldigi, post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+  EXPECT_EQ(ask(fldigi, post("rig.get_mode")), flrigAnswer("<value>USB</value>"));
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_FALSE(radio.clientClosed(fldigi)) << "the connection is kept alive";
+}
+
+TEST_F(FlrigPort, ASetIsWrittenAndThePanelFollowsTheRadiosReport) {
+  const ClientId fldigi = connect();
+  EXPECT_EQ(ask(fldigi, post("rig.set_vfo", param("<double>7050000.000000</double>"))),
+            flrigAnswer("<value></value>"));
+  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
+  radioAnswersStatus({.hz = 7050000});
+  EXPECT_EQ(row(4, 48, 10), "  7.050.00");
+}
+
+TEST_F(FlrigPort, AVerifySetIsAnsweredFromTheReportAfterItsOwnCommand) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, post("rig.set_verify_frequency", param("<double>7050000</double>"))), "");
+  EXPECT_EQ(writes(), Writes{"FA00007050000;FA;"});
+  send("FA00007050000;");
+  EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value><i4>1</i4></value>"));
+  reportAfterASecond({.hz = 7050000});
+  // The radio kept its mode: the verify says so.
+  EXPECT_EQ(ask(client, post("rig.set_verify_mode", param("FM"))), "");
+  EXPECT_EQ(writes(), Writes{"MD4;FL;IF;"});
+  radioAnswersStatus({.hz = 7050000});
+  EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value><boolean>0</boolean></value>"));
+}
+
+TEST_F(FlrigPort, WhatIsNotAnXmlRpcPostGetsAnHttpErrorAndTheConnectionCloses) {
+  const ClientId browser = connect();
+  const std::string answer = ask(browser, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 405 Method Not Allowed\r\n")) << answer;
+  EXPECT_NE(answer.find("\r\nAllow: POST\r\n"), std::string::npos) << answer;
+  EXPECT_TRUE(radio.clientClosed(browser));
+  EXPECT_EQ(writes(), Writes{});
+}
+
+TEST_F(FlrigPort, ACallAskingToCloseIsAnsweredAndTheRestIsNotRead) {
+  const ClientId script = connect();
+  EXPECT_EQ(ask(script, post("rig.get_vfo", "", "Connection: close\r\n") +
+                            post("rig.set_vfo", param("<double>7050000</double>"))),
+            flrigAnswer("<value>14195000</value>", true));
+  EXPECT_TRUE(radio.clientClosed(script));
+  EXPECT_EQ(writes(), Writes{}) << "the call after the closing one is not carried out";
+}
+
+TEST_F(FlrigPort, SixtyFourConnectionsAreServedAndTheNextIsTurnedAway) {
+  std::vector<ClientId> clients;
+  for (int i = 0; i < 65; ++i) clients.push_back(radio.connectClient(kFlrigPort));
+  radio.settle();
+  for (int i = 0; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
+  EXPECT_TRUE(radio.clientClosed(clients[64]));
+  EXPECT_EQ(ask(clients[63], post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+  leave(clients[0]);
+  const ClientId next = connect();
+  EXPECT_FALSE(radio.clientClosed(next)) << "a place that became free is taken";
+  EXPECT_EQ(ask(next, post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+}
+
+TEST_F(FlrigPort, ACallOfTheLargestBodyIsTakenAndAFloodBehindAWaitingCallIsCut) {
+  const ClientId big = connect();
+  const std::string padding(60 * 1024, ' ');
+  EXPECT_EQ(ask(big, post("rig.get_vfo", padding)), flrigAnswer("<value>14195000</value>"));
+  // While a call waits for the radio, what follows it is held only up to a bound.
+  const ClientId flood = connect();
+  std::string calls = post("rig.get_vfoB");
+  for (int i = 0; i < 2000; ++i) calls += post("rig.get_vfo");
+  radio.clientSends(flood, calls);
+  radio.settle();
+  EXPECT_TRUE(radio.clientClosed(flood));
+  EXPECT_EQ(ask(big, post("rig.get_mode")), flrigAnswer("<value>USB</value>"));
+}
+
+// --- the key of a connection that closed ----------------------------------------------------
+
+TEST_F(FlrigPort, AKeyWhoseConnectionClosedIsReleasedWhenNoNewConnectionCallsWithinFiveSeconds) {
+  const ClientId once = connect();
+  const ClientId poller = connect();
+  EXPECT_EQ(ask(poller, post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+  keyWith(once);
+  leave(once);
+  EXPECT_EQ(writes(), Writes{}) << "not at once: the client may call again on a new connection";
+  wait(4999ms);
+  // A connection that had called before is not the one that keyed, and takes nothing over.
+  ask(poller, post("rig.get_vfo"));
+  EXPECT_EQ(writes(), Writes{});
+  wait(1ms);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(row(25), kReleasedRow);
+}
+
+TEST_F(FlrigPort, ANewConnectionsFirstCallTakesTheKeyOverAndItsOwnCloseHandsItOnAgain) {
+  const ClientId keyer = connect();
+  keyWith(keyer);
+  leave(keyer);
+  wait(4000ms);
+  const ClientId next = connect();
+  EXPECT_EQ(ask(next, post("rig.get_ptt")), flrigAnswer("<value><i4>1</i4></value>"));
+  wait(4000ms);
+  EXPECT_EQ(writes(), Writes{}) << "the key is the new connection's while it is open";
+  leave(next);
+  wait(4999ms);
+  EXPECT_EQ(writes(), Writes{});
+  wait(1ms);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+TEST_F(FlrigPort, OnlyAConnectionOfTheSamePortTakesTheKeyOver) {
+  const ClientId keyer = connect();
+  keyWith(keyer);
+  leave(keyer);
+  EXPECT_EQ(ask(connect(kRigctlPort), "t\n"), "1\n");
+  wait(5000ms);
+  EXPECT_EQ(writes(), Writes{"RX;"}) << "the rigctl client read, and took no key";
+}
+
+TEST_F(FlrigPort, AKeyReleasedByTheNextConnectionLeavesNothingToRelease) {
+  const ClientId keyer = connect();
+  keyWith(keyer);
+  leave(keyer);
+  EXPECT_EQ(ask(connect(), post("rig.set_ptt", param("<i4>0</i4>"))),
+            flrigAnswer("<value></value>"));
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  reportAfterASecond({});
+  wait(10s);
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_NE(row(25), kReleasedRow);
+}
+
+TEST_F(FlrigPort, TheRigctlPortStillReleasesAtOnce) {
+  const ClientId hamlib = connect(kRigctlPort);
+  EXPECT_EQ(ask(hamlib, "T 1\n"), "RPRT 0\n");
+  writes();
+  leave(hamlib);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+TEST_F(FlrigPort, AKeyLeftWhenTheProgramEndsIsReleased) {
+  const ClientId keyer = connect();
+  keyWith(keyer);
+  leave(keyer);
+  type("q");
+  EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+// --- raw CAT commands -----------------------------------------------------------------------
+
+TEST_F(FlrigPort, RawCatCommandsAreRefusedUnlessTheSettingsAllowThem) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, post("rig.cat_string", param("FA00007000000;"))),
+            flrigAnswer("<value><i4>0</i4></value>"));
+  EXPECT_EQ(ask(client, post("rig.cat_priority", param("TX;"))),
+            flrigAnswer("<value><i4>0</i4></value>"));
+  EXPECT_EQ(writes(), Writes{});
+}
+
+class FlrigPortWithCatStrings : public FlrigPort {
+ protected:
+  FlrigPortWithCatStrings() : FlrigPort(true) {}
+};
+
+TEST_F(FlrigPortWithCatStrings, ACatStringIsAnsweredWithTheRadiosOwnAnswer) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, post("rig.cat_string", param("FB;"))), "");
+  EXPECT_EQ(writes(), Writes{"FB;"});
+  send("SM0012;");
+  EXPECT_EQ(radio.takeClientAnswer(client), "") << "an answer under another head is not its own";
+  send("FB00007050000;");
+  EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value>FB00007050000;</value>"));
+  // In flrig's hex form, the answer comes back in hex.
+  EXPECT_EQ(ask(client, post("rig.cat_string", param("x46x42x3B"))), "");
+  send("FB00007050000;");
+  EXPECT_EQ(radio.takeClientAnswer(client),
+            flrigAnswer("<value>46 42 30 30 30 30 37 30 35 30 30 30 30 3B</value>"));
+}
+
+TEST_F(FlrigPortWithCatStrings, TheRadiosRefusalAndItsSilenceAreFlrigsAnswers) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, post("rig.cat_string", param("FA00099999999;"))), "");
+  send("?;");
+  EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value>?;</value>"));
+  EXPECT_EQ(ask(client, post("rig.cat_string", param("ID;"))), "");
+  wait(2s);
+  EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value>No response: TS-450S</value>"));
+}
+
+TEST_F(FlrigPortWithCatStrings, AKeyByACatStringIsGuardedAsAnyOther) {
+  const ClientId client = connect();
+  ask(client, post("rig.cat_priority", param("TX;")));
+  EXPECT_EQ(writes(), Writes{"TX;"});
+  reportAfterASecond({.txRx = '1'});
+  leave(client);
+  wait(5s);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+}  // namespace
+}  // namespace quorvan::testing
