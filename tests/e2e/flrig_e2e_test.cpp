@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_output.hpp"
 #include "free_port.hpp"
 #include "support/trace_reader.hpp"
 #include "terminal_harness.hpp"
@@ -24,20 +25,10 @@ using testing_support::parseTrace;
 using testing_support::readWholeFile;
 using testing_support::TraceFile;
 
-std::string output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 class FlrigPortEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (output("command -v rigctl 2>/dev/null").find("rigctl") == std::string::npos) {
+    if (commandOutput("command -v rigctl 2>/dev/null").find("rigctl") == std::string::npos) {
       GTEST_SKIP() << "rigctl (Debian's libhamlib-utils) is not installed; .ci/run installs it";
     }
     directory = fs::temp_directory_path() / ("quorvan-flrig-e2e-" + std::to_string(::getpid()));
@@ -61,8 +52,8 @@ class FlrigPortEndToEnd : public ::testing::Test {
   }
   // Hamlib's FLRig client with the given commands; its standard output.
   std::string rigctl(const std::string& commands) {
-    return output("rigctl -m 4 -r 127.0.0.1:" + std::to_string(port) + " " + commands +
-                  " 2>/dev/null");
+    return commandOutput("rigctl -m 4 -r 127.0.0.1:" + std::to_string(port) + " " + commands +
+                         " 2>/dev/null");
   }
   TermScreen showsCells(int row, int col, const std::string& text) {
     const TermScreen s = term->waitFor([&](const TermScreen& t) {
@@ -89,13 +80,7 @@ class FlrigPortEndToEnd : public ::testing::Test {
     return commands;
   }
   TraceFile waitForTrace(const std::function<bool(const TraceFile&)>& expected) const {
-    TraceFile file = parseTrace(readWholeFile(trace));
-    const auto end = std::chrono::steady_clock::now() + 20s;
-    while (!expected(file) && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(50ms);
-      file = parseTrace(readWholeFile(trace));
-    }
-    return file;
+    return testing_support::waitForTrace(trace, expected, std::chrono::seconds(20));
   }
 
   fs::path directory;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "command_output.hpp"
 #include "free_port.hpp"
 #include "loopback_client.hpp"
 #include "terminal_harness.hpp"
@@ -23,18 +24,8 @@
 namespace quorvan::e2e {
 namespace {
 
-std::string output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  ::pclose(pipe);
-  return out;
-}
-
 bool haveRigctl() {
-  return output("command -v rigctl 2>/dev/null").find("rigctl") != std::string::npos;
+  return commandOutput("command -v rigctl 2>/dev/null").find("rigctl") != std::string::npos;
 }
 
 // A raw client for what rigctl would never send.
@@ -103,8 +94,8 @@ class SharedRadioEndToEnd : public ::testing::Test {
   }
   // rigctl with the given commands; its standard output.
   std::string rigctl(const std::string& commands) {
-    return output("rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + commands +
-                  " 2>/dev/null");
+    return commandOutput("rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " + commands +
+                         " 2>/dev/null");
   }
   TermScreen waitForCells(int row, int col, const std::string& text) {
     return term->waitFor([&](const TermScreen& t) { return t.text(row, col, 10) == text; });
@@ -255,8 +246,8 @@ TEST_F(SharedRadioEndToEnd, ThroughARigctldProxy) {
   const int proxyPort = freePort();
   RigctldProxy proxy(port, proxyPort);
   const auto viaProxy = [&](const std::string& commands) {
-    return output("rigctl -m 2 -r 127.0.0.1:" + std::to_string(proxyPort) + " " + commands +
-                  " 2>/dev/null");
+    return commandOutput("rigctl -m 2 -r 127.0.0.1:" + std::to_string(proxyPort) + " " + commands +
+                         " 2>/dev/null");
   };
   EXPECT_EQ(viaProxy("f v"), "14195000\nVFOA\n");
   EXPECT_EQ(viaProxy("F 7074000 M CW 500"), "");
@@ -289,14 +280,14 @@ TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsWarnedOfAtStart) {
   for (const char* option : kShareOptions) {
     const int port = freePort();
     // No terminal: the program ends after its start, but the warning comes first.
-    const std::string text = output(std::string(QUORVAN_BINARY) + option +
-                                    "0.0.0.0:" + std::to_string(port) + " </dev/null 2>&1");
+    const std::string text = commandOutput(std::string(QUORVAN_BINARY) + option +
+                                           "0.0.0.0:" + std::to_string(port) + " </dev/null 2>&1");
     EXPECT_NE(text.find("quorvan: warning: the shared radio port listens on 0.0.0.0:" +
                         std::to_string(port)),
               std::string::npos)
         << option << text;
-    const std::string local = output(std::string(QUORVAN_BINARY) + option +
-                                     std::to_string(freePort()) + " </dev/null 2>&1");
+    const std::string local = commandOutput(std::string(QUORVAN_BINARY) + option +
+                                            std::to_string(freePort()) + " </dev/null 2>&1");
     EXPECT_EQ(local.find("warning"), std::string::npos) << option << local;
   }
 }
@@ -311,8 +302,9 @@ TEST(SharedRadioEndToEndWithout, APortAlreadyTakenIsToldOnTheCommandLine) {
   socklen_t length = sizeof a;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
   for (const char* option : kShareOptions) {
-    const std::string text = output(std::string(QUORVAN_BINARY) + option +
-                                    std::to_string(ntohs(a.sin_port)) + " 2>&1; echo status $?");
+    const std::string text =
+        commandOutput(std::string(QUORVAN_BINARY) + option + std::to_string(ntohs(a.sin_port)) +
+                      " 2>&1; echo status $?");
     EXPECT_NE(text.find("quorvan: cannot share the radio: cannot listen on 127.0.0.1:"),
               std::string::npos)
         << option << text;

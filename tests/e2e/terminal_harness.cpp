@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "command_output.hpp"
+
 namespace quorvan::e2e {
 
 namespace {
@@ -29,17 +31,6 @@ int programColourOf(int ansi) {
                                                          8, 12, 10, 14, 9, 13, 11, 15};
   if (ansi < 0 || ansi > 15) return ansi;
   return kAnsiToProgram[static_cast<std::size_t>(ansi)];
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) throw std::runtime_error("cannot run " + command);
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
 }
 
 std::size_t utf8Length(unsigned char lead) {
@@ -175,7 +166,7 @@ std::string quoted(const std::string& arg) {
 
 TmuxTerminal::TmuxTerminal(const std::vector<std::string>& command,
                            const std::string& workingDirectory, TerminalSize size) {
-  if (run("tmux -V 2>/dev/null").rfind("tmux ", 0) != 0) {
+  if (commandOutput("tmux -V 2>/dev/null").rfind("tmux ", 0) != 0) {
     throw std::runtime_error("tmux is not installed; the end-to-end tests run the program in it");
   }
   static int counter = 0;
@@ -201,7 +192,7 @@ TmuxTerminal::~TmuxTerminal() {
 }
 
 std::string TmuxTerminal::tmux(const std::string& args) const {
-  return run("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + args + " 2>/dev/null");
+  return commandOutput("LC_ALL=C.UTF-8 tmux -L " + socket_ + " " + args + " 2>/dev/null");
 }
 
 void TmuxTerminal::sendKey(const std::string& key) {

@@ -134,13 +134,7 @@ class TraceOfARun : public ::testing::Test {
   // Waits until the trace holds, under the party and mark, what `expected` says; the last
   // reading of the file.
   TraceFile waitForTrace(const std::function<bool(const TraceFile&)>& expected) const {
-    TraceFile file = parseTrace(readWholeFile(trace));
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!expected(file) && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(50ms);
-      file = parseTrace(readWholeFile(trace));
-    }
-    return file;
+    return testing_support::waitForTrace(trace, expected, std::chrono::seconds(10));
   }
   // Once everything the radio sent has been read, the program is quit.
   void quit() {

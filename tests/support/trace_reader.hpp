@@ -4,10 +4,13 @@
 // as malformed, for the test to report.
 #pragma once
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,6 +134,20 @@ inline std::string readWholeFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Reads the trace at `path` again and again (every 50 ms) until `expected` holds of it or the
+// time is up; the last reading.
+inline TraceFile waitForTrace(const std::string& path,
+                              const std::function<bool(const TraceFile&)>& expected,
+                              std::chrono::milliseconds within) {
+  TraceFile file = parseTrace(readWholeFile(path));
+  const auto end = std::chrono::steady_clock::now() + within;
+  while (!expected(file) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    file = parseTrace(readWholeFile(path));
+  }
+  return file;
 }
 
 }  // namespace quorvan::testing_support
