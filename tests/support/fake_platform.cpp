@@ -281,6 +281,17 @@ void FakePlatform::settle() {
   }
 }
 
+void FakePlatform::arriveTogether(const std::function<void()>& arrivals) {
+  {
+    Lock lock(mutex_);
+    holding_ = true;
+  }
+  arrivals();
+  Lock lock(mutex_);
+  holding_ = false;
+  notifyInputLocked();
+}
+
 void FakePlatform::notifyInputLocked() {
   cv_.notify_all();
 }
@@ -524,7 +535,7 @@ void FakePlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> t
   if (const int signal = std::exchange(pendingSignal_, 0); signal != 0) {
     throw TerminationRequest{signal};
   }
-  if (inputReadyLocked(what)) return;
+  if (!holding_ && inputReadyLocked(what)) return;
   const bool keys = (static_cast<unsigned>(what) & static_cast<unsigned>(WaitFor::Keys)) != 0;
   if (timeout && !keys) {
     // Nothing is scheduled in virtual time: the pause simply runs out.
@@ -538,7 +549,9 @@ void FakePlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> t
   idleUntil_.reset();
   if (timeout) idleUntil_ = clock_ + *timeout;
   cv_.notify_all();
-  cv_.wait(lock, [&] { return stopping_ || inputReadyLocked(what) || idleTimeOverLocked(); });
+  cv_.wait(lock, [&] {
+    return stopping_ || (!holding_ && inputReadyLocked(what)) || idleTimeOverLocked();
+  });
   idle_ = false;
   idleUntil_.reset();
   if (stopping_) throw Stop{};

@@ -123,6 +123,9 @@ class FakePlatform : public Platform {
   void pressScan(std::uint8_t scanCode) { press(KeyCode::extended(scanCode)); }
   // The radio sends text (it arrives as one read).
   void radioSends(std::string_view text);
+  // What `arrivals` makes arrive (keys, the radio's text, clients' text) is all waiting before
+  // the program looks again, as inputs that come within one turn of its loop.
+  void arriveTogether(const std::function<void()>& arrivals);
 
   // Every text the radio received, one per write.
   std::vector<std::string> radioReceived() const;
@@ -208,6 +211,7 @@ class FakePlatform : public Platform {
   bool started_ = false;
   bool stopping_ = false;
   bool idle_ = false;
+  bool holding_ = false;  // arriveTogether: the program does not look at its input yet
   WaitFor idleWhat_ = WaitFor::Nothing;
   std::optional<std::chrono::steady_clock::time_point> idleUntil_;
   bool ended_ = false;

@@ -65,6 +65,31 @@ class ProgramTestOn : public ::testing::Test {
   // The text of the next write(s) the radio received since the last look.
   std::vector<std::string> writes() { return radio.takeRadioReceived(); }
 
+  // With the radio shared: starts on COM1 and answers the start batch as the radio does, with
+  // the IF report (the panel wants one first), the filters, and the poll batch's IF report,
+  // which the filters' answer dates.
+  void startSharingOnCom1() {
+    radio.enableSharing();
+    startOnCom1();
+    radioReports({});
+    send("FL007009;");
+    radioAnswersStatus({});
+  }
+  // The filters' answer and the IF report after it, as the radio answers the shared port's
+  // FL;IF; question.
+  void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
+  ClientId connect(SharedPort port = kRigctlPort) {
+    const ClientId id = radio.connectClient(port);
+    radio.settle();
+    return id;
+  }
+  // The client sends the text; what it has been answered so far.
+  std::string ask(ClientId client, std::string_view text) {
+    radio.clientSends(client, text);
+    radio.settle();
+    return radio.takeClientAnswer(client);
+  }
+
   Platform radio;
 };
 

@@ -57,22 +57,9 @@ class FlrigPort : public ProgramTest {
     radio.runs([this](Platform& platform) {
       return runProgram(platform, {{kRigctlPort, &rigctl}, {kFlrigPort, &flrig}});
     });
-    radio.enableSharing();
-    startOnCom1();
-    radioReports({});
-    send("FL007009;");
-    radioAnswersStatus({});
+    startSharingOnCom1();
   }
-  ClientId connect(SharedPort port = kFlrigPort) {
-    const ClientId id = radio.connectClient(port);
-    radio.settle();
-    return id;
-  }
-  std::string ask(ClientId client, std::string_view text) {
-    radio.clientSends(client, text);
-    radio.settle();
-    return radio.takeClientAnswer(client);
-  }
+  ClientId connect(SharedPort port = kFlrigPort) { return ProgramTest::connect(port); }
   void leave(ClientId client) {
     radio.disconnectClient(client);
     radio.settle();
@@ -94,7 +81,6 @@ class FlrigPort : public ProgramTest {
     EXPECT_EQ(writes(), Writes{"FL;IF;"});
     radioAnswersStatus(fields);
   }
-  void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
 
   share::RigctlProtocol rigctl;
   share::FlrigProtocol flrig;

@@ -87,24 +87,9 @@ class TwoProtocols : public ProgramTest {
     radio.runs([this](Platform& platform) {
       return runProgram(platform, {{kRigctlPort, &rigctl}, {kTinyPort, &tiny}});
     });
-    radio.enableSharing();
-    startOnCom1();
-    radioReports({});
-    send("FL007009;");
-    radioAnswersStatus({});
-  }
-  ClientId connect(SharedPort port) {
-    const ClientId id = radio.connectClient(port);
-    radio.settle();
-    return id;
-  }
-  std::string ask(ClientId client, std::string_view text) {
-    radio.clientSends(client, text);
-    radio.settle();
-    return radio.takeClientAnswer(client);
+    startSharingOnCom1();
   }
   std::string answerOf(ClientId client) { return radio.takeClientAnswer(client); }
-  void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
 
   share::RigctlProtocol rigctl;
   TinyProtocol tiny;
@@ -133,13 +118,18 @@ TEST_F(TwoProtocols, BothAreAnsweredFromTheOneViewAndOneQueryServesBoth) {
 TEST_F(TwoProtocols, TheirSetsTakeTurnsInOneScheduleBetweenThePanelsOwnWrites) {
   const ClientId hamlib = connect(kRigctlPort);
   const ClientId other = connect(kTinyPort);
-  radio.clientSends(other, "freq 7060000\n");
-  radio.clientSends(hamlib, "M CW 0\n");
+  radio.arriveTogether([&] {
+    radio.clientSends(other, "freq 7060000\n");
+    radio.clientSends(hamlib, "M CW 0\n");
+  });
   radio.settle();
   EXPECT_EQ(writes(), (Writes{"MD3;FL007007;", "FA00007060000;"}));
-  radio.clientSends(other, "freq 7070000\nfreq 7080000\n");
-  radio.clientSends(hamlib, "M USB 0\n");
-  type("k");
+  radio.arriveTogether([&] {
+    radio.clientSends(other, "freq 7070000\nfreq 7080000\n");
+    radio.clientSends(hamlib, "M USB 0\n");
+    radio.type("k");
+  });
+  radio.settle();
   EXPECT_EQ(writes(), (Writes{"MD2;FL007007;", "FA00007070000;", "FA00007080000;", kPoll}));
   EXPECT_EQ(answerOf(hamlib), "RPRT 0\nRPRT 0\n");
   EXPECT_EQ(answerOf(other), "ok\nok\nok\n");

@@ -80,26 +80,7 @@ class SlowLinePlatform : public FakePlatform {
 
 class SharedRadio : public ProgramTestOn<SlowLinePlatform> {
  protected:
-  void SetUp() override {
-    radio.enableSharing();
-    startOnCom1();
-    // The radio answers the start batch: the IF report (the panel wants one first), the
-    // filters, and the poll batch's IF report, which the filters' answer dates.
-    radioReports({});
-    send("FL007009;");
-    radioAnswersStatus({});
-  }
-  ClientId connect() {
-    const ClientId id = radio.connectClient();
-    radio.settle();
-    return id;
-  }
-  // The client sends the text; what it has been answered so far.
-  std::string ask(ClientId client, std::string_view text) {
-    radio.clientSends(client, text);
-    radio.settle();
-    return radio.takeClientAnswer(client);
-  }
+  void SetUp() override { startSharingOnCom1(); }
   std::string answerOf(ClientId client) { return radio.takeClientAnswer(client); }
   // How long after the moment given the program last sent the client something.
   std::optional<std::chrono::milliseconds> answeredAfter(
@@ -108,8 +89,6 @@ class SharedRadio : public ProgramTestOn<SlowLinePlatform> {
     if (!at) return std::nullopt;
     return std::chrono::duration_cast<std::chrono::milliseconds>(*at - since);
   }
-  // The radio answers a query for its status ("FL;IF;", or the poll batch's filters and IF).
-  void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
   void later(std::chrono::milliseconds by) {
     radio.advanceClock(by);
     radio.settle();
@@ -265,8 +244,12 @@ TEST_F(SharedRadio, ClientsAreServedWhileALineIsTyped) {
 TEST_F(SharedRadio, ReadsFromTheViewAreAnsweredWhileTheSMeterBarHolds) {
   const ClientId client = connect();
   const auto arrived = radio.now();
-  radio.clientSends(client, "f\nl STRENGTH\n");
-  send("SM0012;");  // the bar's pause begins before the program looks at the client
+  // The bar's pause begins before the program looks at the client.
+  radio.arriveTogether([&] {
+    radio.clientSends(client, "f\nl STRENGTH\n");
+    radio.radioSends("SM0012;");
+  });
+  radio.settle();
   EXPECT_EQ(answerOf(client), "14195000\n-11\n");
   EXPECT_EQ(answeredAfter(client, arrived), 0ms) << "answered during the pause, not after it";
   EXPECT_EQ(writes(), Writes{});
@@ -276,9 +259,12 @@ TEST_F(SharedRadio, ASetSentDuringAMeterPauseIsWrittenAfterItWithItsClientsLines
   const ClientId setter = connect();
   const ClientId reader = connect();
   const auto arrived = radio.now();
-  radio.clientSends(setter, "F 7050000\nf\n");
-  radio.clientSends(reader, "v\n");
-  send("SM0012;");
+  radio.arriveTogether([&] {
+    radio.clientSends(setter, "F 7050000\nf\n");
+    radio.clientSends(reader, "v\n");
+    radio.radioSends("SM0012;");
+  });
+  radio.settle();
   EXPECT_EQ(answerOf(reader), "VFOA\n");
   EXPECT_EQ(answeredAfter(reader, arrived), 0ms);
   EXPECT_EQ(answerOf(setter), "RPRT 0\n");
@@ -395,15 +381,19 @@ TEST_F(SharedRadio, AReaderAmongAFloodOfSetsIsAnsweredByTheAnswerToItsOwnQuery) 
   std::vector<ClientId> setters;
   for (int i = 0; i < 8; ++i) setters.push_back(connect());
   const ClientId reader = connect();
-  for (ClientId c : setters) radio.clientSends(c, "M USB 2400\n");
-  radio.clientSends(reader, "f\n");
+  radio.arriveTogether([&] {
+    for (ClientId c : setters) radio.clientSends(c, "M USB 2400\n");
+    radio.clientSends(reader, "f\n");
+  });
   radio.settle();
   const Writes first = writes();
   EXPECT_EQ(std::count(first.begin(), first.end(), "FL;IF;"), 1) << "one query for the reader";
   for (int round = 0; round < 5; ++round) {
-    for (ClientId c : setters) {
-      radio.clientSends(c, round % 2 == 0 ? "F 7074000\n" : "M USB 2400\n");
-    }
+    radio.arriveTogether([&] {
+      for (ClientId c : setters) {
+        radio.clientSends(c, round % 2 == 0 ? "F 7074000\n" : "M USB 2400\n");
+      }
+    });
     radio.settle();
   }
   EXPECT_EQ(answerOf(reader), "") << "its answer has not come";
