@@ -13,11 +13,9 @@ namespace {
 
 std::vector<quorvan::CompletedOption> simulatorCompletedOptions() {
   std::vector<quorvan::CompletedOption> options;
-  for (const quorvan::sim::SimOptionSpec& spec : quorvan::sim::simOptionTable()) {
-    options.push_back({std::string(spec.name),
-                       spec.shortName,
-                       quorvan::completedValueOf(spec.valueName, {}),
-                       {}});
+  for (const quorvan::sim::SimOptionRow& row : quorvan::sim::simOptionTable()) {
+    options.push_back(
+        {std::string(row.name), row.shortName, quorvan::completedValueOf(row.valueName, {}), {}});
   }
   return options;
 }

@@ -44,10 +44,10 @@ CompletedOption::Value completedValueOf(std::string_view valueName, std::string_
 
 std::vector<CompletedOption> quorvanCompletedOptions() {
   std::vector<CompletedOption> options;
-  for (const OptionSpec& spec : optionTable()) {
-    options.push_back({std::string(spec.name), spec.shortName,
-                       completedValueOf(spec.valueName, spec.valueWords),
-                       std::string(spec.valueWords)});
+  for (const OptionRow& row : optionTable()) {
+    options.push_back({std::string(row.name), row.shortName,
+                       completedValueOf(row.valueName, row.valueWords),
+                       std::string(row.valueWords)});
   }
   return options;
 }

@@ -127,98 +127,98 @@ std::optional<std::string> storeNothing(Options&, std::string_view) {
 
 // In the order --help lists them.
 constexpr std::array kOptions = {
-    OptionSpec{"com1", 0, "DEVICE", true,
-               "the device of serial port COM1 (default /dev/ttyS0), or\n"
-               "tcp:HOST:PORT for a port served on the network (ser2net)",
-               storeCom1},
-    OptionSpec{"com2", 0, "DEVICE", true,
-               "the device of serial port COM2 (default /dev/ttyS1), or\ntcp:HOST:PORT", storeCom2},
-    OptionSpec{"handshake", 0, "MODE", true,
-               "rtscts: wait for the radio's clear-to-send (default);\n"
-               "none: a three-wire cable without RTS/CTS",
-               storeHandshake, OptionEffect::Store, false, "rtscts none"},
-    OptionSpec{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
-               storeSimulator},
-    OptionSpec{"share", 0, "[ADDRESS:]PORT", true,
-               "share the radio with other programs: serve Hamlib's\n"
-               "NET rigctl protocol (rig model 2, rigctld's answers,\n"
-               "VFO mode and split mode included) on this TCP port,\n"
-               "e.g. 4532; ADDRESS defaults to 127.0.0.1 (this computer\n"
-               "only). Anyone who reaches the port can key the\n"
-               "transmitter: give another address only on a network\n"
-               "you trust (a warning says so at start). A client that\n"
-               "leaves the transmitter keyed has it released (RX)",
-               storeShare},
-    OptionSpec{"share-xmlrpc", 0, "[ADDRESS:]PORT", true,
-               "share the radio in flrig's XML-RPC protocol as well, on\n"
-               "this TCP port (flrig's own is 12345), with the same\n"
-               "address rule and warning: fldigi (Configure > Config\n"
-               "Dialog > Rig Control > flrig: enable flrig xcvr control,\n"
-               "its address and port), WSJT-X and JS8Call (Radio: Rig\n"
-               "\"FLRig\", Network Server HOST:PORT) and rigctl -m 4\n"
-               "reach the radio through it. A key left by a closed\n"
-               "connection is released (RX) unless a new connection\n"
-               "calls within 5 seconds",
-               storeShareXmlrpc},
-    OptionSpec{"xmlrpc-cat-string", 0, "MODE", true,
-               "refuse (default): flrig's rig.cat_string and\n"
-               "rig.cat_priority send nothing to the radio; allow: they\n"
-               "pass one printable CAT command each to it",
-               storeXmlrpcCatString, OptionEffect::Store, false, "allow refuse"},
-    OptionSpec{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
-    OptionSpec{"list-ports", 0, "", false,
-               "list the serial ports, and whether you may open them; exit", storeListPorts},
-    OptionSpec{"probe", 0, "[DEVICE]", false,
-               "check the link to the radio and exit: open COM1, or\n"
-               "DEVICE (as --com1 takes it; with --simulator the\n"
-               "built-in radio), show the modem lines, ask ID; and IF;\n"
-               "(nothing that changes the radio) and name the likely\n"
-               "cause of a fault; plain lines on standard output, exit\n"
-               "status 0 only when the radio answered",
-               storeProbe, OptionEffect::Store, true},
-    OptionSpec{"trace", 0, "FILE", true,
-               "write every byte to and from the radio and the shared\n"
-               "port's clients to FILE as text, with times in ms, for\n"
-               "a bug report; it keeps the newest part within\n"
-               "--trace-limit",
-               storeTrace},
-    OptionSpec{"trace-limit", 0, "KIB", true,
-               "the most the trace file holds, in KiB (default 4096,\n"
-               "at least 16); when full, its older half is dropped",
-               storeTraceLimit},
-    OptionSpec{"export-adif", 0, "[LOGBOOK]", false,
-               "write the logbook (default logbook.lgb in the current\n"
-               "directory) as ADIF 3.1 on standard output and exit,\n"
-               "without the terminal or the radio; dates and times in\n"
-               "UTC from the local time zone (TZ is honoured); text in\n"
-               "ASCII, accents dropped. Damaged lines are named on\n"
-               "standard error and the exit status is then 1",
-               storeExportAdif, OptionEffect::Store, true},
-    OptionSpec{"export-adx", 0, "[LOGBOOK]", false,
-               "the same in ADIF's XML form (ADX), in UTF-8: the notes\n"
-               "whole in COMMENT_INTL beside their ASCII form in COMMENT",
-               storeExportAdx, OptionEffect::Store, true},
-    OptionSpec{"help", 'h', "", false, "show this text and exit", storeNothing,
-               OptionEffect::ShowHelp},
-    OptionSpec{"version", 'V', "", false, "show the version and exit", storeNothing,
-               OptionEffect::ShowVersion},
+    OptionRow{"com1", 0, "DEVICE", true,
+              "the device of serial port COM1 (default /dev/ttyS0), or\n"
+              "tcp:HOST:PORT for a port served on the network (ser2net)",
+              storeCom1},
+    OptionRow{"com2", 0, "DEVICE", true,
+              "the device of serial port COM2 (default /dev/ttyS1), or\ntcp:HOST:PORT", storeCom2},
+    OptionRow{"handshake", 0, "MODE", true,
+              "rtscts: wait for the radio's clear-to-send (default);\n"
+              "none: a three-wire cable without RTS/CTS",
+              storeHandshake, OptionEffect::Store, false, "rtscts none"},
+    OptionRow{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
+              storeSimulator},
+    OptionRow{"share", 0, "[ADDRESS:]PORT", true,
+              "share the radio with other programs: serve Hamlib's\n"
+              "NET rigctl protocol (rig model 2, rigctld's answers,\n"
+              "VFO mode and split mode included) on this TCP port,\n"
+              "e.g. 4532; ADDRESS defaults to 127.0.0.1 (this computer\n"
+              "only). Anyone who reaches the port can key the\n"
+              "transmitter: give another address only on a network\n"
+              "you trust (a warning says so at start). A client that\n"
+              "leaves the transmitter keyed has it released (RX)",
+              storeShare},
+    OptionRow{"share-xmlrpc", 0, "[ADDRESS:]PORT", true,
+              "share the radio in flrig's XML-RPC protocol as well, on\n"
+              "this TCP port (flrig's own is 12345), with the same\n"
+              "address rule and warning: fldigi (Configure > Config\n"
+              "Dialog > Rig Control > flrig: enable flrig xcvr control,\n"
+              "its address and port), WSJT-X and JS8Call (Radio: Rig\n"
+              "\"FLRig\", Network Server HOST:PORT) and rigctl -m 4\n"
+              "reach the radio through it. A key left by a closed\n"
+              "connection is released (RX) unless a new connection\n"
+              "calls within 5 seconds",
+              storeShareXmlrpc},
+    OptionRow{"xmlrpc-cat-string", 0, "MODE", true,
+              "refuse (default): flrig's rig.cat_string and\n"
+              "rig.cat_priority send nothing to the radio; allow: they\n"
+              "pass one printable CAT command each to it",
+              storeXmlrpcCatString, OptionEffect::Store, false, "allow refuse"},
+    OptionRow{"config", 0, "FILE", false, "read the settings from FILE instead", storeConfig},
+    OptionRow{"list-ports", 0, "", false,
+              "list the serial ports, and whether you may open them; exit", storeListPorts},
+    OptionRow{"probe", 0, "[DEVICE]", false,
+              "check the link to the radio and exit: open COM1, or\n"
+              "DEVICE (as --com1 takes it; with --simulator the\n"
+              "built-in radio), show the modem lines, ask ID; and IF;\n"
+              "(nothing that changes the radio) and name the likely\n"
+              "cause of a fault; plain lines on standard output, exit\n"
+              "status 0 only when the radio answered",
+              storeProbe, OptionEffect::Store, true},
+    OptionRow{"trace", 0, "FILE", true,
+              "write every byte to and from the radio and the shared\n"
+              "port's clients to FILE as text, with times in ms, for\n"
+              "a bug report; it keeps the newest part within\n"
+              "--trace-limit",
+              storeTrace},
+    OptionRow{"trace-limit", 0, "KIB", true,
+              "the most the trace file holds, in KiB (default 4096,\n"
+              "at least 16); when full, its older half is dropped",
+              storeTraceLimit},
+    OptionRow{"export-adif", 0, "[LOGBOOK]", false,
+              "write the logbook (default logbook.lgb in the current\n"
+              "directory) as ADIF 3.1 on standard output and exit,\n"
+              "without the terminal or the radio; dates and times in\n"
+              "UTC from the local time zone (TZ is honoured); text in\n"
+              "ASCII, accents dropped. Damaged lines are named on\n"
+              "standard error and the exit status is then 1",
+              storeExportAdif, OptionEffect::Store, true},
+    OptionRow{"export-adx", 0, "[LOGBOOK]", false,
+              "the same in ADIF's XML form (ADX), in UTF-8: the notes\n"
+              "whole in COMMENT_INTL beside their ASCII form in COMMENT",
+              storeExportAdx, OptionEffect::Store, true},
+    OptionRow{"help", 'h', "", false, "show this text and exit", storeNothing,
+              OptionEffect::ShowHelp},
+    OptionRow{"version", 'V', "", false, "show the version and exit", storeNothing,
+              OptionEffect::ShowVersion},
 };
 
 }  // namespace
 
-std::span<const OptionSpec> optionTable() {
+std::span<const OptionRow> optionTable() {
   return kOptions;
 }
 
-const OptionSpec* findLongOption(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionRow* findLongOption(std::string_view name) {
+  for (const OptionRow& option : kOptions) {
     if (option.name == name) return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* findShortOption(char name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionRow* findShortOption(char name) {
+  for (const OptionRow& option : kOptions) {
     if (name != 0 && option.shortName == name) return &option;
   }
   return nullptr;
@@ -227,9 +227,9 @@ const OptionSpec* findShortOption(char name) {
 std::string settingsKeysText() {
   std::string text;
   std::size_t count = 0;
-  for (const OptionSpec& option : kOptions) count += option.inSettingsFile ? 1 : 0;
+  for (const OptionRow& option : kOptions) count += option.inSettingsFile ? 1 : 0;
   std::size_t listed = 0;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionRow& option : kOptions) {
     if (!option.inSettingsFile) continue;
     if (listed > 0) text += listed + 1 == count ? " and " : ", ";
     text += option.name;

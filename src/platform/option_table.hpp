@@ -21,7 +21,7 @@ enum class OptionEffect {
   ShowVersion,  // stop: print the version
 };
 
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;       // without "--"; the settings file's key when inSettingsFile
   char shortName = 0;          // "-h" style name, or 0
   std::string_view valueName;  // what --help calls the value; empty when it takes none
@@ -39,11 +39,11 @@ struct OptionSpec {
   std::string_view valueWords = {};
 };
 
-std::span<const OptionSpec> optionTable();
+std::span<const OptionRow> optionTable();
 
 // The option of a long name (without "--") or a short one, or nullptr.
-const OptionSpec* findLongOption(std::string_view name);
-const OptionSpec* findShortOption(char name);
+const OptionRow* findLongOption(std::string_view name);
+const OptionRow* findShortOption(char name);
 
 // The settings-file keys, in table order, as "com1, com2 and handshake".
 std::string settingsKeysText();

@@ -24,7 +24,7 @@ EarlyExit mistake(const std::string& what) {
 }
 
 // "  -h, --help" or "  --com1 DEVICE", padded to where the help text starts.
-std::string optionColumn(const OptionSpec& option) {
+std::string optionColumn(const OptionRow& option) {
   std::string text = "  ";
   if (option.shortName != 0) text += std::string("-") + option.shortName + ", ";
   text += "--" + std::string(option.name);
@@ -35,7 +35,7 @@ std::string optionColumn(const OptionSpec& option) {
   return text;
 }
 
-std::string optionLines(const OptionSpec& option) {
+std::string optionLines(const OptionRow& option) {
   std::string text = optionColumn(option);
   for (const char c : option.help) {
     text += c;
@@ -57,7 +57,7 @@ std::string usageText() {
       "a live picture of its front panel in an 80x25 (or 80x24) colour terminal.\n"
       "\n"
       "Options:\n";
-  for (const OptionSpec& option : optionTable()) text += optionLines(option);
+  for (const OptionRow& option : optionTable()) text += optionLines(option);
   text += "\n";
   const std::string settings =
       "Settings are read from $XDG_CONFIG_HOME/quorvan/quorvan.conf (by default "
@@ -89,7 +89,7 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    const OptionSpec* option = nullptr;
+    const OptionRow* option = nullptr;
     std::optional<std::string_view> attached;
     if (arg.starts_with("--")) {
       std::string_view name = arg.substr(2);

@@ -39,7 +39,7 @@ std::optional<std::string> applyLine(Options& options, std::string_view line) {
   }
   const std::string_view key = trimmed(line.substr(0, equals));
   const std::string_view value = trimmed(line.substr(equals + 1));
-  const OptionSpec* option = findLongOption(key);
+  const OptionRow* option = findLongOption(key);
   if (option == nullptr || !option->inSettingsFile) {
     return "unknown key '" + std::string(key) + "' (the keys are " + settingsKeysText() + ")";
   }

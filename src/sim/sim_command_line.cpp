@@ -56,21 +56,21 @@ std::optional<std::string> storeNothing(SimCommandLine&, std::string_view) {
 
 // In the order --help lists them.
 constexpr std::array kSimOptions = {
-    SimOptionSpec{"link", 0, "PATH",
-                  "also make a symbolic link at PATH to the device (removed at\nthe end)",
-                  storeLink},
-    SimOptionSpec{"delay", 0, "MS", "time from a command's ';' to its answer (default 300)",
-                  storeDelay},
-    SimOptionSpec{"pace", 0, "", "send answers no faster than 4800 baud 8N2", storePace},
-    SimOptionSpec{"panel", 0, "",
-                  "work the front panel with lines on standard input:\n"
-                  "a MHZ, b MHZ, mode NAME, vfo a|b|mem, ch NN, tx, rx",
-                  storePanel},
-    SimOptionSpec{"seed", 0, "N", "seed of the band noise and stations (default 1)", storeSeed},
-    SimOptionSpec{"help", 'h', "", "show this text and exit", storeNothing,
-                  SimCommandLine::Action::Help},
-    SimOptionSpec{"version", 'V', "", "show the version and exit", storeNothing,
-                  SimCommandLine::Action::Version},
+    SimOptionRow{"link", 0, "PATH",
+                 "also make a symbolic link at PATH to the device (removed at\nthe end)",
+                 storeLink},
+    SimOptionRow{"delay", 0, "MS", "time from a command's ';' to its answer (default 300)",
+                 storeDelay},
+    SimOptionRow{"pace", 0, "", "send answers no faster than 4800 baud 8N2", storePace},
+    SimOptionRow{"panel", 0, "",
+                 "work the front panel with lines on standard input:\n"
+                 "a MHZ, b MHZ, mode NAME, vfo a|b|mem, ch NN, tx, rx",
+                 storePanel},
+    SimOptionRow{"seed", 0, "N", "seed of the band noise and stations (default 1)", storeSeed},
+    SimOptionRow{"help", 'h', "", "show this text and exit", storeNothing,
+                 SimCommandLine::Action::Help},
+    SimOptionRow{"version", 'V', "", "show the version and exit", storeNothing,
+                 SimCommandLine::Action::Version},
 };
 
 SimCommandLine mistake(std::string what) {
@@ -80,8 +80,8 @@ SimCommandLine mistake(std::string what) {
   return line;
 }
 
-const SimOptionSpec* findOption(std::string_view word) {
-  for (const SimOptionSpec& option : kSimOptions) {
+const SimOptionRow* findOption(std::string_view word) {
+  for (const SimOptionRow& option : kSimOptions) {
     if (word == "--" + std::string(option.name)) return &option;
     if (option.shortName != 0 && word.size() == 2 && word[0] == '-' &&
         word[1] == option.shortName) {
@@ -92,7 +92,7 @@ const SimOptionSpec* findOption(std::string_view word) {
 }
 
 // "  -h, --help" or "  --link PATH", then the help text from its column.
-std::string usageLines(const SimOptionSpec& option) {
+std::string usageLines(const SimOptionRow& option) {
   std::string text = "  ";
   if (option.shortName != 0) text += std::string("-") + option.shortName + ", ";
   text += "--" + std::string(option.name);
@@ -107,7 +107,7 @@ std::string usageLines(const SimOptionSpec& option) {
 
 }  // namespace
 
-std::span<const SimOptionSpec> simOptionTable() {
+std::span<const SimOptionRow> simOptionTable() {
   return kSimOptions;
 }
 
@@ -123,7 +123,7 @@ SimCommandLine parseSimCommandLine(std::span<const std::string_view> arguments) 
     if (!word.starts_with("-") || word == "-") {
       return mistake("extra argument '" + std::string(word) + "'");
     }
-    const SimOptionSpec* option = findOption(word);
+    const SimOptionRow* option = findOption(word);
     if (option == nullptr) return mistake("unknown option '" + std::string(arguments[i]) + "'");
     const std::string name = "--" + std::string(option->name);
     std::string_view value;
@@ -152,7 +152,7 @@ std::string simUsage(std::string_view program) {
       "line, then answers CAT commands on it until SIGTERM, SIGINT or SIGHUP.\n"
       "\n"
       "Options:\n";
-  for (const SimOptionSpec& option : kSimOptions) text += usageLines(option);
+  for (const SimOptionRow& option : kSimOptions) text += usageLines(option);
   return text;
 }
 

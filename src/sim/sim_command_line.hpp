@@ -20,7 +20,7 @@ struct SimCommandLine {
   std::string mistake;      // what was wrong, for Mistake
 };
 
-struct SimOptionSpec {
+struct SimOptionRow {
   std::string_view name;       // without "--"
   char shortName = 0;          // "-h" style name, or 0
   std::string_view valueName;  // what --help calls the value; empty when it takes none
@@ -31,7 +31,7 @@ struct SimOptionSpec {
   SimCommandLine::Action effect = SimCommandLine::Action::Serve;  // Help, Version: stop there
 };
 
-std::span<const SimOptionSpec> simOptionTable();
+std::span<const SimOptionRow> simOptionTable();
 
 // arguments: the words after the program name.
 SimCommandLine parseSimCommandLine(std::span<const std::string_view> arguments);

@@ -104,14 +104,14 @@ class BashCompletion : public testing::Test {
 
 TEST_F(BashCompletion, EveryOptionOfTheTablesIsOffered) {
   Words quorvanOptions;
-  for (const OptionSpec& option : optionTable()) {
+  for (const OptionRow& option : optionTable()) {
     quorvanOptions.insert("--" + std::string(option.name));
     if (option.shortName != 0) quorvanOptions.insert(std::string("-") + option.shortName);
   }
   EXPECT_EQ(completions("quorvan", {"quorvan", "-"}), quorvanOptions);
   EXPECT_EQ(completions("quorvan", {"quorvan", ""}), quorvanOptions);
   Words simOptions;
-  for (const sim::SimOptionSpec& option : sim::simOptionTable()) {
+  for (const sim::SimOptionRow& option : sim::simOptionTable()) {
     simOptions.insert("--" + std::string(option.name));
     if (option.shortName != 0) simOptions.insert(std::string("-") + option.shortName);
   }

@@ -26,7 +26,7 @@ TEST(Documentation, EveryOptionAndSettingsKeyIsInTheManualPageAndTheReadme) {
   const std::string manual = sourceFile("docs/quorvan.1");
   const std::string readme = sourceFile("README.md");
   ASSERT_FALSE(manual.empty());
-  for (const OptionSpec& option : optionTable()) {
+  for (const OptionRow& option : optionTable()) {
     const std::string name = "--" + std::string(option.name);
     EXPECT_NE(manual.find(inRoff(name)), std::string::npos) << name << " in quorvan.1";
     EXPECT_NE(readme.find("`" + name), std::string::npos) << name << " in README.md";

@@ -264,7 +264,7 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
 
 TEST(PlatformUsage, ListsEveryOptionOfTheTableAndNoLineIsWiderThanTheTerminal) {
   const std::string usage = usageText();
-  for (const OptionSpec& option : optionTable()) {
+  for (const OptionRow& option : optionTable()) {
     EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
   }
   std::size_t start = 0;

@@ -289,7 +289,7 @@ inline AdifFile readAdifStrictly(std::string_view text, bool utf8Strings = false
       }
       ++pos;
     }
-    if (pos >= text.size() || text[pos] != '>') fail("no '>' closing the data specifier");
+    if (pos >= text.size() || text[pos] != '>') fail("no '>' closing the field's tag");
     ++pos;
     const std::size_t bytes = std::stoul(length);
     if (pos + bytes > text.size()) fail("data running past the end of the text");

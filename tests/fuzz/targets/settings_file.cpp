@@ -42,7 +42,7 @@ constexpr CommandLineValue kCommandLineValues[] = {
 
 std::vector<std::string_view> settingsKeys() {
   std::vector<std::string_view> keys;
-  for (const OptionSpec& option : optionTable()) {
+  for (const OptionRow& option : optionTable()) {
     if (option.inSettingsFile) keys.push_back(option.name);
   }
   return keys;
@@ -204,7 +204,7 @@ void checkSettings(const Options& read, std::string_view text, const Options& co
       continue;
     }
     Options alone;
-    const OptionSpec* option = findLongOption(key);
+    const OptionRow* option = findLongOption(key);
     check(option != nullptr && !option->store(alone, *last),
           "the value of a key's last line is one the key takes",
           [&] { return std::string(key) + " = " + printable(*last); });
