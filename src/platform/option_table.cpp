@@ -183,8 +183,8 @@ constexpr std::array kOptions = {
               "--trace-limit",
               storeTrace},
     OptionRow{"trace-limit", 0, "KIB", true,
-              "the most the trace file holds, in KiB (default 4096,\n"
-              "at least 16); when full, its older half is dropped",
+              "the most the trace file holds, in KiB (16 to 1048576,\n"
+              "default 4096); when full, its older half is dropped",
               storeTraceLimit},
     OptionRow{"export-adif", 0, "[LOGBOOK]", false,
               "write the logbook (default logbook.lgb in the current\n"
