@@ -4,12 +4,12 @@
 #include "adif_parser_ts.hpp"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 
 #include "command_output.hpp"
+#include "support/whole_file.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -80,11 +80,8 @@ testing::AdifFile readWithAdifParserTs(const fs::path& adi) {
                         quoted(adi.string()) + " 2>" + quoted(errors.string()),
                     status);
   if (status != 0) {
-    std::ifstream in(errors);
-    std::stringstream message;
-    message << in.rdbuf();
     throw std::runtime_error("read_adi.js exited with " + std::to_string(status) + ": " +
-                             message.str());
+                             testing_support::readWholeFile(errors.string()));
   }
   testing::AdifFile file;
   std::istringstream lines(output);
