@@ -39,7 +39,6 @@ class ByteTrace {
   void record(std::string_view party, TraceMark mark, std::string_view bytes);
 
   const std::string& path() const { return path_; }
-  std::size_t limitBytes() const { return limit_; }
   // Empty while the trace works; else what failed and the system's reason.
   const std::string& stopReason() const { return stopReason_; }
 
@@ -67,7 +66,6 @@ class TraceTap {
   TraceTap() = default;
   TraceTap(ByteTrace* trace, std::string source) : trace_(trace), source_(std::move(source)) {}
 
-  bool active() const { return trace_ != nullptr; }
   void received(std::string_view bytes, std::optional<std::uint64_t> client = {}) const {
     if (trace_ != nullptr) trace_->record(party(client), TraceMark::Received, bytes);
   }

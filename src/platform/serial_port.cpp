@@ -54,13 +54,9 @@ void pause(std::chrono::milliseconds duration, const SerialPort::Meanwhile& mean
 }  // namespace
 
 void waitForPortInput(const PollableSerialPort& port, std::chrono::milliseconds upTo) {
+  // poll ignores an entry whose descriptor is negative: a closed port waits the whole time.
   pollfd p{port.fd(), POLLIN, 0};
-  const int timeout = static_cast<int>(std::max<long long>(upTo.count(), 0));
-  if (p.fd < 0) {
-    ::poll(nullptr, 0, timeout);
-  } else {
-    ::poll(&p, 1, timeout);
-  }
+  ::poll(&p, 1, static_cast<int>(std::max<long long>(upTo.count(), 0)));
 }
 
 PosixSerialPort::~PosixSerialPort() {

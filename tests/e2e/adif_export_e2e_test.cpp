@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/adif_reader.hpp"
 #include "support/adx_reader.hpp"
+#include "support/whole_file.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -56,10 +56,7 @@ class AdifExportCommand : public ::testing::Test {
     std::ofstream(directory / name, std::ios::binary) << text;
   }
   std::string read(const std::string& name) const {
-    std::ifstream in(directory / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::readWholeFile((directory / name).string());
   }
   // Runs quorvan with the arguments in the test's directory under the given zone, its standard
   // output to out.adi or to the file named.

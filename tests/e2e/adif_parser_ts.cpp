@@ -3,15 +3,13 @@
 // \u{HEX} turned back into UTF-8.
 #include "adif_parser_ts.hpp"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
 
+#include "command_output.hpp"
+#include "support/whole_file.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -20,17 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kReaderDirectory = fs::path(QUORVAN_SOURCE_DIR) / "tests/adif_reader";
-
-std::string outputOf(const std::string& command, int& status) {
-  std::string text;
-  std::FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  const int raw = ::pclose(pipe);
-  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return text;
-}
 
 void appendUtf8(std::string& out, unsigned long cp) {
   if (cp < 0x80) {
@@ -69,8 +56,7 @@ std::string unescaped(std::string_view text) {
 }  // namespace
 
 std::string adifParserTsMissing() {
-  int status = 0;
-  if (outputOf("command -v node", status).empty()) {
+  if (commandOutput("command -v node").empty()) {
     return "node is not installed: apt-get install nodejs npm, then run npm ci --no-audit "
            "--no-fund in " +
            kReaderDirectory.string() + " (.ci/run does both; scripts/run-tests does the second)";
@@ -90,15 +76,12 @@ testing::AdifFile readWithAdifParserTs(const fs::path& adi) {
   const fs::path errors = fs::path(adi).replace_extension(".node-errors");
   int status = 0;
   const std::string output =
-      outputOf("node " + quoted((kReaderDirectory / "read_adi.js").string()) + " " +
-                   quoted(adi.string()) + " 2>" + quoted(errors.string()),
-               status);
+      commandOutput("node " + quoted((kReaderDirectory / "read_adi.js").string()) + " " +
+                        quoted(adi.string()) + " 2>" + quoted(errors.string()),
+                    status);
   if (status != 0) {
-    std::ifstream in(errors);
-    std::stringstream message;
-    message << in.rdbuf();
     throw std::runtime_error("read_adi.js exited with " + std::to_string(status) + ": " +
-                             message.str());
+                             testing_support::readWholeFile(errors.string()));
   }
   testing::AdifFile file;
   std::istringstream lines(output);

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "support/adif_reader.hpp"
 #include "support/adx_reader.hpp"
 #include "support/varied_logbook.hpp"
+#include "support/whole_file.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -51,10 +51,7 @@ class RealAdifReader : public ::testing::Test {
     std::ofstream(directory / name, std::ios::binary) << text;
   }
   std::string read(const std::string& name) const {
-    std::ifstream in(directory / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::readWholeFile((directory / name).string());
   }
   // Exports logbook.lgb under the zone with the option into the file named; standard error is
   // returned.

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
+#include "support/whole_file.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -26,10 +25,7 @@ class FilesOnDisk : public ::testing::Test {
   ~FilesOnDisk() override { fs::remove_all(directory); }
 
   std::string contentsOf(const std::string& name) const {
-    std::ifstream in(directory / name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::readWholeFile((directory / name).string());
   }
 
   // Waits for text at a place on the screen.

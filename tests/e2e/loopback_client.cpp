@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,6 +22,28 @@ int connectToLoopback(int port) {
     return -1;
   }
   return fd;
+}
+
+std::string receiveFromLoopback(int fd, const std::string& until, std::chrono::milliseconds within,
+                                int times) {
+  std::string out;
+  const auto end = std::chrono::steady_clock::now() + within;
+  const auto seen = [&] {
+    int n = 0;
+    for (auto at = out.find(until); at != std::string::npos; at = out.find(until, at + 1)) ++n;
+    return n;
+  };
+  while (std::chrono::steady_clock::now() < end &&
+         (out.size() < until.size() || seen() < times ||
+          out.compare(out.size() - until.size(), until.size(), until) != 0)) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 20) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
 }
 
 }  // namespace quorvan::e2e

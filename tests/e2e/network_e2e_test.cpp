@@ -6,15 +6,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
 
+#include "command_output.hpp"
 #include "free_port.hpp"
 #include "terminal_harness.hpp"
 
@@ -130,16 +129,10 @@ TEST(EndToEndNetwork, TheProbeReachesTheRadioServedBySer2net) {
   Ser2net server(device, port);
   const std::string address = "tcp:127.0.0.1:" + std::to_string(port);
 
-  std::string report;
-  FILE* probe =
-      ::popen((quoted(QUORVAN_BINARY) + " --probe " + address + " </dev/null").c_str(), "r");
-  ASSERT_NE(probe, nullptr);
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, probe)) > 0;) {
-    report.append(buffer, n);
-  }
-  const int status = ::pclose(probe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+  int status = -1;
+  const std::string report =
+      commandOutput(quoted(QUORVAN_BINARY) + " --probe " + address + " </dev/null", status);
+  EXPECT_EQ(status, 0) << report;
   EXPECT_TRUE(report.starts_with("QUORVAN link probe of " + address +
                                  " (a serial port on the network: its server sets the line)\n"))
       << report;

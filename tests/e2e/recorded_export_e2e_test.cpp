@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "support/varied_logbook.hpp"
+#include "support/whole_file.hpp"
 #include "terminal_harness.hpp"
 
 namespace quorvan::e2e {
@@ -47,13 +48,6 @@ constexpr RecordedZone kZones[] = {
 };
 
 const fs::path kRecordings = fs::path(QUORVAN_SOURCE_DIR) / "tests/e2e/recorded_exports";
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The output without the header lines that name the build and the moment of the export.
 std::string withoutBuildAndMoment(const std::string& output) {
@@ -115,8 +109,10 @@ class RecordedExport : public ::testing::Test {
     const int status = std::system(command.c_str());
     return "quorvan " + std::string(option) + " logbook.lgb under TZ=" + zone.tz +
            "\nexit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
-           "\n--- standard error\n" + readFile(directory / "err.txt") + "--- standard output\n" +
-           withoutBuildAndMoment(readFile(directory / "out.txt"));
+           "\n--- standard error\n" +
+           testing_support::readWholeFile((directory / "err.txt").string()) +
+           "--- standard output\n" +
+           withoutBuildAndMoment(testing_support::readWholeFile((directory / "out.txt").string()));
   }
 
   fs::path directory;

@@ -46,24 +46,7 @@ class RawClient {
   // Reads until the text ends with `until` (seen `times` times) or the time is up.
   std::string receive(const std::string& until, std::chrono::milliseconds within = 5s,
                       int times = 1) {
-    std::string out;
-    const auto end = std::chrono::steady_clock::now() + within;
-    const auto seen = [&] {
-      int n = 0;
-      for (auto at = out.find(until); at != std::string::npos; at = out.find(until, at + 1)) ++n;
-      return n;
-    };
-    while (std::chrono::steady_clock::now() < end &&
-           (out.size() < until.size() || seen() < times ||
-            out.compare(out.size() - until.size(), until.size(), until) != 0)) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 20) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      out.append(buffer, static_cast<std::size_t>(n));
-    }
-    return out;
+    return receiveFromLoopback(fd_, until, within, times);
   }
 
  private:

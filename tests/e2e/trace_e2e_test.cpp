@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -86,16 +85,7 @@ class RecordedClient {
                   std::chrono::milliseconds within = 10s) {
     ::send(fd_, request.data(), request.size(), MSG_NOSIGNAL);
     sent += request;
-    std::string got;
-    const auto end = std::chrono::steady_clock::now() + within;
-    while (!got.ends_with(until) && std::chrono::steady_clock::now() < end) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      char buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
+    const std::string got = receiveFromLoopback(fd_, until, within);
     received += got;
     return got;
   }

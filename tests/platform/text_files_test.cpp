@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <vector>
 
+#include "support/whole_file.hpp"
 namespace quorvan {
 namespace {
 
@@ -30,10 +30,7 @@ class PlatformTextFiles : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string onDisk(const std::string& name) const {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return testing_support::readWholeFile((dir_ / name).string());
   }
   void putOnDisk(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -13,6 +12,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "support/whole_file.hpp"
 
 namespace quorvan::testing_support {
 
@@ -127,13 +128,6 @@ inline TraceFile parseTrace(const std::string& text) {
     }
   }
   return trace;
-}
-
-inline std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Reads the trace at `path` again and again (every 50 ms) until `expected` holds of it or the
