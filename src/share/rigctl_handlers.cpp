@@ -78,11 +78,9 @@ Outcome done() {
 // The VFO a request names (in VFO mode), or the one in use.
 enum class Target { InUse, A, B, Memory, Transmit, Unsupported, Unknown };
 
-Target targetOf(const Request& request) {
-  if (!request.vfoMode || request.vfo == "TX") {
-    return request.vfoMode ? Target::Transmit : Target::InUse;
-  }
-  switch (vfoByName(request.vfo)) {
+// The VFO a rigctl name stands for ("currVFO" for the one in use).
+Target targetNamed(std::string_view name) {
+  switch (vfoByName(name)) {
     case VfoToken::A:
       return Target::A;
     case VfoToken::B:
@@ -97,6 +95,13 @@ Target targetOf(const Request& request) {
       break;
   }
   return Target::Unknown;
+}
+
+Target targetOf(const Request& request) {
+  if (!request.vfoMode || request.vfo == "TX") {
+    return request.vfoMode ? Target::Transmit : Target::InUse;
+  }
+  return targetNamed(request.vfo);
 }
 
 char otherVfo(char functionDigit) {
@@ -313,30 +318,17 @@ Outcome getPtt(const Seen& s) {
   return answer({s.status().transmitting ? "1" : "0"});
 }
 
-std::optional<char> functionDigitOf(VfoToken token) {
-  switch (token) {
-    case VfoToken::A:
-      return '0';
-    case VfoToken::B:
-      return '1';
-    case VfoToken::Memory:
-      return '2';
-    default:
-      return std::nullopt;
-  }
-}
-
 Outcome setSplitVfo(const Seen& s) {
   const auto split = integerOf(s.arg(0));
   if (!split || *split < 0 || *split > 1) return failure(RigCode::InvalidArgument);
-  const VfoToken token = vfoByName(s.arg(1));
-  if (token == VfoToken::Unknown) return failure(RigCode::InvalidArgument);
+  const Target named = targetNamed(s.arg(1));
+  if (named == Target::Unknown) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const char receive = s.status().functionDigit;
   // Split off: transmit where the radio receives.
   if (*split == 0) return command(std::string("FT") + receive + ";");
-  if (token == VfoToken::Unsupported) return failure(RigCode::InvalidVfo);
-  const auto transmit = functionDigitOf(token);
+  if (named == Target::Unsupported) return failure(RigCode::InvalidVfo);
+  const auto transmit = functionOf(s, named);
   if (!transmit || *transmit == receive) return failure(RigCode::Rejected);
   return command(std::string("FT") + *transmit + ";");
 }
@@ -616,22 +608,9 @@ Outcome getLockMode(const Seen& s) {
 
 Outcome getVfoInfo(const Seen& s) {
   if (s.listing()) return block(vfoListText());
-  Target target = Target::Unknown;
-  switch (vfoByName(s.arg(0))) {
-    case VfoToken::A:
-      target = Target::A;
-      break;
-    case VfoToken::B:
-      target = Target::B;
-      break;
-    case VfoToken::Memory:
-      target = Target::Memory;
-      break;
-    case VfoToken::Current:
-      target = Target::InUse;
-      break;
-    default:
-      return failure(RigCode::InvalidVfo);
+  const Target target = targetNamed(s.arg(0));
+  if (target == Target::Unsupported || target == Target::Unknown) {
+    return failure(RigCode::InvalidVfo);
   }
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const char function = *functionOf(s, target);
