@@ -97,6 +97,11 @@ Target targetNamed(std::string_view name) {
   return Target::Unknown;
 }
 
+// Whether the VFO named is one this radio has (or the one in use).
+bool namesRadioVfo(Target target) {
+  return target != Target::Unsupported && target != Target::Unknown;
+}
+
 Target targetOf(const Request& request) {
   if (!request.vfoMode || request.vfo == "TX") {
     return request.vfoMode ? Target::Transmit : Target::InUse;
@@ -183,18 +188,14 @@ Outcome setFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
   if (!hertz) return failure(RigCode::InvalidArgument);
   const Target target = targetOf(s.request);
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   return frequencySet(s, *functionOf(s, target), *hertz);
 }
 
 Outcome getFrequency(const Seen& s) {
   const Target target = targetOf(s.request);
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   long long hertz = 0;
   if (auto pending = frequencyOfVfo(s, *functionOf(s, target), hertz)) return *pending;
@@ -254,9 +255,7 @@ Outcome setMode(const Seen& s) {
   if (s.sight.hub.modeLocked) return done();
   const Target target = targetOf(s.request);
   if (target == Target::InUse) return command(modeCommand(wanted.digit, wanted.passband));
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
   const char function = *functionOf(s, target);
@@ -269,9 +268,7 @@ Outcome setMode(const Seen& s) {
 
 Outcome getMode(const Seen& s) {
   const Target target = targetOf(s.request);
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   char digit = 0;
   int passband = 0;
@@ -609,9 +606,7 @@ Outcome getLockMode(const Seen& s) {
 Outcome getVfoInfo(const Seen& s) {
   if (s.listing()) return block(vfoListText());
   const Target target = targetNamed(s.arg(0));
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const char function = *functionOf(s, target);
   long long hertz = 0;
