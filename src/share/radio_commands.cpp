@@ -1,7 +1,9 @@
 #include "share/radio_commands.hpp"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "share/radio_capabilities.hpp"
 
@@ -24,6 +26,18 @@ std::string transmitCommand(char functionDigit) {
 }
 
 }  // namespace
+
+std::vector<std::string> commandsOf(std::string_view text) {
+  std::vector<std::string> commands;
+  while (!text.empty()) {
+    const auto end = text.find(';');
+    std::string command(text.substr(0, end));
+    for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!command.empty()) commands.push_back(std::move(command));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return commands;
+}
 
 std::string frequencyCommand(char vfoLetter, long long hertz) {
   char text[24];

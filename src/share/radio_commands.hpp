@@ -1,16 +1,22 @@
 // The CAT commands that carry out what a client asks, the same for every protocol the hub
 // serves: frequencies, the mode with the IF filter nearest the passband asked for, the mode of
 // the VFO not in use (set the way the radio allows: by selecting it for a moment, as the copy
-// key does), the RIT/XIT offset in the radio's 10 Hz steps, the memory channel. Pure: text in,
-// text out.
+// key does), the RIT/XIT offset in the radio's 10 Hz steps, the memory channel; and the
+// commands a text written to the radio holds. Pure: text in, text out.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "protocol/if_report.hpp"
 
 namespace quorvan::share {
+
+// The commands of a text written to the radio, without their ";" and in upper case; the empty
+// command that ends a channel selection is left out.
+std::vector<std::string> commandsOf(std::string_view text);
 
 // "FA00014250000;" or "FB...".
 std::string frequencyCommand(char vfoLetter, long long hertz);

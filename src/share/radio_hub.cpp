@@ -1,28 +1,15 @@
 #include "share/radio_hub.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "base/failure.hpp"
 #include "context/context.hpp"
+#include "share/radio_commands.hpp"
 
 namespace quorvan::share {
 
 namespace {
-
-// The commands of a text written to the radio, in upper case.
-std::vector<std::string> commandsOf(std::string_view text) {
-  std::vector<std::string> commands;
-  while (!text.empty()) {
-    const auto end = text.find(';');
-    std::string command(text.substr(0, end));
-    for (char& c : command) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (!command.empty()) commands.push_back(std::move(command));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
-  return commands;
-}
 
 bool keysTransmitter(const std::string& command) {
   return command == "TX" || command == "TX0";

@@ -1,7 +1,8 @@
 #include "share/radio_view.hpp"
 
 #include <algorithm>
-#include <cctype>
+
+#include "share/radio_commands.hpp"
 
 namespace quorvan::share {
 
@@ -30,12 +31,6 @@ constexpr std::array<FactHead, kFactCount> kHeads = {{
 constexpr std::array<std::string_view, 22> kReadHeads = {
     "IF", "FA", "FB", "FT", "FR", "FL", "PT", "FS", "MX", "LK", "SM",
     "RM", "ID", "MD", "MC", "AI", "TN", "TO", "SL", "SH", "RT", "XT"};
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 const FactHead* factOfHead(std::string_view head) {
   for (const FactHead& h : kHeads) {
@@ -107,11 +102,7 @@ void RadioView::hear(std::string_view answer, Clock::time_point now) {
 }
 
 void RadioView::written(std::string_view text, Clock::time_point now) {
-  while (!text.empty()) {
-    const auto end = text.find(';');
-    const std::string command = upper(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (command.empty()) continue;  // the empty command that ends a channel selection
+  for (const std::string& command : commandsOf(text)) {
     const std::string_view head = std::string_view(command).substr(0, 2);
     const bool bare = command.size() == 2;
     const FactHead* h = factOfHead(head);

@@ -78,11 +78,9 @@ Outcome done() {
 // The VFO a request names (in VFO mode), or the one in use.
 enum class Target { InUse, A, B, Memory, Transmit, Unsupported, Unknown };
 
-Target targetOf(const Request& request) {
-  if (!request.vfoMode || request.vfo == "TX") {
-    return request.vfoMode ? Target::Transmit : Target::InUse;
-  }
-  switch (vfoByName(request.vfo)) {
+// The VFO a rigctl name stands for ("currVFO" for the one in use).
+Target targetNamed(std::string_view name) {
+  switch (vfoByName(name)) {
     case VfoToken::A:
       return Target::A;
     case VfoToken::B:
@@ -97,6 +95,18 @@ Target targetOf(const Request& request) {
       break;
   }
   return Target::Unknown;
+}
+
+// Whether the VFO named is one this radio has (or the one in use).
+bool namesRadioVfo(Target target) {
+  return target != Target::Unsupported && target != Target::Unknown;
+}
+
+Target targetOf(const Request& request) {
+  if (!request.vfoMode || request.vfo == "TX") {
+    return request.vfoMode ? Target::Transmit : Target::InUse;
+  }
+  return targetNamed(request.vfo);
 }
 
 char otherVfo(char functionDigit) {
@@ -178,18 +188,14 @@ Outcome setFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
   if (!hertz) return failure(RigCode::InvalidArgument);
   const Target target = targetOf(s.request);
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   return frequencySet(s, *functionOf(s, target), *hertz);
 }
 
 Outcome getFrequency(const Seen& s) {
   const Target target = targetOf(s.request);
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   long long hertz = 0;
   if (auto pending = frequencyOfVfo(s, *functionOf(s, target), hertz)) return *pending;
@@ -249,9 +255,7 @@ Outcome setMode(const Seen& s) {
   if (s.sight.hub.modeLocked) return done();
   const Target target = targetOf(s.request);
   if (target == Target::InUse) return command(modeCommand(wanted.digit, wanted.passband));
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
   const char function = *functionOf(s, target);
@@ -264,9 +268,7 @@ Outcome setMode(const Seen& s) {
 
 Outcome getMode(const Seen& s) {
   const Target target = targetOf(s.request);
-  if (target == Target::Unsupported || target == Target::Unknown) {
-    return failure(RigCode::InvalidVfo);
-  }
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   char digit = 0;
   int passband = 0;
@@ -313,30 +315,17 @@ Outcome getPtt(const Seen& s) {
   return answer({s.status().transmitting ? "1" : "0"});
 }
 
-std::optional<char> functionDigitOf(VfoToken token) {
-  switch (token) {
-    case VfoToken::A:
-      return '0';
-    case VfoToken::B:
-      return '1';
-    case VfoToken::Memory:
-      return '2';
-    default:
-      return std::nullopt;
-  }
-}
-
 Outcome setSplitVfo(const Seen& s) {
   const auto split = integerOf(s.arg(0));
   if (!split || *split < 0 || *split > 1) return failure(RigCode::InvalidArgument);
-  const VfoToken token = vfoByName(s.arg(1));
-  if (token == VfoToken::Unknown) return failure(RigCode::InvalidArgument);
+  const Target named = targetNamed(s.arg(1));
+  if (named == Target::Unknown) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const char receive = s.status().functionDigit;
   // Split off: transmit where the radio receives.
   if (*split == 0) return command(std::string("FT") + receive + ";");
-  if (token == VfoToken::Unsupported) return failure(RigCode::InvalidVfo);
-  const auto transmit = functionDigitOf(token);
+  if (named == Target::Unsupported) return failure(RigCode::InvalidVfo);
+  const auto transmit = functionOf(s, named);
   if (!transmit || *transmit == receive) return failure(RigCode::Rejected);
   return command(std::string("FT") + *transmit + ";");
 }
@@ -616,23 +605,8 @@ Outcome getLockMode(const Seen& s) {
 
 Outcome getVfoInfo(const Seen& s) {
   if (s.listing()) return block(vfoListText());
-  Target target = Target::Unknown;
-  switch (vfoByName(s.arg(0))) {
-    case VfoToken::A:
-      target = Target::A;
-      break;
-    case VfoToken::B:
-      target = Target::B;
-      break;
-    case VfoToken::Memory:
-      target = Target::Memory;
-      break;
-    case VfoToken::Current:
-      target = Target::InUse;
-      break;
-    default:
-      return failure(RigCode::InvalidVfo);
-  }
+  const Target target = targetNamed(s.arg(0));
+  if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const char function = *functionOf(s, target);
   long long hertz = 0;
