@@ -70,6 +70,10 @@ class SerialPort {
   // The modem lines of the open port; none when the device has none (a pseudo-terminal, a port
   // on the network) or the port is not open.
   virtual std::optional<ModemLines> modemLines() const { return std::nullopt; }
+
+  // The program's word on what came over the port (an answer it does not believe, and why),
+  // for the port's byte trace; a port that keeps no trace lets it go.
+  virtual void note(std::string_view words) { static_cast<void>(words); }
 };
 
 // One open text file of TextFiles. Destroying it closes it without a word; close() reports.

@@ -56,6 +56,8 @@ class Probe {
     return verdict;
   }
 
+  const ProbeFindings& findings() const { return findings_; }
+
  private:
   void step(const std::string& text) {
     char time[24];
@@ -117,6 +119,9 @@ class Probe {
   PieceKind show(std::string_view piece, Clock::duration after) {
     const PieceKind kind = judgePiece(piece);
     findings_.add(piece, kind);
+    if (kind == PieceKind::Malformed) {
+      link_.port.note(refusalNote({std::string(piece), faultOf(piece)}));
+    }
     step("received \"" + visibleBytes(piece) + "\" after " +
          std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(after).count()) +
          " ms" + (piece.ends_with(';') ? "" : ", with no \";\" to end it") + ": " +
@@ -134,9 +139,14 @@ class Probe {
 }  // namespace
 
 ProbeVerdict runLinkProbe(const ProbeLink& link, const ProbeTarget& target, std::ostream& out) {
-  const ProbeVerdict verdict = Probe(link, out).run(target);
+  Probe probe(link, out);
+  const ProbeVerdict verdict = probe.run(target);
   const VerdictText text = verdictText(verdict);
-  out << "Verdict: " << text.headline << ".\n"
+  // Answers without the radio's layout come from what came back alone: their headline names the
+  // field at fault.
+  const std::string headline =
+      verdict == ProbeVerdict::Malformed ? probe.findings().headline() : std::string(text.headline);
+  out << "Verdict: " << headline << ".\n"
       << (verdict == ProbeVerdict::Answered ? "Next: " : "Likely cause: ") << text.cause << ".\n"
       << std::flush;
   return verdict;

@@ -85,10 +85,15 @@ bool isPrintable(char c) {
   return c >= 0x20 && c < 0x7F;
 }
 
+// The piece without its ";", as the radio sent it.
+std::string_view sentForm(std::string_view piece) {
+  if (piece.ends_with(';')) piece.remove_suffix(1);
+  return piece;
+}
+
 // The piece without its ";", spaces as the program stores them ("*").
 std::string storedForm(std::string_view piece) {
-  if (piece.ends_with(';')) piece.remove_suffix(1);
-  std::string stored(piece);
+  std::string stored(sentForm(piece));
   std::replace(stored.begin(), stored.end(), ' ', '*');
   return stored;
 }
@@ -137,10 +142,15 @@ PieceKind judgePiece(std::string_view piece) {
     return PieceKind::Echo;
   }
   if (body == "?") return PieceKind::Refusal;
-  if (isProbeHead(body)) return hasRadioLayout(body) ? PieceKind::Answer : PieceKind::Malformed;
+  const std::string_view sent = sentForm(piece);
+  if (isProbeHead(body)) return hasRadioLayout(sent) ? PieceKind::Answer : PieceKind::Malformed;
   const bool looksLikeAnswer = body.size() >= 2 && isUpper(body[0]) && isUpper(body[1]) &&
                                std::all_of(body.begin(), body.end(), isPrintable);
-  return looksLikeAnswer && hasRadioLayout(body) ? PieceKind::OtherAnswer : PieceKind::Noise;
+  return looksLikeAnswer && hasRadioLayout(sent) ? PieceKind::OtherAnswer : PieceKind::Noise;
+}
+
+std::string faultOf(std::string_view piece) {
+  return answerFault(sentForm(piece)).value_or("");
 }
 
 std::string meaningOf(std::string_view piece, PieceKind kind) {
@@ -153,12 +163,7 @@ std::string meaningOf(std::string_view piece, PieceKind kind) {
     case PieceKind::Answer:
       return stored.starts_with("ID") ? modelMeaning(stored) : statusMeaning(stored);
     case PieceKind::Malformed:
-      return std::to_string(stored.size()) + " characters: not " +
-             (stored.starts_with("ID")
-                  ? "an ID answer as the radio gives it (ID and 3 digits)"
-                  : "an IF answer as the radio gives it (37 characters, digits where its layout "
-                    "has them)") +
-             ", so not believed";
+      return faultOf(piece) + ", so not believed";
     case PieceKind::OtherAnswer:
       return "an answer to nothing the probe asked";
     case PieceKind::Noise:
@@ -185,6 +190,7 @@ void ProbeFindings::add(std::string_view piece, PieceKind kind) {
       (piece.starts_with("IF") ? ifAnswer_ : otherBelievable_) = true;
       break;
     case PieceKind::Malformed:
+      if (!malformed_) firstFault_ = faultOf(piece);
       malformed_ = true;
       break;
     case PieceKind::OtherAnswer:
@@ -205,6 +211,13 @@ ProbeVerdict ProbeFindings::verdict() const {
   if (noise_) return ProbeVerdict::NoAnswerBytes;
   if (otherBelievable_) return ProbeVerdict::PartlyAnswered;
   return ProbeVerdict::NoAnswer;
+}
+
+std::string ProbeFindings::headline() const {
+  const ProbeVerdict v = verdict();
+  std::string text(verdictText(v).headline);
+  if (v == ProbeVerdict::Malformed && !firstFault_.empty()) text += ": " + firstFault_;
+  return text;
 }
 
 VerdictText verdictText(ProbeVerdict verdict) {

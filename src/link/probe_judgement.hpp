@@ -24,6 +24,10 @@ enum class PieceKind {
 
 PieceKind judgePiece(std::string_view piece);
 
+// Why a piece is not an answer the radio gives, naming the field at fault ("IF frequency
+// 145000000 Hz is beyond the radio's dial (30 MHz at most)"); empty when it is one.
+std::string faultOf(std::string_view piece);
+
 // What the piece says, in words: "the model code 010, a TS-450S"; "14195000 Hz, USB, VFO A,
 // receiving"; "our own command came back"; ...
 std::string meaningOf(std::string_view piece, PieceKind kind);
@@ -50,6 +54,9 @@ class ProbeFindings {
   void add(std::string_view piece, PieceKind kind);
   // The verdict when the port opened and every write went out.
   ProbeVerdict verdict() const;
+  // Its headline; for answers without the radio's layout, with the fault of the first of them:
+  // "an answer without the radio's layout: IF mode digit 8 is not ...".
+  std::string headline() const;
 
  private:
   bool echo_ = false;
@@ -58,6 +65,7 @@ class ProbeFindings {
   bool otherBelievable_ = false;  // an ID answer, or another head's
   bool malformed_ = false;
   bool noise_ = false;
+  std::string firstFault_;  // of the first answer without the radio's layout
 };
 
 struct VerdictText {

@@ -1,5 +1,6 @@
 // A serial port that hands every byte it writes and reads to the byte trace, with notes of its
-// openings, closings and failures; otherwise it is the port it wraps. Without a trace it only
+// openings, closings and failures and the program's own notes on what came over it; otherwise
+// it is the port it wraps. Without a trace it only
 // passes everything on.
 #pragma once
 
@@ -26,6 +27,7 @@ class TracedSerialPort : public PollableSerialPort {
   std::string read(std::size_t n) override;
   std::optional<ModemLines> modemLines() const override { return port_.modemLines(); }
   int fd() const override { return port_.fd(); }
+  void note(std::string_view words) override { tap_.note(words); }
 
  private:
   // A failure of the port, noted once however often the port repeats it.

@@ -18,8 +18,11 @@ std::string radioForm(std::string_view stored) {
 // The answer in rxBuffer is complete: file it when it is one the radio gives, forget it when not.
 void settle(Reception& reception) {
   std::string& answer = reception.rxBuffer;
+  reception.refused.reset();
   if (answer.empty()) return;
-  if (!hasRadioLayout(radioForm(answer))) {
+  const std::string sent = radioForm(answer);
+  if (auto fault = answerFault(sent)) {
+    reception.refused = RefusedAnswer{sent + ";", std::move(*fault)};
     answer.clear();
     return;
   }
@@ -35,6 +38,10 @@ std::optional<AnswerHead> AnswerStore::headOf(std::string_view text) {
     if (kHeads[i] == head) return static_cast<AnswerHead>(i);
   }
   return std::nullopt;
+}
+
+std::string refusalNote(const RefusedAnswer& refused) {
+  return "not believed: \"" + refused.answer + "\" (" + refused.fault + ")";
 }
 
 bool takeCharacter(Reception& reception, char ch) {

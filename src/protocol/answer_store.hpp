@@ -5,8 +5,8 @@
 // Only a whole answer in the radio's own layout is believed (protocol/answer_layouts): it is
 // filed under its head when its ";" arrives. Until then, and whenever an answer turns out to be
 // malformed (too short, too long, a letter where the radio puts a digit, a mode the radio does
-// not have), the slot keeps the last good answer, and the malformed one is handed on as an empty
-// answer, so that nothing is painted from it.
+// not have, a frequency off its dial), the slot keeps the last good answer, and the malformed one
+// is handed on as an empty answer, so that nothing is painted from it.
 #pragma once
 
 #include <array>
@@ -39,15 +39,27 @@ class AnswerStore {
 // characters the partial answer is thrown away and collection starts again.
 inline constexpr std::size_t kRxBufferLimit = 256;
 
+// An answer not believed, as the radio sent it (with its ";"), and why, in words.
+struct RefusedAnswer {
+  std::string answer;
+  std::string fault;
+};
+
+// The note a byte trace keeps of it: not believed: "IF00145000000...;" (IF frequency 145000000
+// Hz is beyond the radio's dial (30 MHz at most)).
+std::string refusalNote(const RefusedAnswer& refused);
+
 struct Reception {
   std::string rxBuffer;
   AnswerStore answers;
+  // The answer just completed, when it was not believed; none when it was.
+  std::optional<RefusedAnswer> refused;
 };
 
 // Adds one received character to the answer being assembled. Returns true when the character
 // is ";": rxBuffer then holds the completed answer, to be processed, and the answer has been
-// filed under its head; a malformed answer is not filed and leaves rxBuffer empty. The ";"
-// itself is stored nowhere.
+// filed under its head; a malformed answer is not filed, leaves rxBuffer empty and stands in
+// `refused`. The ";" itself is stored nowhere.
 bool takeCharacter(Reception& reception, char ch);
 
 }  // namespace quorvan

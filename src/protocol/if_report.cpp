@@ -1,12 +1,16 @@
 #include "protocol/if_report.hpp"
 
 #include "base/basic_text.hpp"
+#include "protocol/answer_values.hpp"
 
 namespace quorvan {
 
 std::optional<IfReport> readIfReport(std::string_view t) {
   using namespace if_field;
   if (t.size() != kIfAnswerLength || t.substr(0, 2) != "IF") return std::nullopt;
+  // No frequency off the radio's dial, no 0 Hz but an empty channel's, no tone it has not. The
+  // value rules read no place that may hold a blank, so they take the stored form as it is.
+  if (valueFault(t)) return std::nullopt;
   const auto at = [&](std::size_t position) { return t[position - 1]; };
   const auto field = [&](std::size_t position, std::size_t length) {
     return t.substr(position - 1, length);

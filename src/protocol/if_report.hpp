@@ -54,7 +54,7 @@ struct IfReport {
 };
 
 // The typed reading of a complete report; none when the text is not one (its head or its
-// length).
+// length) or holds a value no TS-450S reports (protocol/answer_values).
 std::optional<IfReport> readIfReport(std::string_view ifText);
 
 }  // namespace quorvan

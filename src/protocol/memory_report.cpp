@@ -1,6 +1,9 @@
 #include "protocol/memory_report.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "protocol/answer_values.hpp"
 
 namespace quorvan {
 
@@ -26,6 +29,10 @@ std::optional<MemoryReport> readMemoryReport(std::string_view t) {
   const std::string_view channel = t.substr(kChannelAt - 1, 2);
   const std::string_view frequency = t.substr(kFrequencyAt - 1, kFrequencyLength);
   if (!allDigits(part) || !allDigits(channel) || !allDigits(frequency)) return std::nullopt;
+  // Judged as the radio sent it: stored, each blank is a "*".
+  std::string sent(t);
+  std::replace(sent.begin(), sent.end(), '*', ' ');
+  if (valueFault(sent)) return std::nullopt;
   MemoryReport r;
   r.transmitPart = part == "1";
   r.channel = static_cast<int>(valueOf(channel));

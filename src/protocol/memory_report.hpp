@@ -28,7 +28,8 @@ struct MemoryReport {
   char modeDigit = '0';
 };
 
-// None when the text is not a whole MR answer with digits where the layout has them.
+// None when the text (as stored, blanks as "*") is not a whole MR answer with digits where the
+// layout has them, or holds a value no TS-450S reports (protocol/answer_values).
 std::optional<MemoryReport> readMemoryReport(std::string_view mrText);
 
 }  // namespace quorvan

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,45 @@ const std::string kWrongParity =
 
 const std::string kNothing = "nothing came back within 3 s";
 
+// An IF answer as the radio sends it, with its ";".
+std::string ifAt(long long hz, char mode = '2', char function = '0') {
+  char text[48];
+  std::snprintf(text, sizeof text, "IF%011lld     +0000000000%c%c000080;", hz, mode, function);
+  return text;
+}
+
+// The IF answer with a NUL among the blanks the radio leaves.
+const std::string kIfWithNul = std::string("IF00014195000 ") + '\0' + "   +000000000020000080;";
+
+const std::string kNotBelieved =
+    "Likely cause: characters lost or changed on the line (a poor cable or connection, a wrong "
+    "speed or parity), or a radio of another model; QUORVAN does not believe such an answer.";
+
+// The answer as the probe quotes it: here only a NUL is not printable.
+std::string asTheProbeQuotesIt(std::string text) {
+  for (std::size_t at; (at = text.find('\0')) != std::string::npos;) text.replace(at, 1, "\\x00");
+  return text;
+}
+
+// The steps of a radio that gives its model code and then the IF answer, believed or not.
+std::vector<std::string> afterTheModelCode(const std::string& ifAnswer,
+                                           const std::string& meaning) {
+  return {"sent ID;", "received \"ID010;\" after N ms: the model code 010, a TS-450S", "sent IF;",
+          "received \"" + asTheProbeQuotesIt(ifAnswer) + "\" after N ms: " + meaning};
+}
+std::vector<std::string> notBelieved(const std::string& ifAnswer, const std::string& fault) {
+  std::vector<std::string> steps = afterTheModelCode(ifAnswer, fault + ", so not believed");
+  steps.push_back("Verdict: an answer without the radio's layout: " + fault + ".");
+  steps.push_back(kNotBelieved);
+  return steps;
+}
+std::vector<std::string> believed(const std::string& ifAnswer, const std::string& meaning) {
+  std::vector<std::string> steps = afterTheModelCode(ifAnswer, meaning);
+  steps.push_back("Verdict: the radio answered.");
+  steps.push_back("Next: QUORVAN can use this port with these settings.");
+  return steps;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Radios, ProbeOfARadio,
     ::testing::Values(
@@ -203,13 +244,48 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {"sent ID;", "received \"ID010;\" after N ms: the model code 010, a TS-450S",
                    "sent IF;",
-                   "received \"IF0002101234;\" after N ms: 12 characters: not an IF answer as "
-                   "the radio gives it (37 characters, digits where its layout has them), so "
-                   "not believed",
-                   "Verdict: an answer without the radio's layout.",
-                   "Likely cause: characters lost or changed on the line (a poor cable or "
-                   "connection, a wrong speed or parity), or a radio of another model; QUORVAN "
-                   "does not believe such an answer."}},
+                   "received \"IF0002101234;\" after N ms: IF answer of 12 characters, where "
+                   "the radio gives 37, so not believed",
+                   "Verdict: an answer without the radio's layout: IF answer of 12 characters, "
+                   "where the radio gives 37.",
+                   kNotBelieved}},
+        // Answers of the radio's shape with a value no TS-450S reports: each is named by its
+        // field, never by its length, and the probe fails.
+        RadioCase{"AnIfAnswerBeyondTheDial",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(145000000)); }, 1,
+                  notBelieved(ifAt(145000000),
+                              "IF frequency 145000000 Hz is beyond the radio's "
+                              "dial (30 MHz at most)")},
+        RadioCase{"AnIfAnswerWithADigitChanged",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(114195000)); }, 1,
+                  notBelieved(ifAt(114195000),
+                              "IF frequency 114195000 Hz is beyond the radio's "
+                              "dial (30 MHz at most)")},
+        RadioCase{"AnIfAnswerOfZeroHertzOnVfoA",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(0)); }, 1,
+                  notBelieved(ifAt(0),
+                              "IF frequency 0 Hz on VFO A: only an empty memory "
+                              "channel reports 0 Hz")},
+        RadioCase{"AnIfAnswerWithAModeTheRadioHasNot",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(14195000, '8')); }, 1,
+                  notBelieved(ifAt(14195000, '8'),
+                              "IF mode digit 8 is not one of the radio's "
+                              "modes (1 to 7, 9; 0 for an empty channel)")},
+        RadioCase{"AnIfAnswerWithANulAmongItsBlanks",
+                  [](const std::string& c) { return answers(c, "ID010;", kIfWithNul); }, 1,
+                  notBelieved(kIfWithNul,
+                              "IF place 15 (not used) holds byte 0x00, not a "
+                              "printable character")},
+        // Their sound twins.
+        RadioCase{"AnIfAnswerAtTheTopOfTheDial",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(30000000)); }, 0,
+                  believed(ifAt(30000000), "30000000 Hz, USB, VFO A, receiving")},
+        RadioCase{"AnIfAnswerUnderTheSpecifiedRange",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(100000, '5')); }, 0,
+                  believed(ifAt(100000, '5'), "100000 Hz, AM, VFO A, receiving")},
+        RadioCase{"TheEmptyMemoryChannel",
+                  [](const std::string& c) { return answers(c, "ID010;", ifAt(0, '2', '2')); }, 0,
+                  believed(ifAt(0, '2', '2'), "0 Hz, USB, memory channel 00, receiving")},
         RadioCase{"AnEchoBeforeTheAnswers",
                   [](const std::string& c) { return c + answers(c, "ID010;", kIf); },
                   1,
@@ -258,6 +334,40 @@ TEST_F(ProbeCommand, TheBuiltInRadioAnswersAndTheTraceHoldsTheExchange) {
   EXPECT_TRUE(file.malformed.empty());
   EXPECT_EQ(file.stream("radio", '>'), "ID;IF;");
   EXPECT_EQ(file.stream("radio", '<'), "ID010;" + kIf);
+}
+
+// The trace holds the answers not believed as the bytes they came as, and after them a note
+// naming each and the field at fault.
+TEST_F(ProbeCommand, TheTraceNotesEachAnswerNotBelievedAfterItsBytes) {
+  RadioLine radio;
+  const std::string trace = (directory / "probe-trace.txt").string();
+  const std::string beyond = ifAt(145000000);
+  std::string received;
+  const Outcome outcome = probeWhileAnswering(
+      *this, radio, {"--probe", radio.slavePath(), "--trace", trace},
+      [&](const std::string& c) { return answers(c, "ID010;", beyond + kIfWithNul); }, received);
+  EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+
+  const auto file = testing_support::parseTrace(readWholeFile(trace));
+  EXPECT_TRUE(file.malformed.empty());
+  EXPECT_EQ(file.stream("radio", '<'), "ID010;" + beyond + kIfWithNul);
+  const std::vector<std::string> expected = {
+      "not believed: \"" + beyond +
+          "\" (IF frequency 145000000 Hz is beyond the radio's dial (30 MHz at most))",
+      "not believed: \"" + kIfWithNul +
+          "\" (IF place 15 (not used) holds byte 0x00, not a printable character)"};
+  std::vector<std::string> refusals;
+  std::string receivedSoFar;
+  for (const auto& line : file.lines) {
+    if (line.party != "radio") continue;
+    if (line.mark == '<') receivedSoFar += line.bytes;
+    if (line.mark != '*' || !line.bytes.starts_with("not believed")) continue;
+    refusals.push_back(line.bytes);
+    const std::string answer = refusals.size() == 1 ? beyond : kIfWithNul;
+    EXPECT_NE(receivedSoFar.find(answer), std::string::npos)
+        << "the bytes of the answer stand before the note on it: " << line.bytes;
+  }
+  EXPECT_EQ(refusals, expected);
 }
 
 TEST_F(ProbeCommand, TheStandaloneSimulatorAnswers) {

@@ -54,6 +54,11 @@ std::string FakeSerialPort::read(std::size_t n) {
   return out;
 }
 
+void FakeSerialPort::note(std::string_view words) {
+  Lock lock(owner_.mutex_);
+  owner_.serialNotes_.emplace_back(words);
+}
+
 // One open file of FakeTextFiles: a reader works on the text as it was when it was opened.
 class FakeTextFile : public TextFile {
  public:
@@ -401,6 +406,11 @@ std::vector<std::string> FakePlatform::takeRadioReceived() {
                                programToRadio_.end());
   takenWrites_ = programToRadio_.size();
   return out;
+}
+
+std::vector<std::string> FakePlatform::takeSerialNotes() {
+  Lock lock(mutex_);
+  return std::exchange(serialNotes_, {});
 }
 
 void FakePlatform::refusePort(int port, std::string reason) {

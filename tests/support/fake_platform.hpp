@@ -35,6 +35,7 @@ class FakeSerialPort : public SerialPort {
   void write(std::string_view text) override;
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
+  void note(std::string_view words) override;
 
  private:
   friend class FakePlatform;
@@ -133,6 +134,8 @@ class FakePlatform : public Platform {
   void clearRadioReceived();
   // The writes since the last call.
   std::vector<std::string> takeRadioReceived();
+  // The program's notes on what came over the port (for a byte trace) since the last call.
+  std::vector<std::string> takeSerialNotes();
 
   // A port that cannot be opened fails with this reason.
   void refusePort(int port, std::string reason);
@@ -225,6 +228,7 @@ class FakePlatform : public Platform {
   std::string radioToProgram_;
   std::vector<std::string> programToRadio_;
   std::size_t takenWrites_ = 0;
+  std::vector<std::string> serialNotes_;
   std::map<int, std::string> refusedPorts_;
   std::map<int, int> openCounts_;
   bool clearToSend_ = true;

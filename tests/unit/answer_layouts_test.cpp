@@ -4,7 +4,10 @@
 // read may hold anything.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "protocol/answer_layouts.hpp"
 #include "support/case_names.hpp"
@@ -76,7 +79,47 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"IF split 5", ifWith(33, '5'), false},
         LayoutCase{"IF tone flag a letter", ifWith(34, 'T'), false},
         LayoutCase{"IF tone number a blank", ifWith(36, ' '), false},
-        LayoutCase{"FL", "FL007009", true},
+        // Values no TS-450S reports, beside the real ones nearest to them.
+        LayoutCase{"IF at the top of the dial", ifAnswer({.hz = 30000000}), true},
+        LayoutCase{"IF 1 Hz past the top of the dial", ifAnswer({.hz = 30000001}), false},
+        LayoutCase{"IF at 145 MHz", ifAnswer({.hz = 145000000}), false},
+        LayoutCase{"IF with a digit changed to 114 MHz", ifAnswer({.hz = 114195000}), false},
+        LayoutCase{"IF at the bottom of the dial", ifAnswer({.hz = 30000}), true},
+        LayoutCase{"IF below the bottom of the dial", ifAnswer({.hz = 29999}), false},
+        LayoutCase{"IF at 100 kHz under the specified range", ifAnswer({.hz = 100000}), true},
+        LayoutCase{"IF at 500 kHz", ifAnswer({.hz = 500000, .function = '1'}), true},
+        LayoutCase{"IF at 0 Hz on VFO A", ifAnswer({.hz = 0}), false},
+        LayoutCase{"IF at 0 Hz on VFO B", ifAnswer({.hz = 0, .function = '1'}), false},
+        LayoutCase{"IF of the empty memory channel", ifAnswer({.hz = 0, .function = '2'}), true},
+        LayoutCase{"IF of the empty memory channel without a mode",
+                   ifAnswer({.hz = 0, .mode = '0', .function = '2'}), true},
+        LayoutCase{"IF of a memory channel at 900 Hz", ifAnswer({.hz = 900, .function = '2'}),
+                   false},
+        LayoutCase{"IF without a mode on a memory channel that holds one",
+                   ifAnswer({.mode = '0', .function = '2'}), false},
+        LayoutCase{"IF tone 38", ifAnswer({.toneNumber = "38"}), true},
+        LayoutCase{"IF tone 00", ifAnswer({.toneNumber = "00"}), true},
+        LayoutCase{"IF tone 39", ifAnswer({.toneNumber = "39"}), false},
+        LayoutCase{"IF scan 2", ifWith(32, '2'), false},
+        LayoutCase{"IF last place blank", ifWith(37, ' '), true},
+        LayoutCase{"IF NUL among the blanks", ifWith(14, '\0'), false},
+        LayoutCase{"IF ESC among the blanks", ifWith(17, '\x1B'), false},
+        LayoutCase{"IF CSI among the blanks", ifWith(18, '\x9B'), false},
+        LayoutCase{"IF tab in the place not read", ifWith(26, '\t'), false},
+        LayoutCase{"FA at the top of the dial", "FA00030000000", true},
+        LayoutCase{"FA at 145 MHz", "FA00145000000", false},
+        LayoutCase{"FB at 0 Hz", "FB00000000000", false},
+        LayoutCase{"FB at the bottom of the dial", "FB00000030000", true},
+        LayoutCase{"MR at 145 MHz", "MR0 050014500000020008 ", false},
+        LayoutCase{"MR tone 45", "MR0 050001419500020145 ", false},
+        LayoutCase{"MR tone half blank", "MR0 05000141950002010  ", false},
+        LayoutCase{"MR tone digits beside a blank flag", "MR0 050001419500020 08 ", true},
+        LayoutCase{"MR bank ESC",
+                   "MR0\x1B"
+                   "050001419500020008 ",
+                   false},
+        LayoutCase{"TN 38", "TN38", true}, LayoutCase{"TN 00", "TN00", true},
+        LayoutCase{"TN 39", "TN39", false}, LayoutCase{"FL", "FL007009", true},
         LayoutCase{"FL with a code no table knows", "FL123456", true},
         LayoutCase{"FL short", "FL00700", false}, LayoutCase{"FL long", "FL00200299", false},
         LayoutCase{"FL letter", "FL0070A9", false}, LayoutCase{"PT", "PT06", true},
@@ -102,6 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"empty", "", false}, LayoutCase{"head alone", "IF", false},
         LayoutCase{"lower case", "fl007009", false}),
     testing_support::CaseNameFromPrint());
+
+// The words of a fault name the answer's head, the field and what stands there, in printable
+// characters: they go into the probe's report and the byte trace.
+TEST(AnswerFaults, NameTheHeadTheFieldAndWhatStandsThere) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {ifAnswer({}), std::nullopt},
+      {"MR0 070000000000000000 ", std::nullopt},
+      {"RM40010",
+       "RM meter digit 4 is not one of the radio's meters (0 none, 1 SWR, 2 COMP, 3 ALC)"},
+      {"FR3",
+       "FR function digit 3 is not one of the radio's functions (0 VFO A, 1 VFO B, 2 "
+       "memory)"},
+      {"MD0", "MD mode digit 0 is not one of the radio's modes (1 to 7, 9)"},
+      {"LK2", "LK on/off digit 2 is not 0 or 1"},
+      {"PT6", "PT answer of 3 characters, where the radio gives 4"},
+      {"FL0070A9", "FL 455 kHz filter code has A at character 7, not a digit"},
+      {"SM00\x0D"
+       "7",
+       "SM reading has byte 0x0D at character 5, not a digit"},
+      {"MR0 1700005890000510 x ", "MR tone number has x at character 22, not a digit or a blank"},
+      {"MR0 170000589000050x   ", "MR tone flag x is not 0, 1 or a blank"},
+      {"XY123", "no answer of the radio has this head"},
+  };
+  for (const auto& [answer, fault] : cases) EXPECT_EQ(answerFault(answer), fault) << answer;
+}
 
 }  // namespace
 }  // namespace quorvan

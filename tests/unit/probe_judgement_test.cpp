@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,9 +35,12 @@ TEST_P(ProbePiece, IsJudgedAndWorded) {
   EXPECT_EQ(meaningOf(c.piece, kind), c.meaning);
 }
 
-const std::string kNotBelievedIf =
-    " characters: not an IF answer as the radio gives it (37 characters, digits where its layout "
-    "has them), so not believed";
+// An IF answer as the radio sends it, with its ";".
+std::string ifOf(long long hz, char mode = '2', char function = '0') {
+  char text[48];
+  std::snprintf(text, sizeof text, "IF%011lld     +0000000000%c%c000080;", hz, mode, function);
+  return text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, ProbePiece,
@@ -58,14 +62,35 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"OurIfComeBack", "IF;", PieceKind::Echo, "our own command came back"},
         PieceCase{"TheRadiosRefusal", "?;", PieceKind::Refusal, "the radio refused the command"},
         PieceCase{"AnIdAnswerOfTwoDigits", "ID01;", PieceKind::Malformed,
-                  "4 characters: not an ID answer as the radio gives it (ID and 3 digits), so not "
-                  "believed"},
+                  "ID answer of 4 characters, where the radio gives 5, so not believed"},
         PieceCase{"AnIfAnswerTooShort", "IF0002101234;", PieceKind::Malformed,
-                  "12" + kNotBelievedIf},
+                  "IF answer of 12 characters, where the radio gives 37, so not believed"},
         PieceCase{"AnIfAnswerTooLong", "IF00014195000     +0000000000200000800;",
-                  PieceKind::Malformed, "38" + kNotBelievedIf},
+                  PieceKind::Malformed,
+                  "IF answer of 38 characters, where the radio gives 37, so not believed"},
         PieceCase{"AnIfAnswerWithALetterInItsFrequency", "IF000210123A0     +000000000020000080;",
-                  PieceKind::Malformed, "37" + kNotBelievedIf},
+                  PieceKind::Malformed,
+                  "IF frequency has A at character 12, not a digit, so not believed"},
+        // Of the right length, so its length is not what is wrong.
+        PieceCase{"AnIfAnswerWithAModeTheRadioHasNot", ifOf(14195000, '8'), PieceKind::Malformed,
+                  "IF mode digit 8 is not one of the radio's modes (1 to 7, 9; 0 for an empty "
+                  "channel), so not believed"},
+        PieceCase{"AnIfAnswerBeyondTheDial", ifOf(145000000), PieceKind::Malformed,
+                  "IF frequency 145000000 Hz is beyond the radio's dial (30 MHz at most), so not "
+                  "believed"},
+        PieceCase{"AnIfAnswerOfZeroHertzOnVfoA", ifOf(0), PieceKind::Malformed,
+                  "IF frequency 0 Hz on VFO A: only an empty memory channel reports 0 Hz, so not "
+                  "believed"},
+        PieceCase{"AnIfAnswerWithAnEscapeAmongItsBlanks",
+                  "IF00014195000  \x1B  +000000000020000080;", PieceKind::Malformed,
+                  "IF place 16 (not used) holds byte 0x1B, not a printable character, so not "
+                  "believed"},
+        PieceCase{"AnIfAnswerAtTheTopOfTheDial", ifOf(30000000), PieceKind::Answer,
+                  "30000000 Hz, USB, VFO A, receiving"},
+        PieceCase{"AnIfAnswerBelowTheSpecifiedRange", ifOf(100000, '5', '1'), PieceKind::Answer,
+                  "100000 Hz, AM, VFO B, receiving"},
+        PieceCase{"TheEmptyMemoryChannel", ifOf(0, '0', '2'), PieceKind::Answer,
+                  "0 Hz, mode digit 0, memory channel 00, receiving"},
         PieceCase{"AnAnswerNotAskedFor", "FA00014195000;", PieceKind::OtherAnswer,
                   "an answer to nothing the probe asked"},
         PieceCase{"TheAnswerSentWithSevenBitsAndEvenParity",
@@ -107,7 +132,7 @@ TEST_P(ProbeVerdicts, WeighEverythingThatCameBack) {
   ProbeFindings findings;
   for (const std::string& piece : c.pieces) findings.add(piece, judgePiece(piece));
   EXPECT_EQ(findings.verdict(), c.verdict);
-  EXPECT_EQ(verdictText(findings.verdict()).headline, c.headline);
+  EXPECT_EQ(findings.headline(), c.headline);
 }
 
 const std::string kIf = "IF00014195000     +000000000020000080;";
@@ -134,7 +159,22 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"AMalformedIfAnswer",
                     {"ID010;", "IF0002101234;"},
                     ProbeVerdict::Malformed,
-                    "an answer without the radio's layout"},
+                    "an answer without the radio's layout: IF answer of 12 characters, where the "
+                    "radio gives 37"},
+        VerdictCase{"AnIfAnswerBeyondTheDial",
+                    {"ID010;", ifOf(145000000)},
+                    ProbeVerdict::Malformed,
+                    "an answer without the radio's layout: IF frequency 145000000 Hz is beyond "
+                    "the radio's dial (30 MHz at most)"},
+        VerdictCase{"TheFirstAnswerWithoutTheLayoutIsNamed",
+                    {"ID01;", ifOf(0)},
+                    ProbeVerdict::Malformed,
+                    "an answer without the radio's layout: ID answer of 4 characters, where the "
+                    "radio gives 5"},
+        VerdictCase{"AGoodIfAnswerOutweighsOneBeyondTheDial",
+                    {ifOf(145000000), kIf},
+                    ProbeVerdict::Answered,
+                    "the radio answered"},
         VerdictCase{"BytesOfAWrongSpeed",
                     {"\xE6\x80", "\xF8\x1E"},
                     ProbeVerdict::NoAnswerBytes,

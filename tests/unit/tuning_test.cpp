@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "fa00000300000;"},
         TuneCase{"FourDigitsGoOutUnpadded", IfFields{.hz = 100000, .function = '0'}, 0, scan::kDown,
                  "fa9999;"},
-        TuneCase{"UpToOneHundredMegahertzStaysDigits", IfFields{.hz = 99999990, .function = '0'}, 0,
-                 scan::kUp, "fa00100000000;"},
+        // A report past 30 MHz is not believed, so the top of the dial is as high as it goes.
+        TuneCase{"UpToTheTopOfTheDialStaysDigits", IfFields{.hz = 29999990, .function = '0'}, 0,
+                 scan::kUp, "fa00030000000;"},
         TuneCase{"MemoryUpPassesThrough", IfFields{.hz = 14195000, .function = '2'}, 3, scan::kUp,
                  "up;"},
         TuneCase{"MemoryDownPassesThrough", IfFields{.hz = 14195000, .function = '2'}, 0,

@@ -110,4 +110,34 @@ void checkKeptAnswersHaveTheRadiosLayout(const AnswerStore& answers) {
   }
 }
 
+void checkKeptFrequenciesAreOnTheDial(const AnswerStore& answers) {
+  constexpr long long kLowest = 30'000;
+  constexpr long long kHighest = 30'000'000;
+  const auto hertzAt = [](const std::string& kept, std::size_t from) {
+    long long hz = 0;
+    for (std::size_t i = from; i < from + 11 && i < kept.size(); ++i) {
+      if (kept[i] < '0' || kept[i] > '9') return -1LL;
+      hz = hz * 10 + (kept[i] - '0');
+    }
+    return hz;
+  };
+  // IF: the frequency from its 3rd character, the function in its 31st ("2": memory).
+  const std::string& status = answers.slot(AnswerHead::IF);
+  if (!status.empty()) {
+    const long long hz = hertzAt(status, 2);
+    const bool emptyChannel = hz == 0 && status.size() > 30 && status[30] == '2';
+    check(emptyChannel || (hz >= kLowest && hz <= kHighest),
+          "a kept IF report's frequency is on the radio's dial, or an empty channel's 0 Hz",
+          [&] { return printable(status); });
+  }
+  // MR: the channel's frequency from its 7th character; 0 Hz for a channel that holds nothing.
+  const std::string& memory = answers.slot(AnswerHead::MR);
+  if (!memory.empty()) {
+    const long long hz = hertzAt(memory, 6);
+    check(hz == 0 || (hz >= kLowest && hz <= kHighest),
+          "a kept MR answer's frequency is on the radio's dial, or 0 Hz",
+          [&] { return printable(memory); });
+  }
+}
+
 }  // namespace quorvan::fuzz

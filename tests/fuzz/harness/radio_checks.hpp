@@ -30,4 +30,9 @@ void checkOnlyPanelFieldsChanged(const Screen& before, const Screen& after);
 // whatever the line brought, nothing else is believed.
 void checkKeptAnswersHaveTheRadiosLayout(const AnswerStore& answers);
 
+// Every frequency kept from the radio is on its dial, 30 kHz to 30 MHz, or the 0 Hz of an empty
+// memory channel: no digit changed on the line gives the panel or the shared port a frequency
+// the radio cannot be on. Stated with its own numbers, not the program's rules.
+void checkKeptFrequenciesAreOnTheDial(const AnswerStore& answers);
+
 }  // namespace quorvan::fuzz

@@ -6,7 +6,8 @@
 //     "received" lines, read back, are the bytes delivered;
 //   - the report is plain printable lines, and ends with a verdict and its cause;
 //   - the verdict is the radio answered exactly when an IF answer with the radio's layout came
-//     back and none of our own commands did.
+//     back and none of our own commands did, and never when no IF answer came back whose
+//     frequency is on the radio's dial (30 kHz to 30 MHz, or an empty memory channel's 0 Hz).
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -63,6 +64,19 @@ std::string quotedBytes(const std::string& line) {
   return bytes;
 }
 
+// An IF answer (with its ";") whose 11 frequency digits give a frequency on the radio's dial,
+// 30 kHz to 30 MHz, or 0 Hz on a memory channel (its 31st character "2"): stated with its own
+// numbers, not the program's rules.
+bool frequencyOnTheDial(const std::string& piece) {
+  if (piece.size() != 38) return false;
+  long long hz = 0;
+  for (std::size_t i = 2; i < 13; ++i) {
+    if (piece[i] < '0' || piece[i] > '9') return false;
+    hz = hz * 10 + (piece[i] - '0');
+  }
+  return (hz >= 30'000 && hz <= 30'000'000) || (hz == 0 && piece[30] == '2');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -86,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string shown;
   bool echo = false;
   bool believedIf = false;
+  bool onTheDial = false;
   for (const std::string& line : report) {
     for (const char c : line) {
       check(c >= 0x20 && c < 0x7F, "the report is printable lines",
@@ -100,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (piece.starts_with("IF") && piece.ends_with(';')) {
       stored.pop_back();
       believedIf = believedIf || hasRadioLayout(stored);
+      onTheDial = onTheDial || frequencyOnTheDial(piece);
     }
   }
   check(shown == port.delivered, "every byte that came back stands in the report, in order",
@@ -109,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "the report ends with the verdict and its cause", [&] { return printable(out.str()); });
   check((verdict == ProbeVerdict::Answered) == (believedIf && !echo),
         "the radio answered exactly when a believable IF answer and no echo came back",
+        [&] { return printable(out.str()); });
+  check(verdict != ProbeVerdict::Answered || onTheDial,
+        "the radio answered only with an IF answer whose frequency is on its dial",
         [&] { return printable(out.str()); });
   return 0;
 }

@@ -8,7 +8,9 @@
 //     has come,
 //   - paints only the panel's fields: nothing outside the panel window, the model name and the
 //     PromptLine changes, and the frame stands whenever the main loop waits,
-//   - keeps only answers in the radio's own layout: a malformed one leaves the last good one.
+//   - keeps only answers in the radio's own layout: a malformed one leaves the last good one,
+//   - keeps no frequency off the radio's dial (above 30 MHz, below 30 kHz, 0 Hz but an empty
+//     memory channel's).
 #include <cstddef>
 #include <cstdint>
 
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform.onPresent = [&](const Screen& screen) {
     checkOnlyPanelFieldsChanged(shown, screen);
     checkKeptAnswersHaveTheRadiosLayout(ctx.state().reception.answers);
+    checkKeptFrequenciesAreOnTheDial(ctx.state().reception.answers);
     shown = screen;
   };
   // Every wait for a key, also one the radio's answer time ends.
