@@ -133,6 +133,8 @@ class FakePlatform : public Platform {
   void clearRadioReceived();
   // The writes since the last call.
   std::vector<std::string> takeRadioReceived();
+  // When, on the virtual clock, the radio last received a write.
+  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt() const;
 
   // A port that cannot be opened fails with this reason.
   void refusePort(int port, std::string reason);
@@ -224,6 +226,7 @@ class FakePlatform : public Platform {
   std::deque<KeyCode> keys_;
   std::string radioToProgram_;
   std::vector<std::string> programToRadio_;
+  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt_;
   std::size_t takenWrites_ = 0;
   std::map<int, std::string> refusedPorts_;
   std::map<int, int> openCounts_;
