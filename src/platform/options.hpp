@@ -22,9 +22,7 @@ namespace quorvan {
 
 struct Options {
   SerialSettings serial;
-  bool simulator = false;  // COM1 and COM2 both lead to a simulated radio
-  // How long a keying the program made may last before RX is sent; zero for no limit.
-  std::chrono::seconds transmitLimit = kDefaultTransmitLimit;
+  bool simulator = false;                      // COM1 and COM2 both lead to a simulated radio
   std::optional<ShareEndpoint> share{};        // serve Hamlib's NET rigctl protocol there
   std::optional<ShareEndpoint> shareXmlrpc{};  // serve flrig's XML-RPC protocol there
   bool xmlrpcCatString = false;  // flrig's rig.cat_string passes CAT commands to the radio
@@ -39,6 +37,8 @@ struct Options {
   std::optional<std::string> exportAdif{};
   // --export-adx: the same, in ADIF's XML form.
   std::optional<std::string> exportAdx{};
+  // How long a keying the program made may last before RX is sent; zero for no limit.
+  std::chrono::seconds transmitLimit = kDefaultTransmitLimit;
   // The settings-file keys the command line gave a value for: the file does not change them.
   std::set<std::string, std::less<>> givenOnCommandLine;
   friend bool operator==(const Options&, const Options&) = default;

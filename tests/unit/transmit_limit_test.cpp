@@ -180,6 +180,18 @@ TEST_F(TransmitLimit, TheLimitFallsDueOnTimeInsideAMetersPause) {
   EXPECT_EQ(radio.now(), keyedAt + limit_ + 300ms) << "the bar stood its whole time";
 }
 
+// A dialogue that reads a typed line (the contact's callsign) leaves the radio's answers in the
+// port; the limit acts there all the same.
+TEST_F(TransmitLimit, TheLimitFallsDueWhileALineIsTyped) {
+  const auto keyedAt = keyWithF10();
+  radioAnswersThePoll('1');
+  pressScan(scan::kAltE);
+  type("DL1");
+  until(keyedAt + limit_);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(radio.lastRadioWriteAt(), keyedAt + limit_);
+}
+
 // A restart leaves the radio keyed: its count goes on.
 TEST_F(TransmitLimit, TheCountGoesOnAcrossARestart) {
   const auto keyedAt = keyWithF10();
