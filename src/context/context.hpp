@@ -1,7 +1,7 @@
 // The running program: the platform it runs on, the screen grid, and the state of the run. Every
 // step of the program gets the Context. It also holds the step boundaries: every wait for a key
 // and every pause goes through here, and these are the only places where received radio data
-// is handled and the clients of the shared radio port are served.
+// is handled, the transmitter's guard acts and the clients of the shared radio port are served.
 #pragma once
 
 #include <chrono>
