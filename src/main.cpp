@@ -166,7 +166,8 @@ int runOnTerminal(const quorvan::Options& options,
                   std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace) {
   try {
     quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts), trace);
-    return quorvan::runProgram(platform, quorvan::SharingChoices{options.xmlrpcCatString});
+    return quorvan::runProgram(platform, quorvan::SharingChoices{options.xmlrpcCatString},
+                               options.transmitLimit);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
     return 128 + request.signal;

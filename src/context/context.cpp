@@ -17,10 +17,12 @@ void Context::writeRadio(std::string_view text) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
   if (clientService_ != nullptr) clientService_->radioWritten(text);
+  if (transmitGuard_ != nullptr) transmitGuard_->radioWritten(text, platform_.now());
 }
 
 void Context::answerCompleted(std::string_view answer) {
   if (clientService_ != nullptr) clientService_->answerCompleted(answer);
+  if (transmitGuard_ != nullptr) transmitGuard_->answerCompleted(answer, platform_.now());
 }
 
 std::size_t Context::radioWaiting() {
@@ -73,6 +75,27 @@ void Context::serviceClients() {
   clientService_->serve();
 }
 
+void Context::serviceTransmitGuard() {
+  if (transmitGuard_ == nullptr || inTransmitGuard_) return;
+  inTransmitGuard_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{inTransmitGuard_};
+  transmitGuard_->serve(*this);
+}
+
+std::chrono::milliseconds Context::timeUntil(std::chrono::steady_clock::time_point moment) {
+  const auto left = moment - platform_.now();
+  return left <= left.zero() ? std::chrono::milliseconds(0)
+                             : std::chrono::ceil<std::chrono::milliseconds>(left);
+}
+
+std::optional<std::chrono::steady_clock::time_point> Context::transmitGuardDeadline() {
+  if (transmitGuard_ == nullptr || inTransmitGuard_) return std::nullopt;
+  return transmitGuard_->nextDeadline(*this);
+}
+
 void Context::waitForInput(WaitFor what,
                            std::optional<std::chrono::steady_clock::time_point> until) {
   // Clients end a wait only where they can be served (not inside the receive handler).
@@ -86,17 +109,16 @@ void Context::waitForInput(WaitFor what,
   // notice shows without anything polling.
   if (const auto silent = radioSilenceDeadline())
     until = until ? std::min(*until, *silent) : silent;
+  // And when the transmitter's guard must act, however the radio is shared.
+  if (const auto guard = transmitGuardDeadline()) until = until ? std::min(*until, *guard) : guard;
   std::optional<std::chrono::milliseconds> timeout;
-  if (until) {
-    const auto now = platform_.now();
-    timeout = *until <= now ? std::chrono::milliseconds(0)
-                            : std::chrono::ceil<std::chrono::milliseconds>(*until - now);
-  }
+  if (until) timeout = timeUntil(*until);
   platform_.wait(what, timeout);
 }
 
 std::optional<KeyCode> Context::keyIfAny() {
   serviceRadio();
+  serviceTransmitGuard();
   serviceClients();
   return platform_.readKey();
 }
@@ -123,6 +145,7 @@ void Context::pause(std::chrono::milliseconds length) {
   const auto deadline = platform_.now() + length;
   for (;;) {
     serviceRadio();
+    serviceTransmitGuard();
     serviceClients();
     if (platform_.now() >= deadline) return;
     present();
@@ -139,20 +162,21 @@ void Context::pauseWithoutReceiving(std::chrono::milliseconds length) {
 }
 
 void Context::waitAnsweringFromView(std::chrono::milliseconds upTo) {
+  // The transmitter's guard acts at its time here too: these waits may be long (a meter's bar
+  // stands for a while).
+  if (const auto due = transmitGuardDeadline()) upTo = std::min(upTo, timeUntil(*due));
   if (clientService_ == nullptr || platform_.clients() == nullptr || answeringFromView_) {
     platform_.wait(WaitFor::Nothing, upTo);
+    serviceTransmitGuard();
     return;
   }
   // What became answerable before the wait (the radio's answer that this very pause paints
   // brings a read its facts) goes at once, not when the wait is over.
   answerFromView();
-  if (const auto due = clientService_->nextTimeOut()) {
-    const auto left = *due - platform_.now();
-    upTo = std::min(upTo, left <= left.zero() ? std::chrono::milliseconds(0)
-                                              : std::chrono::ceil<std::chrono::milliseconds>(left));
-  }
+  if (const auto due = clientService_->nextTimeOut()) upTo = std::min(upTo, timeUntil(*due));
   platform_.wait(WaitFor::Clients, upTo);
   answerFromView();
+  serviceTransmitGuard();
 }
 
 void Context::answerFromView() {

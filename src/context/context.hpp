@@ -1,7 +1,7 @@
 // The running program: the platform it runs on, the screen grid, and the state of the run. Every
 // step of the program gets the Context. It also holds the step boundaries: every wait for a key
 // and every pause goes through here, and these are the only places where received radio data
-// is handled and the clients of the shared radio port are served.
+// is handled, the transmitter's guard acts and the clients of the shared radio port are served.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "context/client_service.hpp"
 #include "context/platform.hpp"
 #include "context/program_state.hpp"
+#include "context/transmit_guard.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan {
@@ -51,6 +52,9 @@ class Context {
   void runEnding() {
     if (clientService_ != nullptr) clientService_->runEnding();
   }
+  // The guard on the transmitter, served at the step boundaries and in the waits nothing else
+  // may interrupt, whether or not the radio is shared.
+  void installTransmitGuard(TransmitGuard* guard) { transmitGuard_ = guard; }
 
   // Writes text to the radio unchanged, with no line end. A failure of the port is rethrown as
   // a Failure marked as the serial port's.
@@ -65,8 +69,11 @@ class Context {
   void serviceRadio();
   // A step boundary for the clients of the shared radio port.
   void serviceClients();
+  // A step boundary for the transmitter's guard.
+  void serviceTransmitGuard();
   // Blocks until one of the named sources, or a client, has something waiting, or until the
-  // time given or a client's deadline has come (neither: only input ends the wait).
+  // time given, a client's deadline or the transmitter guard's has come (none of them: only
+  // input ends the wait).
   void waitForInput(WaitFor what, std::optional<std::chrono::steady_clock::time_point> until);
 
   // The next key already typed, or none; received data is handled first.
@@ -94,6 +101,10 @@ class Context {
   WaitFor radioWait() const;
   // When the radio's answer time runs out, if it was asked and the link is up.
   std::optional<std::chrono::steady_clock::time_point> radioSilenceDeadline() const;
+  // The time from now to the moment given, in whole milliseconds rounded up; 0 once it passed.
+  std::chrono::milliseconds timeUntil(std::chrono::steady_clock::time_point moment);
+  // When the transmitter's guard must be served next, if it is installed.
+  std::optional<std::chrono::steady_clock::time_point> transmitGuardDeadline();
   std::size_t radioWaiting();
   // Waits up to the time given, answering the clients from the view alone meanwhile: for waits
   // that no step boundary may interrupt.
@@ -105,6 +116,8 @@ class Context {
   LinkNotice linkNotice_ = nullptr;
   ClientService* clientService_ = nullptr;
   bool inClientService_ = false;
+  TransmitGuard* transmitGuard_ = nullptr;
+  bool inTransmitGuard_ = false;
   bool answeringFromView_ = false;
   Screen screen_;
   ProgramState state_;

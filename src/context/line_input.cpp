@@ -10,11 +10,12 @@ namespace quorvan {
 
 namespace {
 
-// Waits for keys: received radio data is left in the port, but the clients of the shared
-// radio port are served meanwhile.
+// Waits for keys: received radio data is left in the port, but the transmitter's guard and the
+// clients of the shared radio port are served meanwhile.
 KeyCode nextKey(Context& ctx) {
   for (;;) {
     if (std::optional<KeyCode> key = ctx.platform().readKey()) return *key;
+    ctx.serviceTransmitGuard();
     ctx.serviceClients();
     if (std::optional<KeyCode> key = ctx.platform().readKey()) return *key;
     ctx.present();

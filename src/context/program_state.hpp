@@ -18,6 +18,7 @@
 namespace quorvan {
 
 inline constexpr std::chrono::milliseconds kClientKeyNoticeFor{3000};
+inline constexpr std::chrono::milliseconds kTransmitLimitNoticeFor{3000};
 
 struct ProgramState {
   // Start-up
@@ -36,6 +37,9 @@ struct ProgramState {
   // When "RX;" was sent because a client of the shared port left the transmitter keyed; the
   // panel says so for kClientKeyNoticeFor.
   std::optional<std::chrono::steady_clock::time_point> clientKeyReleasedAt;
+  // When "RX;" was sent because a keying reached the transmit time limit; the panel says so for
+  // kTransmitLimitNoticeFor.
+  std::optional<std::chrono::steady_clock::time_point> transmitLimitReachedAt;
 
   // The main loop
   std::string pendingCommand;

@@ -10,10 +10,11 @@
 #include "share/flrig_protocol.hpp"
 #include "share/radio_hub.hpp"
 #include "share/rigctl_protocol.hpp"
+#include "share/transmit_limit.hpp"
 
 namespace quorvan {
 
-int runProgram(Platform& platform, SharingChoices choices) {
+int runProgram(Platform& platform, SharingChoices choices, std::chrono::seconds transmitLimit) {
   // The protocols of the shared radio ports, one line each.
   share::RigctlProtocol rigctl;
   share::FlrigProtocol flrig(choices.xmlrpcCatString);
@@ -21,14 +22,17 @@ int runProgram(Platform& platform, SharingChoices choices) {
       {kRigctlPort, &rigctl},
       {kFlrigPort, &flrig},
   };
-  return runProgram(platform, std::move(protocols));
+  return runProgram(platform, std::move(protocols), transmitLimit);
 }
 
-int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols) {
+int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
+               std::chrono::seconds transmitLimit) {
   // On a terminal of 24 rows, what row 25 carries is shown higher up.
   platform.setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
   share::ClientSessions clients(platform, std::move(protocols));
+  // A restart leaves the radio keyed: the count of a keying goes on across it.
+  share::TransmitLimit limit(transmitLimit);
   // Every start, and every restart, begins with a fresh context: nothing of the run before
   // survives in it.
   for (;;) {
@@ -36,6 +40,7 @@ int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols)
     // The station's other programs are served from the first step of every run.
     share::RadioHub hub(ctx, clients);
     ctx.installClientService(&hub);
+    ctx.installTransmitGuard(&limit);
     try {
       startProgram(ctx);
     } catch (const RestartRequest&) {

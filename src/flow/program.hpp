@@ -3,8 +3,10 @@
 // out as TerminationRequest, once the contacts not yet in the logbook file have been appended.
 #pragma once
 
+#include <chrono>
 #include <vector>
 
+#include "context/transmit_guard.hpp"
 #include "share/radio_hub.hpp"
 
 namespace quorvan {
@@ -16,9 +18,12 @@ struct SharingChoices {
   bool xmlrpcCatString = false;  // flrig's rig.cat_string reaches the radio
 };
 
-// Serves the station's other programs in the protocols of the shared radio ports.
-int runProgram(Platform& platform, SharingChoices choices = {});
+// Serves the station's other programs in the protocols of the shared radio ports. Every keying
+// the program makes is ended after transmitLimit (zero: never).
+int runProgram(Platform& platform, SharingChoices choices = {},
+               std::chrono::seconds transmitLimit = kDefaultTransmitLimit);
 // The same, serving the protocols given on their ports.
-int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols);
+int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
+               std::chrono::seconds transmitLimit = kDefaultTransmitLimit);
 
 }  // namespace quorvan

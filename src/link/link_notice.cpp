@@ -15,8 +15,13 @@ namespace {
 std::optional<std::string_view> noticeDue(Context& ctx) {
   ProgramState& st = ctx.state();
   if (st.receiveHold || !mainDisplayIsShown(ctx.screen())) return std::nullopt;
+  const auto now = ctx.platform().now();
+  if (const auto reached = st.transmitLimitReachedAt;
+      reached && now < *reached + kTransmitLimitNoticeFor) {
+    return kTransmitLimitNotice;
+  }
   if (const auto released = st.clientKeyReleasedAt;
-      released && ctx.platform().now() < *released + kClientKeyNoticeFor) {
+      released && now < *released + kClientKeyNoticeFor) {
     return kClientKeyReleasedNotice;
   }
   if (ctx.radioSilent()) return kNoAnswerNotice;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <string>
 
 #include "platform/share_endpoint.hpp"
 #include "platform/tcp_address.hpp"
@@ -43,6 +45,20 @@ std::optional<std::string> storeHandshake(Options& options, std::string_view val
 
 std::optional<std::string> storeSimulator(Options& options, std::string_view) {
   options.simulator = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> storeTransmitLimit(Options& options, std::string_view value) {
+  const bool digits =
+      !value.empty() && value.size() <= 9 &&
+      std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const auto seconds = std::chrono::seconds(digits ? std::stol(std::string(value)) : -1);
+  if (seconds < std::chrono::seconds::zero() || seconds > kLongestTransmitLimit) {
+    return "must be a number of seconds from 1 to " +
+           std::to_string(kLongestTransmitLimit.count()) + ", or 0 for no limit, not '" +
+           std::string(value) + "'";
+  }
+  options.transmitLimit = seconds;
   return std::nullopt;
 }
 
@@ -139,6 +155,12 @@ constexpr std::array kOptions = {
               storeHandshake, OptionEffect::Store, false, "rtscts none"},
     OptionRow{"simulator", 0, "", false, "COM1 and COM2 lead to a built-in simulated TS-450S",
               storeSimulator},
+    OptionRow{"tx-limit", 0, "SECONDS", true,
+              "end every transmission QUORVAN keyed (F10, or a client\n"
+              "of the shared ports) with RX after SECONDS (1 to 3600,\n"
+              "default 600; 0: no limit), so that a forgotten key or a\n"
+              "client that hangs does not stay on the air",
+              storeTransmitLimit},
     OptionRow{"share", 0, "[ADDRESS:]PORT", true,
               "share the radio with other programs: serve Hamlib's\n"
               "NET rigctl protocol (rig model 2, rigctld's answers,\n"
@@ -157,8 +179,8 @@ constexpr std::array kOptions = {
               "its address and port), WSJT-X and JS8Call (Radio: Rig\n"
               "\"FLRig\", Network Server HOST:PORT) and rigctl -m 4\n"
               "reach the radio through it. A key left by a closed\n"
-              "connection is released (RX) unless a new connection\n"
-              "calls within 5 seconds",
+              "connection is released (RX) unless a connection calls\n"
+              "rig.set_ptt within 5 seconds",
               storeShareXmlrpc},
     OptionRow{"xmlrpc-cat-string", 0, "MODE", true,
               "refuse (default): flrig's rig.cat_string and\n"

@@ -1,10 +1,11 @@
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
-// simulated radio, the shared radio port, the settings file, the port listing, the link probe,
-// the byte trace, the logbook's export as ADIF, help and version. A pure parser: it prints nothing
-// and never exits; the caller writes the text it returns and ends with the status it names. The
-// options themselves are described once, in the option table.
+// simulated radio, the transmit time limit, the shared radio port, the settings file, the port
+// listing, the link probe, the byte trace, the logbook's export as ADIF, help and version. A pure
+// parser: it prints nothing and never exits; the caller writes the text it returns and ends with
+// the status it names. The options themselves are described once, in the option table.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <span>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "context/transmit_guard.hpp"
 #include "platform/byte_trace.hpp"
 #include "platform/serial_settings.hpp"
 #include "platform/share_endpoint.hpp"
@@ -35,6 +37,8 @@ struct Options {
   std::optional<std::string> exportAdif{};
   // --export-adx: the same, in ADIF's XML form.
   std::optional<std::string> exportAdx{};
+  // How long a keying the program made may last before RX is sent; zero for no limit.
+  std::chrono::seconds transmitLimit = kDefaultTransmitLimit;
   // The settings-file keys the command line gave a value for: the file does not change them.
   std::set<std::string, std::less<>> givenOnCommandLine;
   friend bool operator==(const Options&, const Options&) = default;

@@ -5,8 +5,9 @@
 // settings allow it, waits for the radio's own answer to the command it passes on.
 //
 // A client may open a connection per call (Python's xmlrpc.client with a proxy per call, a
-// script of one-shot commands), so a key whose connection closed is handed over for a few
-// seconds to the next connection that calls, rather than released at once.
+// script of one-shot commands), so a key whose connection closed stands for a few seconds for
+// the next rig.set_ptt (on a new connection) to take it over, rather than being released at
+// once; other calls do not hold it.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,7 @@ namespace quorvan::share {
 
 class FlrigProtocol : public PeerProtocol {
  public:
-  // How long a key left by a closed connection waits for a new connection's first call.
+  // How long a key left by a closed connection waits for a call that sets the PTT.
   static constexpr std::chrono::milliseconds kKeyHandover{5000};
 
   // catStringAllowed: rig.cat_string and rig.cat_priority pass one CAT command to the radio.

@@ -27,8 +27,8 @@
 // restarts. How a protocol is given its port is in radio_hub.hpp.
 //
 // A protocol whose clients may open a connection for each call (HTTP's) gives a key that its
-// connection left standing a moment for a new connection of the same port to take it over
-// (keyHandover()); the hub releases it when none does.
+// connection left standing a moment for the client to come back on a new connection and key or
+// release the transmitter (keyHandover()); the hub releases it when none does.
 #pragma once
 
 #include <chrono>
@@ -117,8 +117,8 @@ class PeerProtocol {
  public:
   virtual ~PeerProtocol() = default;
   virtual std::unique_ptr<PeerSession> openSession() = 0;
-  // How long a key whose client's connection closed waits for a new connection of the port to
-  // take it over, for clients that open a connection per call; zero: released at once.
+  // How long a key whose client's connection closed waits for a client to key or release the
+  // transmitter, for clients that open a connection per call; zero: released at once.
   virtual std::chrono::milliseconds keyHandover() const { return {}; }
 };
 

@@ -39,6 +39,14 @@ std::vector<std::string> commandsOf(std::string_view text) {
   return commands;
 }
 
+bool keysTransmitter(std::string_view command) {
+  return command == "TX" || command == "TX0";
+}
+
+bool releasesTransmitter(std::string_view command) {
+  return command == "RX" || command == "RX0";
+}
+
 std::string frequencyCommand(char vfoLetter, long long hertz) {
   char text[24];
   std::snprintf(text, sizeof text, "F%c%011lld;", vfoLetter, hertz);

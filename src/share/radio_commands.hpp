@@ -18,6 +18,10 @@ namespace quorvan::share {
 // command that ends a channel selection is left out.
 std::vector<std::string> commandsOf(std::string_view text);
 
+// Whether one of those commands keys the transmitter ("TX"), or releases it ("RX").
+bool keysTransmitter(std::string_view command);
+bool releasesTransmitter(std::string_view command);
+
 // "FA00014250000;" or "FB...".
 std::string frequencyCommand(char vfoLetter, long long hertz);
 

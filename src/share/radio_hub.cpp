@@ -9,17 +9,6 @@
 
 namespace quorvan::share {
 
-namespace {
-
-bool keysTransmitter(const std::string& command) {
-  return command == "TX" || command == "TX0";
-}
-bool releasesTransmitter(const std::string& command) {
-  return command == "RX" || command == "RX0";
-}
-
-}  // namespace
-
 PeerProtocol* ClientSessions::protocolOf(SharedPort port) const {
   for (const ServedProtocol& served : protocols_) {
     if (served.port == port) return served.protocol;
@@ -111,7 +100,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
     if (t && (!next || *t < *next)) next = t;
   };
   earlier(nextTimeOut());
-  if (keyLeft_) earlier(keyLeft_->until);
+  earlier(keyLeftUntil_);
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
     const auto over = *released + kClientKeyNoticeFor;
@@ -215,11 +204,11 @@ void RadioHub::endSession(ClientId id, Session& session, ClientLinks* links) {
 }
 
 void RadioHub::releaseKeyOf(ClientId id, const Session& session) {
-  if (keyedBy_ != id || keyLeft_) return;
+  if (keyedBy_ != id || keyLeftUntil_) return;
   const PeerProtocol* protocol = all_.protocolOf(session.port);
   const auto handover = protocol != nullptr ? protocol->keyHandover() : Clock::duration{};
   if (handover > Clock::duration{}) {
-    keyLeft_ = KeyLeft{session.port, ctx_.platform().now() + handover};
+    keyLeftUntil_ = ctx_.platform().now() + handover;
     return;
   }
   releaseClientKey();
@@ -234,20 +223,14 @@ void RadioHub::releaseClientKey() {
 }
 
 void RadioHub::releaseUnclaimedKey(Clock::time_point now) {
-  if (!keyLeft_ || now < keyLeft_->until) return;
+  if (!keyLeftUntil_ || now < *keyLeftUntil_) return;
   releaseClientKey();
   forgetKey();
 }
 
-void RadioHub::claimKey(ClientId id, const Session& session, Clock::time_point now) {
-  if (!keyLeft_ || keyLeft_->port != session.port || now >= keyLeft_->until) return;
-  keyedBy_ = id;
-  keyLeft_.reset();
-}
-
 void RadioHub::forgetKey() {
   keyedBy_.reset();
-  keyLeft_.reset();
+  keyLeftUntil_.reset();
 }
 
 void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn) {
@@ -270,8 +253,6 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
         return;
       }
       ++handled;
-      if (!session.spoke) claimKey(id, session, now);
-      session.spoke = true;
       session.inRequest = true;
       session.since = view_.epoch();
       session.deadline = now + kAnswerWait;

@@ -18,8 +18,10 @@
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
 // so for a moment. A key the operator pressed (F10) is the operator's, and is left alone. On a
 // port whose clients may open a connection per call (the protocol's keyHandover()), the key of
-// a connection that closed passes to the next connection of that port whose first request
-// comes within the handover, and is released when none comes.
+// a connection that closed stands for the handover, for a client to say what becomes of it:
+// a keying takes it over as its own key, a release ends it. Nothing else holds it (a client
+// that reads, on a new connection per call, does not): when the handover is over, it is
+// released.
 //
 // A hub serves one run of the program, with that run's view of the radio; the clients'
 // sessions (their requests not yet answered, the line arriving) outlive the runs, so that a
@@ -88,8 +90,7 @@ class ClientSessions {
     bool commandWritten = false;  // its radio command is on the line; it waits for facts
     bool inputEnded = false;      // the client sent all it will
     bool closing = false;
-    bool busy = false;   // a request of it is being carried out further up the stack
-    bool spoke = false;  // it has sent a request
+    bool busy = false;  // a request of it is being carried out further up the stack
     // Once its radio command is written: the epoch after it, and the answer it waits for.
     Epoch afterCommand = 0;
     std::string answerHead;
@@ -157,15 +158,13 @@ class RadioHub : public ClientService {
   std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
   std::optional<HubRefusal> ask(Fact fact, int memoryChannel);
   void endSession(ClientId id, Session& session, ClientLinks* links);
-  // Writes "RX;" when the client's key stands, or leaves the key for a new connection of its
-  // port to take over when its protocol hands keys over.
+  // Writes "RX;" when the client's key stands, or leaves the key standing for the handover
+  // when its protocol hands keys over.
   void releaseKeyOf(ClientId id, const Session& session);
   // Writes "RX;" for the key, and the panel says so.
   void releaseClientKey();
-  // A key left for a new connection that none took over in time is released.
+  // A key left standing that no keying or release took over within the handover is released.
   void releaseUnclaimedKey(Clock::time_point now);
-  // A new connection's first request takes over a key left on its port.
-  void claimKey(ClientId id, const Session& session, Clock::time_point now);
   // No client's key stands any more.
   void forgetKey();
   void followUpOnSet(Clock::time_point now);
@@ -184,13 +183,9 @@ class RadioHub : public ClientService {
   // The client whose key stands, and the epoch of its key.
   std::optional<ClientId> keyedBy_;
   Epoch keyedAt_ = 0;
-  // The keying client's connection closed: the port whose next connection may take the key
-  // over, and until when.
-  struct KeyLeft {
-    SharedPort port;
-    Clock::time_point until;
-  };
-  std::optional<KeyLeft> keyLeft_;
+  // The keying client's connection closed: until when its key waits for a client to key or
+  // release the transmitter (and so take it over).
+  std::optional<Clock::time_point> keyLeftUntil_;
 };
 
 }  // namespace quorvan::share

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <vector>
 
@@ -12,6 +13,8 @@
 
 namespace quorvan {
 namespace {
+
+using namespace std::chrono_literals;
 
 struct Case {
   const char* name;
@@ -68,6 +71,12 @@ Options tracing(std::optional<std::string> file, std::size_t limitKib,
   options.givenOnCommandLine = std::move(given);
   return options;
 }
+Options transmitLimited(std::chrono::seconds limit) {
+  Options options = kDefaults;
+  options.transmitLimit = limit;
+  options.givenOnCommandLine = {"tx-limit"};
+  return options;
+}
 Options configuredBy(std::string file) {
   Options options = kDefaults;
   options.configFile = std::move(file);
@@ -81,6 +90,11 @@ EarlyExit mistake(const std::string& message) {
 
 EarlyExit badTraceLimit(const std::string& value) {
   return mistake("--trace-limit must be a number of KiB from 16 to 1048576, not '" + value + "'");
+}
+
+EarlyExit badTransmitLimit(const std::string& value) {
+  return mistake("--tx-limit must be a number of seconds from 1 to 3600, or 0 for no limit, not '" +
+                 value + "'");
 }
 
 EarlyExit badShare(const std::string& value) {
@@ -196,6 +210,21 @@ const std::vector<Case>& cases() {
       {"trace bound far too large",
        {"--trace-limit", "99999999999999999999"},
        badTraceLimit("99999999999999999999")},
+      {"a transmit limit of two minutes", {"--tx-limit", "120"}, transmitLimited(120s)},
+      {"a transmit limit of one second", {"--tx-limit=1"}, transmitLimited(1s)},
+      {"a transmit limit of an hour", {"--tx-limit", "3600"}, transmitLimited(3600s)},
+      {"no transmit limit", {"--tx-limit", "0"}, transmitLimited(0s)},
+      {"a transmit limit in leading zeros", {"--tx-limit", "0090"}, transmitLimited(90s)},
+      {"a transmit limit beyond an hour", {"--tx-limit", "3601"}, badTransmitLimit("3601")},
+      {"a transmit limit with a unit", {"--tx-limit", "10m"}, badTransmitLimit("10m")},
+      {"a transmit limit below zero", {"--tx-limit=-5"}, badTransmitLimit("-5")},
+      {"a transmit limit of a fraction", {"--tx-limit", "1.5"}, badTransmitLimit("1.5")},
+      {"a transmit limit far too long",
+       {"--tx-limit", "99999999999999999999"},
+       badTransmitLimit("99999999999999999999")},
+      {"a transmit limit without its value",
+       {"--tx-limit"},
+       mistake("option '--tx-limit' needs a value")},
       {"share a port on this computer only", {"--share", "4532"}, sharing("127.0.0.1", 4532)},
       {"share on an address given", {"--share=0.0.0.0:4532"}, sharing("0.0.0.0", 4532)},
       {"share on localhost", {"--share", "localhost:4533"}, sharing("127.0.0.1", 4533)},
@@ -241,8 +270,9 @@ TEST(PlatformUsage, TellsWhatTheProgramIsAndHowToUseIt) {
                              "--list-ports",
                              "tcp:HOST:PORT",
                              "~/.config/quorvan/quorvan.conf",
-                             "with the keys com1, com2,\nhandshake, share, share-xmlrpc, "
-                             "xmlrpc-cat-string, trace and trace-limit",
+                             "with the keys com1, com2,\nhandshake, tx-limit, share, share-xmlrpc, "
+                             "xmlrpc-cat-string, trace and\ntrace-limit",
+                             "--tx-limit SECONDS",
                              "--probe [DEVICE]",
                              "--trace FILE",
                              "/dev/ttyUSB0",

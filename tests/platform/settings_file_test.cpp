@@ -74,16 +74,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/ttyUSB0\n\nspeed = 4800\n",
                      {},
                      "quorvan.conf:3: unknown key 'speed' (the keys are com1, com2, handshake, "
-                     "share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)"},
+                     "tx-limit, share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)"},
         SettingsCase{"AnOptionWithoutAKeyIsUnknown",
                      "simulator = yes",
                      {},
                      "quorvan.conf:1: unknown key 'simulator' (the keys are com1, com2, handshake, "
-                     "share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)"},
+                     "tx-limit, share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)"},
         SettingsCase{"BadHandshake",
                      "# comment\nhandshake = xonxoff\n",
                      {},
                      "quorvan.conf:2: handshake must be rtscts or none, not 'xonxoff'"},
+        SettingsCase{"BadTransmitLimit",
+                     "tx-limit = 10m\n",
+                     {},
+                     "quorvan.conf:1: tx-limit must be a number of seconds from 1 to 3600, or 0 "
+                     "for no limit, not '10m'"},
         SettingsCase{"BadNetworkPort",
                      "com2 = tcp:shack",
                      {},
@@ -125,14 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      SerialSettings{"/dev/ttyUSB2", "/dev/ttyS1", Handshake::RtsCts}},
         // Only the file's first bytes can be a byte-order mark; elsewhere they are text.
-        SettingsCase{
-            "AByteOrderMarkOnALaterLineIsPartOfTheKey",
-            "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
-            "com2 = /dev/ttyUSB3\n",
-            {},
-            "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
-            "com2' (the keys are com1, com2, handshake, share, share-xmlrpc, xmlrpc-cat-string, "
-            "trace and trace-limit)"},
+        SettingsCase{"AByteOrderMarkOnALaterLineIsPartOfTheKey",
+                     "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
+                     "com2 = /dev/ttyUSB3\n",
+                     {},
+                     "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
+                     "com2' (the keys are com1, com2, handshake, tx-limit, share, share-xmlrpc, "
+                     "xmlrpc-cat-string, "
+                     "trace and trace-limit)"},
         // A message quoting an escape sequence would clear the screen instead of naming the line.
         SettingsCase{"TheFilesControlCharactersShowInTheMessage",
                      "\x1b[2J\x1b[H\n",
@@ -154,6 +159,19 @@ TEST(SettingsFileTrace, TheTraceAndItsBoundAreKeysOfTheFile) {
   EXPECT_EQ(std::get<std::string>(
                 applySettings(fromCommandLine({}), "trace-limit = 4M\n", "quorvan.conf")),
             "quorvan.conf:1: trace-limit must be a number of KiB from 16 to 1048576, not '4M'");
+}
+
+TEST(SettingsFileTransmitLimit, TheLimitIsAKeyOfTheFileAndTenMinutesWithout) {
+  using namespace std::chrono_literals;
+  const auto limitAfter = [](std::vector<std::string_view> args, std::string_view text) {
+    const auto applied = applySettings(fromCommandLine(args), text, "quorvan.conf");
+    EXPECT_TRUE(std::holds_alternative<Options>(applied)) << std::get<std::string>(applied);
+    return std::get<Options>(applied).transmitLimit;
+  };
+  EXPECT_EQ(limitAfter({}, ""), 600s);
+  EXPECT_EQ(limitAfter({}, "tx-limit = 90\n"), 90s);
+  EXPECT_EQ(limitAfter({}, "tx-limit = 0\n"), 0s) << "no limit";
+  EXPECT_EQ(limitAfter({"--tx-limit", "30"}, "tx-limit = 90\n"), 30s) << "the command line wins";
 }
 
 TEST(SettingsFilePath, ConfigOptionThenXdgConfigHomeThenHome) {
@@ -211,8 +229,8 @@ TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
   EXPECT_EQ(exit.status, 2);
   EXPECT_TRUE(exit.toStandardError);
   EXPECT_EQ(exit.text, "quorvan: " + defaultFile().string() +
-                           ":2: unknown key 'baud' (the keys are com1, com2, handshake, share, "
-                           "share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)\n");
+                           ":2: unknown key 'baud' (the keys are com1, com2, handshake, tx-limit, "
+                           "share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)\n");
 }
 
 TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {

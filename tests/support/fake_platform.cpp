@@ -35,6 +35,7 @@ void FakeSerialPort::write(std::string_view text) {
     throw Failure(FailureCode::DeviceTimeout, "clear-to-send stayed off");
   }
   owner_.programToRadio_.emplace_back(text);
+  owner_.lastRadioWriteAt_ = owner_.clock_;
 }
 
 std::size_t FakeSerialPort::waiting() {
@@ -387,6 +388,11 @@ bool FakePlatform::clientClosed(ClientId client) const {
   Lock lock(mutex_);
   auto it = clients_.clients_.find(client);
   return it != clients_.clients_.end() && it->second.closedByProgram;
+}
+
+std::optional<std::chrono::steady_clock::time_point> FakePlatform::lastRadioWriteAt() const {
+  Lock lock(mutex_);
+  return lastRadioWriteAt_;
 }
 
 std::vector<std::string> FakePlatform::radioReceived() const {

@@ -136,6 +136,8 @@ class FakePlatform : public Platform {
   std::vector<std::string> takeRadioReceived();
   // The program's notes on what came over the port (for a byte trace) since the last call.
   std::vector<std::string> takeSerialNotes();
+  // When, on the virtual clock, the radio last received a write.
+  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt() const;
 
   // A port that cannot be opened fails with this reason.
   void refusePort(int port, std::string reason);
@@ -227,6 +229,7 @@ class FakePlatform : public Platform {
   std::deque<KeyCode> keys_;
   std::string radioToProgram_;
   std::vector<std::string> programToRadio_;
+  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt_;
   std::size_t takenWrites_ = 0;
   std::vector<std::string> serialNotes_;
   std::map<int, std::string> refusedPorts_;

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "context/transmit_guard.hpp"
 #include "flow/program.hpp"
 #include "share/flrig_protocol.hpp"
 #include "share/rigctl_protocol.hpp"
+#include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -180,23 +182,68 @@ TEST_F(FlrigPort, AKeyWhoseConnectionClosedIsReleasedWhenNoNewConnectionCallsWit
   EXPECT_EQ(row(25), kReleasedRow);
 }
 
-TEST_F(FlrigPort, ANewConnectionsFirstCallTakesTheKeyOverAndItsOwnCloseHandsItOnAgain) {
+// A logger that opens a connection for every read, as a proxy made per call does, holds no key
+// on the air: only a call that sets the PTT takes it over.
+TEST_F(FlrigPort, ReadsOnANewConnectionEverySecondDoNotHoldTheKey) {
+  const ClientId keyer = connect();
+  keyWith(keyer);
+  leave(keyer);
+  for (int call = 0; call < 5; ++call) {
+    const ClientId logger = connect();
+    EXPECT_EQ(ask(logger, post(call % 2 == 0 ? "rig.get_vfo" : "rig.get_ptt")),
+              flrigAnswer(call % 2 == 0 ? "<value>14195000</value>" : "<value><i4>1</i4></value>"));
+    leave(logger);
+    wait(call < 4 ? 1000ms : 999ms);
+    EXPECT_EQ(writes(), Writes{}) << "after call " << call;
+  }
+  wait(1ms);
+  EXPECT_EQ(writes(), Writes{"RX;"}) << "five seconds after the keyer left, however many read";
+  EXPECT_EQ(row(25), kReleasedRow);
+  EXPECT_EQ(coloursOfRun(screen(), 25, 18, 46, 15, 4), "ok");
+}
+
+// A call that sets the PTT, on a new connection within the handover.
+struct PttCall {
+  const char* method;
+  int value;
+  Writes written;  // what the call writes to the radio
+  bool keyStands;  // the key is then the new connection's
+};
+void PrintTo(const PttCall& c, std::ostream* out) {
+  *out << c.method << " " << c.value;
+}
+
+class FlrigKeyTakenOver : public FlrigPort, public ::testing::WithParamInterface<PttCall> {};
+
+TEST_P(FlrigKeyTakenOver, ByTheNextCallThatSetsThePtt) {
+  const PttCall& call = GetParam();
   const ClientId keyer = connect();
   keyWith(keyer);
   leave(keyer);
   wait(4000ms);
   const ClientId next = connect();
-  EXPECT_EQ(ask(next, post("rig.get_ptt")), flrigAnswer("<value><i4>1</i4></value>"));
-  wait(4000ms);
-  EXPECT_EQ(writes(), Writes{}) << "the key is the new connection's while it is open";
+  ask(next, post(call.method, param("<i4>" + std::to_string(call.value) + "</i4>")));
+  EXPECT_EQ(writes(), call.written);
+  reportAfterASecond({.txRx = call.keyStands ? '1' : '0'});
+  wait(10s);
+  EXPECT_EQ(writes(), Writes{}) << "the handover is over: the key was taken, or released";
+  EXPECT_EQ(row(25), std::string(80, ' ')) << "nobody left it: nothing to say";
   leave(next);
   wait(4999ms);
   EXPECT_EQ(writes(), Writes{});
   wait(1ms);
-  EXPECT_EQ(writes(), Writes{"RX;"});
+  // The new connection's own close hands its key on, as the keyer's did.
+  EXPECT_EQ(writes(), call.keyStands ? Writes{"RX;"} : Writes{});
 }
 
-TEST_F(FlrigPort, OnlyAConnectionOfTheSamePortTakesTheKeyOver) {
+INSTANTIATE_TEST_SUITE_P(Calls, FlrigKeyTakenOver,
+                         ::testing::Values(PttCall{"rig.set_ptt", 1, {"TX;"}, true},
+                                           PttCall{"rig.set_ptt", 0, {"RX;"}, false},
+                                           PttCall{"rig.set_ptt_fast", 1, {"TX;"}, true},
+                                           PttCall{"rig.set_ptt_fast", 0, {"RX;"}, false}),
+                         testing_support::CaseNameFromPrint());
+
+TEST_F(FlrigPort, AReadOfTheKeyOnTheOtherPortHoldsNothingEither) {
   const ClientId keyer = connect();
   keyWith(keyer);
   leave(keyer);
@@ -232,6 +279,31 @@ TEST_F(FlrigPort, AKeyLeftWhenTheProgramEndsIsReleased) {
   leave(keyer);
   type("q");
   EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+// --- the transmit time limit ---------------------------------------------------------------
+
+// fldigi keeps its connection open and its key standing: the limit ends the transmission.
+TEST_F(FlrigPort, AKeyIsEndedAtTheTransmitLimitWhileItsConnectionStaysOpen) {
+  const ClientId fldigi = connect();
+  keyWith(fldigi);
+  const auto keyedAt = radio.now() - 1s;
+  wait(kDefaultTransmitLimit - 1s - 1ms);
+  EXPECT_EQ(writes(), Writes{});
+  wait(1ms);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(radio.lastRadioWriteAt(), keyedAt + kDefaultTransmitLimit);
+  EXPECT_EQ(row(25),
+            std::string(25, ' ') + " TRANSMIT TIME LIMIT: RX SENT " + std::string(25, ' '));
+  EXPECT_EQ(coloursOfRun(screen(), 25, 26, 30, 15, 4), "ok");
+  // fldigi's next read of the PTT asks the radio, which has taken the RX.
+  EXPECT_EQ(ask(fldigi, post("rig.get_ptt")), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({});
+  EXPECT_EQ(radio.takeClientAnswer(fldigi), flrigAnswer("<value><i4>0</i4></value>"));
+  leave(fldigi);
+  wait(10s);
+  EXPECT_EQ(writes(), Writes{}) << "the key went with the RX: nothing is left to release";
 }
 
 // --- raw CAT commands -----------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "base/key_code.hpp"
 #include "base/pauses.hpp"
+#include "context/transmit_guard.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {
@@ -529,6 +530,84 @@ TEST_F(SharedRadio, AClientsKeyStandingWhenTheProgramRestartsIsReleased) {
   writes();
   type("!");
   EXPECT_EQ(writes(), Writes{"RX;"});
+}
+
+// --- the transmit time limit ------------------------------------------------------------
+
+const std::string kLimitRow =
+    std::string(25, ' ') + " TRANSMIT TIME LIMIT: RX SENT " + std::string(25, ' ');
+
+TEST_F(SharedRadio, AClientsKeyIsEndedAtTheTransmitLimitAndItsNextKeyIsCountedAgain) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "T 1\n"), "RPRT 0\n");
+  const auto keyedAt = radio.now();
+  EXPECT_EQ(writes(), Writes{"TX;"});
+  later(1s);
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.txRx = '1'});
+  later(kDefaultTransmitLimit - 1s - 1ms);
+  EXPECT_EQ(writes(), Writes{});
+  later(1ms);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(radio.lastRadioWriteAt(), keyedAt + kDefaultTransmitLimit);
+  EXPECT_EQ(row(25), kLimitRow);
+  EXPECT_EQ(coloursOfRun(screen(), 25, 26, 30, 15, 4), "ok");
+  radioReports({});
+  // The key went with the RX: the client's leaving has nothing left to release.
+  radio.disconnectClient(client);
+  radio.settle();
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_EQ(row(25), kLimitRow);
+
+  later(1min);
+  const ClientId again = connect();
+  EXPECT_EQ(ask(again, "T 1\n"), "RPRT 0\n");
+  const auto keyedAgainAt = radio.now();
+  EXPECT_EQ(writes(), Writes{"TX;"});
+  later(1s);
+  writes();
+  radioAnswersStatus({.txRx = '1'});
+  later(kDefaultTransmitLimit - 1s - 1ms);
+  EXPECT_EQ(writes(), Writes{});
+  later(1ms);
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(radio.lastRadioWriteAt(), keyedAgainAt + kDefaultTransmitLimit);
+}
+
+// The transmitter stays keyed from the first keying on: a client that keys it again does not
+// make the transmission longer.
+TEST_F(SharedRadio, AKeyingWhileTheTransmitterIsKeyedDoesNotStartTheCountAgain) {
+  pressScan(scan::kF10);
+  EXPECT_EQ(writes(), Writes{"tx;" + kPoll});
+  const auto keyedAt = radio.now();
+  radioAnswersStatus({.txRx = '1'});
+  later(kDefaultTransmitLimit / 2);
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "T 1\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"TX;"});
+  later(1s);
+  writes();
+  radioAnswersStatus({.txRx = '1'});
+  later(std::chrono::duration_cast<std::chrono::milliseconds>(keyedAt + kDefaultTransmitLimit -
+                                                              radio.now()));
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  EXPECT_EQ(radio.lastRadioWriteAt(), keyedAt + kDefaultTransmitLimit);
+}
+
+TEST_F(SharedRadio, AClientsReleaseEndsTheCount) {
+  const ClientId keyer = connect();
+  EXPECT_EQ(ask(keyer, "T 1\n"), "RPRT 0\n");
+  later(1s);
+  writes();
+  radioAnswersStatus({.txRx = '1'});
+  EXPECT_EQ(ask(connect(), "T 0\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"RX;"});
+  later(1s);
+  writes();
+  radioAnswersStatus({});
+  later(kDefaultTransmitLimit * 2);
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_EQ(row(25), std::string(80, ' '));
 }
 
 // --- what a client changes shows on the panel ---------------------------------------------

@@ -64,6 +64,7 @@ std::optional<std::string> valueText(const Options& options, std::string_view ke
   if (key == "xmlrpc-cat-string") return options.xmlrpcCatString ? "allow" : "refuse";
   if (key == "trace") return options.trace;
   if (key == "trace-limit") return std::to_string(options.traceLimitKib);
+  if (key == "tx-limit") return std::to_string(options.transmitLimit.count());
   broken("the target knows how to write every settings key", std::string(key));
 }
 
@@ -187,6 +188,7 @@ void checkSettings(const Options& read, std::string_view text, const Options& co
   others.xmlrpcCatString = commandLine.xmlrpcCatString;
   others.trace = commandLine.trace;
   others.traceLimitKib = commandLine.traceLimitKib;
+  others.transmitLimit = commandLine.transmitLimit;
   check(others == commandLine, "the file changes nothing but the settings keys");
 
   const std::vector<std::string_view> lines = linesOf(text);

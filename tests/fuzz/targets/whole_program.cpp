@@ -7,7 +7,8 @@
 //     while contacts wait to be appended, with status 0;
 //   - every write to the radio is whole commands, each ended by ";", and comes from one of the
 //     program's writers: the start batch, the main loop (its pending command and the poll
-//     batch), the failure routing ("if;") or the memory-file loader (one memory write, "fr0;");
+//     batch), the failure routing ("if;"), the memory-file loader (one memory write, "fr0;") or
+//     the transmit time limit ("RX;", only once a keying has lasted the limit);
 //   - whenever the main loop waits for a key, the MainDisplay's frame is on the screen: no way
 //     back from a sub-screen leaves one standing;
 //   - row 25 shows something only on the MainDisplay (the link notices), and a terminal of 24
@@ -16,12 +17,14 @@
 //     ten fields ended by CR LF (a failed write leaves the file before it, and no temporary
 //     file), and the logbook only grows, by whole lines of seven fields.
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "context/transmit_guard.hpp"
 #include "display/main_display.hpp"
 #include "flow/program.hpp"
 #include "harness/fuzz_check.hpp"
@@ -108,13 +111,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Screen shown;
   bool pollSent = false;
+  // When the panel keyed the transmitter, while no release has been written since.
+  std::optional<std::chrono::steady_clock::time_point> keyedAt;
   platform.onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
+    if (text == "RX;") {
+      check(keyedAt && platform.now() - *keyedAt >= kDefaultTransmitLimit,
+            "the transmit limit releases only a keying that has lasted it");
+      keyedAt.reset();
+      return;
+    }
     pollSent = text.ends_with(cat::kPollBatch);
+    if (text.starts_with("rx;")) keyedAt.reset();
+    if (text.starts_with("tx;") && !keyedAt) keyedAt = platform.now();
     const bool memoryWrite = text.starts_with("MW") && text.find(';') == text.size() - 1;
     check(text == cat::kStartBatch || pollSent || text == cat::kIfQuery || text == "fr0;" ||
               memoryWrite,
-          "only the start-up, the main loop, the failure routing and the loader write to the radio",
+          "only the start-up, the main loop, the failure routing, the loader and the transmit "
+          "limit write to the radio",
           [&] { return printable(text); });
   };
   platform.onPresent = [&](const Screen& screen) {

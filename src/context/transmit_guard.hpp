@@ -1,0 +1,36 @@
+// A guard on the transmitter that the Context runs whether or not the radio is shared: it hears
+// every text the program writes to the radio and every answer the radio completes, and it is
+// served at every step boundary and in the waits that nothing else may interrupt, so that it
+// acts at its own time however the program is waiting. The Context's waits end when its time
+// comes. What it does (the transmit time limit) lives further up, in share/transmit_limit.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+namespace quorvan {
+
+class Context;
+
+// The longest a keying the program made may last before "RX;" is sent, unless the settings
+// say otherwise; zero stands for no limit.
+inline constexpr std::chrono::seconds kDefaultTransmitLimit{600};
+inline constexpr std::chrono::seconds kLongestTransmitLimit{3600};
+
+class TransmitGuard {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  virtual ~TransmitGuard() = default;
+
+  // A text the program has just written to the radio (by the panel or for a client).
+  virtual void radioWritten(std::string_view text, TimePoint now) = 0;
+  // An answer the radio has just completed, as stored (without ";", spaces as "*").
+  virtual void answerCompleted(std::string_view answer, TimePoint now) = 0;
+  // When serve() must run next, or none.
+  virtual std::optional<TimePoint> nextDeadline(Context& ctx) const = 0;
+  // Does what has fallen due; it may write to the radio.
+  virtual void serve(Context& ctx) = 0;
+};
+
+}  // namespace quorvan

@@ -1,0 +1,42 @@
+// The transmit time limit: a keying the program made (a "TX;" it wrote, for the panel's F10 or
+// for a client of either shared port) is ended with "RX;" once it has lasted the limit, and the
+// panel says so for a moment. The count starts at a keying that finds none being counted (a
+// keying while the transmitter is keyed does not start it again), and ends when "RX;" is written
+// for anyone, or when the radio reports receiving in an IF report that tells the radio as it was
+// after the keying (dated as the shared port's view dates it). A transmission the program did not
+// key (the microphone's PTT, which the radio reports) is not counted: the operator's own hand
+// holds it and lets it go. One limit serves every run of the program: a restart leaves the radio
+// keyed, so the count goes on. Nothing is sent before the limit, and nothing at all without it.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "context/transmit_guard.hpp"
+#include "share/radio_view.hpp"
+
+namespace quorvan::share {
+
+class TransmitLimit : public TransmitGuard {
+ public:
+  // limit: zero for none.
+  explicit TransmitLimit(std::chrono::seconds limit) : limit_(limit) {}
+
+  void radioWritten(std::string_view text, TimePoint now) override;
+  void answerCompleted(std::string_view answer, TimePoint now) override;
+  std::optional<TimePoint> nextDeadline(Context& ctx) const override;
+  void serve(Context& ctx) override;
+
+ private:
+  struct Keying {
+    TimePoint at;
+    Epoch epoch;  // the view's, once the text that keyed was written
+  };
+
+  std::chrono::seconds limit_;
+  RadioView view_;
+  std::optional<Keying> keying_;  // the keying being counted
+};
+
+}  // namespace quorvan::share
