@@ -111,6 +111,9 @@ class PeerSession {
   // No request will follow those taken (the client asked to close, or sent what the protocol
   // refuses to read further): the connection closes once they are answered.
   virtual bool finished() const { return false; }
+  // The current request in its client's words (a rigctl line, an XML-RPC method with its
+  // arguments) when it asks to change the radio; empty when it reads or asks nothing of it.
+  virtual std::string setText() const { return {}; }
 };
 
 class PeerProtocol {
