@@ -106,11 +106,10 @@ void paintClients(Screen& s, const SharedRadioUse& use) {
   for (int i = 0; i < shown; ++i) {
     paintClient(s, kFirstClientRow + 2 * i, use.clients[static_cast<std::size_t>(i)]);
   }
+  // (At least two: one more would have had the place.)
   if (shown < count) {
-    const int more = count - shown;
     s.writeAt(kFirstClientRow + 2 * shown, 1, 14, 0,
-              "AND " + std::to_string(more) + (more == 1 ? " MORE CLIENT" : " MORE CLIENTS") +
-                  ", NOT SHOWN");
+              "AND " + std::to_string(count - shown) + " MORE CLIENTS, NOT SHOWN");
   }
 }
 
