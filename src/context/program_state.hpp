@@ -18,6 +18,7 @@
 namespace quorvan {
 
 inline constexpr std::chrono::milliseconds kClientKeyNoticeFor{3000};
+inline constexpr std::chrono::milliseconds kSharedBeyondNoticeFor{6000};
 
 struct ProgramState {
   // Start-up
@@ -36,6 +37,11 @@ struct ProgramState {
   // When "RX;" was sent because a client of the shared port left the transmitter keyed; the
   // panel says so for kClientKeyNoticeFor.
   std::optional<std::chrono::steady_clock::time_point> clientKeyReleasedAt;
+  // While the shared ports can be reached from beyond this computer: the panel's word on it,
+  // shown for kSharedBeyondNoticeFor from the MainDisplay's first showing in the run, and when
+  // that was. Empty when the ports are this computer's alone.
+  std::string sharedBeyondNotice;
+  std::optional<std::chrono::steady_clock::time_point> sharedBeyondNoticeFrom;
 
   // The main loop
   std::string pendingCommand;

@@ -3,6 +3,7 @@
 // out as TerminationRequest, once the contacts not yet in the logbook file have been appended.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "share/radio_hub.hpp"
@@ -14,11 +15,15 @@ class Platform;
 // What the protocols of the shared radio ports take from the settings.
 struct SharingChoices {
   bool xmlrpcCatString = false;  // flrig's rig.cat_string reaches the radio
+  // The endpoints of the shared ports that others can reach ("0.0.0.0:4532"): the panel says
+  // so for a moment at every start.
+  std::vector<std::string> beyondThisComputer;
 };
 
 // Serves the station's other programs in the protocols of the shared radio ports.
 int runProgram(Platform& platform, SharingChoices choices = {});
-// The same, serving the protocols given on their ports.
-int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols);
+// The same, serving the protocols given on their ports; beyondThisComputer as in SharingChoices.
+int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
+               const std::vector<std::string>& beyondThisComputer = {});
 
 }  // namespace quorvan
