@@ -162,12 +162,15 @@ int withTraceReport(int status, const quorvan::ByteTrace* trace) {
   return status;
 }
 
+// beyondThisComputer: the shared ports' endpoints that others can reach, for the panel's notice.
 int runOnTerminal(const quorvan::Options& options,
-                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace) {
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace,
+                  std::vector<std::string> beyondThisComputer) {
   try {
     quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts), trace);
-    return quorvan::runProgram(platform, quorvan::SharingChoices{options.xmlrpcCatString},
-                               options.transmitLimit);
+    return quorvan::runProgram(
+        platform, quorvan::SharingChoices{options.xmlrpcCatString, std::move(beyondThisComputer)},
+        options.transmitLimit);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
     return 128 + request.signal;
@@ -240,6 +243,7 @@ int main(int argc, char** argv) {
       {quorvan::kFlrigPort, &options.shareXmlrpc, "flrig"},
   };
   std::unique_ptr<quorvan::TcpClientLinks> clients;
+  std::vector<std::string> beyondThisComputer;
   for (const auto& [port, endpoint, traceName] : sharedPorts) {
     if (!*endpoint) continue;
     if (!clients) clients = std::make_unique<quorvan::TcpClientLinks>();
@@ -250,7 +254,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cerr << quorvan::exposureWarning(**endpoint) << std::flush;
+    if (!quorvan::isLoopback(**endpoint)) {
+      beyondThisComputer.push_back(quorvan::endpointText(**endpoint));
+    }
   }
   if (!startBuiltInRadio(options, builtInRadio)) return 1;
-  return withTraceReport(runOnTerminal(options, std::move(clients), trace.get()), trace.get());
+  return withTraceReport(
+      runOnTerminal(options, std::move(clients), trace.get(), std::move(beyondThisComputer)),
+      trace.get());
 }

@@ -99,6 +99,8 @@ class Context {
 
  private:
   WaitFor radioWait() const;
+  // When the notice of a moment on the panel goes, while it stands.
+  std::optional<std::chrono::steady_clock::time_point> noticeDeadline() const;
   // When the radio's answer time runs out, if it was asked and the link is up.
   std::optional<std::chrono::steady_clock::time_point> radioSilenceDeadline() const;
   // The time from now to the moment given, in whole milliseconds rounded up; 0 once it passed.

@@ -19,6 +19,7 @@ namespace quorvan {
 
 inline constexpr std::chrono::milliseconds kClientKeyNoticeFor{3000};
 inline constexpr std::chrono::milliseconds kTransmitLimitNoticeFor{3000};
+inline constexpr std::chrono::milliseconds kSharedBeyondNoticeFor{6000};
 
 struct ProgramState {
   // Start-up
@@ -40,6 +41,11 @@ struct ProgramState {
   // When "RX;" was sent because a keying reached the transmit time limit; the panel says so for
   // kTransmitLimitNoticeFor.
   std::optional<std::chrono::steady_clock::time_point> transmitLimitReachedAt;
+  // While the shared ports can be reached from beyond this computer: the panel's word on it,
+  // shown for kSharedBeyondNoticeFor from the MainDisplay's first showing in the run, and when
+  // that was. Empty when the ports are this computer's alone.
+  std::string sharedBeyondNotice;
+  std::optional<std::chrono::steady_clock::time_point> sharedBeyondNoticeFrom;
 
   // The main loop
   std::string pendingCommand;

@@ -334,6 +334,13 @@ std::optional<KeyDecoder::TimePoint> KeyDecoder::releaseDeadline() const {
   return lastByte_ + kSettleDelay;
 }
 
+void KeyDecoder::forget() {
+  keys_.clear();
+  waiting_.clear();
+  skippingSequence_ = false;
+  carriageReturnAt_.reset();
+}
+
 std::optional<KeyCode> KeyDecoder::takeKey() {
   if (keys_.empty()) return std::nullopt;
   KeyCode k = std::move(keys_.front());

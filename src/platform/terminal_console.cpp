@@ -273,6 +273,12 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 }
 
 void TerminalConsole::draw(const Screen& screen) {
+  if (!fits()) {
+    shown_ = screen;
+    if (!tooSmallShown_) showTooSmall();
+    return;
+  }
+  tooSmallShown_ = false;
   const Screen picture = pictureOf(screen);
   const bool whole = wholeScreenNeeded_ || !drawn_;
   if (whole) {
@@ -302,6 +308,7 @@ void TerminalConsole::showTooSmall() {
   }
   refresh();
   wholeScreenNeeded_ = true;
+  tooSmallShown_ = true;
 }
 
 void TerminalConsole::repaint() {

@@ -62,8 +62,21 @@ class RigctlSession : public PeerSession {
     return formatReply(current_, reply);
   }
 
+  bool holdsInput() const override { return lines_.backlog() > 0 || lines_.lineArriving(); }
+  bool finished() const override { return cut_; }
+  // A line that does not end in time is not read: what came of it is no command to carry out,
+  // and what follows could be taken for one.
+  std::string cutShort() override {
+    lines_.stop();
+    cut_ = true;
+    Reply reply;
+    reply.code = RigCode::TimedOut;
+    return formatReply(Request{}, reply);
+  }
+
  private:
   LineFramer lines_;
+  bool cut_ = false;  // a line did not arrive whole in time: nothing more is read
   bool vfoMode_ = false;
   Request current_;
 };

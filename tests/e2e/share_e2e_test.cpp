@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -272,6 +273,45 @@ TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsWarnedOfAtStart) {
     const std::string local = commandOutput(std::string(QUORVAN_BINARY) + option +
                                             std::to_string(freePort()) + " </dev/null 2>&1");
     EXPECT_EQ(local.find("warning"), std::string::npos) << option << local;
+  }
+}
+
+// The panel says it too, for a few seconds, where the notices stand: row 25, or on 24 rows the
+// spare row 14.
+TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsSaidOnThePanelAtStart) {
+  struct Case {
+    std::vector<const char*> options;
+    int rows;
+  };
+  for (const Case& c : {Case{{" --share "}, 25}, Case{{" --share ", " --share-xmlrpc "}, 24}}) {
+    std::vector<std::string> command = {QUORVAN_BINARY, "--simulator"};
+    std::string notice = " RADIO SHARED BEYOND THIS COMPUTER: ";
+    std::vector<int> ports;
+    for (const char* option : c.options) {
+      int port = freePort();
+      while (std::find(ports.begin(), ports.end(), port) != ports.end()) port = freePort();
+      ports.push_back(port);
+      command.push_back(std::string(option).substr(1, std::string(option).size() - 2));
+      command.push_back("0.0.0.0:" + std::to_string(port));
+      notice += (ports.size() > 1 ? ", 0.0.0.0:" : "0.0.0.0:") + std::to_string(port);
+    }
+    notice += " ";
+    const int row = c.rows == 25 ? 25 : 14;
+    const int column = (80 - static_cast<int>(notice.size())) / 2 + 1;
+    const int width = static_cast<int>(notice.size());
+    TmuxTerminal term(command, "", {80, c.rows});
+    term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+    term.sendText("1");
+    TermScreen s =
+        term.waitFor([&](const TermScreen& t) { return t.text(row, column, width) == notice; });
+    EXPECT_EQ(s.text(row, column, width), notice) << s.dump();
+    EXPECT_EQ(s.colours(row, column, width, 15, 4), "ok") << "bright white on red";
+    // It goes by itself.
+    s = term.waitFor([&](const TermScreen& t) { return t.text(row) == std::string(80, ' '); }, 30s);
+    EXPECT_EQ(s.text(row), std::string(80, ' ')) << s.dump();
+    term.sendText("q");
+    term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+    EXPECT_TRUE(term.paneDead());
   }
 }
 

@@ -218,6 +218,31 @@ TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(terminal.text(0, 0, 7), U"       ") << "the notice is gone";
 }
 
+TEST_F(PlatformConsole, AScreenDrawnWhileTheTerminalIsTooSmallIsShownWhenItGrows) {
+  start(true);
+  Screen before;
+  before.writeAt(5, 1, 7, 0, "BEFORE");
+  console_->draw(before);
+  sent();
+  setSize(80, 20);
+  console_->adoptNewSize();
+  sent();
+  // The panel goes on changing under the notice.
+  Screen later;
+  later.writeAt(5, 1, 7, 0, "LATER ");
+  later.writeAt(25, 1, 15, 4, "BOTTOM");
+  console_->draw(later);
+  const std::string hidden = sent();
+  EXPECT_EQ(hidden.find("LATER"), std::string::npos) << "nothing of it shows";
+  EXPECT_EQ(terminal.text(0, 0, 7), U"QUORVAN");
+  setSize(80, 25);
+  console_->adoptNewSize();
+  sent();
+  EXPECT_EQ(terminal.text(4, 0, 6), U"LATER ") << "the screen of now, not the one hidden";
+  EXPECT_EQ(terminal.text(24, 0, 6), U"BOTTOM");
+  EXPECT_EQ(console_->lastScreen(), later);
+}
+
 TEST_F(PlatformConsole, EightyByTwentyFourIsTheSmallestTerminalThatShowsTheScreen) {
   struct Size {
     int cols;
