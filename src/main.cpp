@@ -29,6 +29,7 @@
 #include "platform/screen_text.hpp"
 #include "platform/settings_loader.hpp"
 #include "platform/standard_output.hpp"
+#include "platform/terminal_type.hpp"
 #include "platform/text_files.hpp"
 #include "platform/traced_serial_port.hpp"
 #include "platform/utc_time.hpp"
@@ -209,6 +210,14 @@ int main(int argc, char** argv) {
   if (options.probe && !options.probe->empty() && options.simulator) {
     std::cerr << "quorvan: --probe takes a DEVICE or --simulator, not both\n";
     return 2;
+  }
+  // A terminal that cannot show the panel is told before anything starts: the shared ports, the
+  // simulated radio, the trace.
+  if (!options.probe) {
+    if (const auto problem = quorvan::terminalTypeProblem(nullptr, STDOUT_FILENO)) {
+      std::cerr << "quorvan: " << *problem << '\n';
+      return 1;
+    }
   }
   // The trace begins before the radio is reached, so that it holds the first byte.
   std::unique_ptr<quorvan::ByteTrace> trace;

@@ -5,6 +5,7 @@
 // options themselves are described once, in the option table.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -37,6 +38,8 @@ struct Options {
   std::optional<std::string> exportAdx{};
   // The settings-file keys the command line gave a value for: the file does not change them.
   std::set<std::string, std::less<>> givenOnCommandLine;
+  // The settings-file keys whose value the file gave, each with where: "FILE:LINE".
+  std::map<std::string, std::string, std::less<>> givenInSettings;
   friend bool operator==(const Options&, const Options&) = default;
 };
 
