@@ -210,8 +210,12 @@ void checkRefusal(const std::string& message, std::string_view text, const Optio
 
   // A key set again: an earlier line M set it, and line N alone is no mistake.
   const std::string again = " is set twice, on lines ";
-  if (const std::size_t at = what.find(again); at != std::string::npos) {
-    const std::string key = what.substr(0, at);
+  std::string key;
+  for (const std::string_view name : settingsKeys()) {
+    if (what.starts_with(std::string(name) + again)) key = name;
+  }
+  if (!key.empty()) {
+    const std::size_t at = key.size();
     const std::string tail = " and " + std::to_string(number) + ": keep one of them";
     std::size_t earlier = 0;
     std::size_t digit = at + again.size();
