@@ -81,13 +81,25 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
        [&clock](const quorvan::LocalDateTime& local) { return clock.utcOf(local); }},
       [](std::string_view text) { quorvan::writeWhole(STDOUT_FILENO, text); },
       [&](const quorvan::AdifNotice& notice) {
-        const bool damaged = notice.kind == quorvan::AdifNotice::Kind::Damaged;
         notices += "quorvan: ";
         notices += name;
         notices += ":";
         notices += std::to_string(notice.line);
-        notices += damaged ? ": not exported: " : ": written in ASCII: ";
-        notices += notice.what;
+        switch (notice.kind) {
+          case quorvan::AdifNotice::Kind::Damaged:
+            notices += ": not exported: ";
+            notices += notice.what;
+            break;
+          case quorvan::AdifNotice::Kind::InAscii:
+            notices += ": written in ASCII: ";
+            notices += notice.what;
+            break;
+          case quorvan::AdifNotice::Kind::TagSigns:
+            notices += ": written with < or > in ";
+            notices += notice.what;
+            notices += ", which some loggers misread";
+            break;
+        }
         notices += "\n";
         if (notices.size() >= kLogbookPieceBytes) tellNotices();
       });
@@ -113,6 +125,13 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
     tellOnStandardError("quorvan: " + name + ": " + lines(writer.linesInAscii()) +
                         " written in ASCII, the only text ADI holds (--export-adx keeps it "
                         "whole)\n");
+  }
+  // ADIF allows them in a field's text, whose length its tag gives; PyQSO, KLog and xlog look
+  // for tags inside the text instead, and take "<CALL:5>FAKE1" in the notes for the callsign.
+  if (writer.linesWithTagSigns() > 0) {
+    tellOnStandardError("quorvan: " + name + ": " + lines(writer.linesWithTagSigns()) +
+                        " written with < or >, which ADIF allows but PyQSO, KLog and xlog "
+                        "misread (--export-adx carries them safely)\n");
   }
   if (writer.damagedLines() == 0) return 0;
   tellOnStandardError("quorvan: " + name + ": " + lines(writer.damagedLines()) +
