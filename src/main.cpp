@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
+#include "base/named_text.hpp"
 #include "flow/program.hpp"
 #include "link/link_probe.hpp"
 #include "logbook/adif_export.hpp"
@@ -56,7 +57,7 @@ void tellOnStandardError(const std::string& text) {
 // every few lines, are told a piece at a time.
 int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   const std::filesystem::path file = given.empty() ? quorvan::kLogbookFileName : given;
-  const std::string name = file.string();
+  const std::string name = quorvan::shownFileName(file.string());
   std::string notices;  // not yet told
   const auto tellNotices = [&notices] {
     tellOnStandardError(notices);
@@ -64,7 +65,7 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   };
   const auto cannotRead = [&tellNotices](const std::string& why) {
     tellNotices();
-    tellOnStandardError("quorvan: cannot read the logbook: " + why + "\n");
+    tellOnStandardError("quorvan: cannot read the logbook: " + quorvan::shownFileName(why) + "\n");
     return 1;
   };
   std::unique_ptr<quorvan::TextFile> logbook;
@@ -245,7 +246,8 @@ int main(int argc, char** argv) {
       trace = std::make_unique<quorvan::ByteTrace>(*options.trace, options.traceLimitKib,
                                                    QUORVAN_VERSION);
     } catch (const std::exception& error) {
-      std::cerr << "quorvan: " << error.what() << '\n';
+      // The message names the file as given.
+      std::cerr << "quorvan: " << quorvan::shownFileName(error.what()) << '\n';
       return 1;
     }
   }

@@ -106,4 +106,8 @@ std::string quotedText(std::string_view text, char quote) {
   return out;
 }
 
+std::string shownFileName(std::string_view name) {
+  return shownText(name, kMostFileNameCharacters);
+}
+
 }  // namespace quorvan

@@ -24,4 +24,12 @@ std::string shownText(std::string_view text, std::size_t most = kMostCharactersN
 // The same between quotes: 'text', or 'its first characters'... when cut.
 std::string quotedText(std::string_view text, char quote = '\'');
 
+// The most characters of a file's name a message shows: the longest path Linux opens
+// (PATH_MAX), so that a name the system could open is shown whole.
+inline constexpr std::size_t kMostFileNameCharacters = 4096;
+
+// A file's name, or a message about one, as a message shows it: whole up to
+// kMostFileNameCharacters, with the bytes shownText shows as \xNN so.
+std::string shownFileName(std::string_view name);
+
 }  // namespace quorvan

@@ -1,8 +1,6 @@
 // Reading settings lines by the option table.
 #include "platform/settings_file.hpp"
 
-#include <climits>
-
 #include "base/control_characters.hpp"
 #include "base/named_text.hpp"
 #include "platform/option_table.hpp"
@@ -130,10 +128,6 @@ std::variant<Options, std::string> applySettings(Options options, std::string_vi
   reader.finish();
   if (reader.mistake()) return *reader.mistake();
   return reader.options();
-}
-
-std::string shownFileName(std::string_view fileName) {
-  return shownText(fileName, PATH_MAX);
 }
 
 std::optional<std::string> settingsFilePath(const Options& options, const char* xdgConfigHome,

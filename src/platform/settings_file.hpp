@@ -58,10 +58,6 @@ class SettingsReader {
 std::variant<Options, std::string> applySettings(Options options, std::string_view text,
                                                  std::string_view fileName);
 
-// A file's name as messages show it: whole (a path is at most PATH_MAX bytes), with every
-// control character and every byte that is not UTF-8 shown as \xNN.
-std::string shownFileName(std::string_view fileName);
-
 // Where the settings are read from: the --config file; else quorvan/quorvan.conf under
 // $XDG_CONFIG_HOME when that is an absolute path; else under ~/.config. None without a home.
 std::optional<std::string> settingsFilePath(const Options& options, const char* xdgConfigHome,

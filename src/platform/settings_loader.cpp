@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "base/named_text.hpp"
 #include "platform/settings_file.hpp"
 #include "platform/shared_ports_check.hpp"
 

@@ -91,6 +91,28 @@ TEST(EndToEndCommandLine, AMistakeIsOneLineAndAHint) {
   }
 }
 
+// A file named on the command line is shown in a message with its control characters as codes:
+// printed raw, an escape sequence in the name would clear the message away.
+TEST(EndToEndCommandLine, AFileNameIsShownWithItsControlCharactersAsCodes) {
+  struct Case {
+    std::string arguments;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"--trace \"$(printf '/no/such/folder/\\033[2Jtrace')\"",
+       "quorvan: cannot write the trace /no/such/folder/\\x1B[2Jtrace: No such file or "
+       "directory\n"},
+      {"--export-adif \"$(printf '/no/such/\\033[2Jlogbook')\"",
+       "quorvan: cannot read the logbook: /no/such/\\x1B[2Jlogbook: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const Finished f =
+        runWithoutTerminal("TERM=xterm-256color " + quoted(QUORVAN_BINARY) + " " + c.arguments);
+    EXPECT_EQ(f.status, 1) << c.arguments;
+    EXPECT_EQ(f.err, c.errors);
+  }
+}
+
 TEST(EndToEndCommandLine, ListPortsPrintsTheListingAndEndsWithStatusZero) {
   const Finished f = runWithoutTerminal(quoted(QUORVAN_BINARY) + " --list-ports");
   EXPECT_EQ(f.status, 0);

@@ -192,6 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {},
                      "quorvan.conf:1: handshake must be rtscts or none, not "
                      "'\\xC2\\x9B2J\\xE2\\x80\\xAEenon\\xE2\\x80\\x8B'"},
+        SettingsCase{"ACharacterCutShortAtTheEnd",
+                     "handshake = ab\xF0\x9F\x93\xBB\xE2\x80\n",
+                     {},
+                     "quorvan.conf:1: handshake must be rtscts or none, not "
+                     "'ab\xF0\x9F\x93\xBB\\xE2\\x80'"},
         SettingsCase{"AnOverlongFormIsNoCharacter",
                      "handshake = \xC0\xAF\xED\xA0\x80\n",
                      {},
