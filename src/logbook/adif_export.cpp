@@ -2,6 +2,7 @@
 #include "logbook/adif_export.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -141,10 +142,15 @@ void tellAsciiForm(std::string& told, AdifName name, std::string_view ascii) {
   told.append(factsOf(name).loggedAs).append(" as '").append(ascii).append("'");
 }
 
+bool holdsTagSign(std::string_view text) {
+  return std::memchr(text.data(), '<', text.size()) != nullptr ||
+         std::memchr(text.data(), '>', text.size()) != nullptr;
+}
+
 // "the notes" for each logged field whose ADI text holds a < or >.
 void tellTagSigns(std::string& told, AdifName name, std::string_view ascii) {
   const std::string_view loggedAs = factsOf(name).loggedAs;
-  if (loggedAs.empty() || ascii.find_first_of("<>") == std::string_view::npos) return;
+  if (loggedAs.empty() || !holdsTagSign(ascii)) return;
   if (!told.empty()) told += ", ";
   told.append(loggedAs);
 }
@@ -208,6 +214,9 @@ void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii,
                            std::string& withTagSigns) {
   const bool printable = record_.allPrintable();
   const bool plainXml = form_ == AdifForm::Adx && printable && isPlainXml(line.text);
+  // A printable line's fields are written as they stand, so that a line without < or > gives
+  // none; an ASCII form may bring one in (<< for the guillemet).
+  const bool maySign = form_ == AdifForm::Adi && (!printable || holdsTagSign(line.text));
   char* at = pending_.room(kRecordTagBytes + kMostBytesPerLineByte * line.text.size());
   if (form_ == AdifForm::Adx) at = putText(at, "    <RECORD>");
   for (const AdifField& field : record_.fields()) {
@@ -220,7 +229,7 @@ void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii,
     const std::optional<AdifName> intl = factsOf(field.name).intl;
     if (form_ == AdifForm::Adi) {
       at = putAdiField(at, field.name, ascii);
-      tellTagSigns(withTagSigns, field.name, ascii);
+      if (maySign) tellTagSigns(withTagSigns, field.name, ascii);
     } else {
       at = putAdxField(at, field.name, ascii, plainXml, xml_);
       if (intl) at = putAdxField(at, *intl, field.value, plainXml, xml_);
