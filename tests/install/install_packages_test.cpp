@@ -213,7 +213,8 @@ TEST_F(InstallPackages, AFreshMachineGetsTheGroupsPackagesAsRootOrThroughSudo) {
       {"a group that is not there",
        Machine{"0", false, true, "", false, false},
        "run tests",
-       {2, "install-packages: no group 'tests' in scripts/packages (the groups are run test fuzz)\n",
+       {2,
+        "install-packages: no group 'tests' in scripts/packages (the groups are run test fuzz)\n",
         ""}},
   };
   for (const Case& c : cases) {

@@ -229,7 +229,11 @@ const std::vector<Case>& cases() {
        {"--com1", kMegabyteTcp},
        mistake("--com1 must be tcp:HOST:PORT with a port from 1 to 65535, not 'tcp:" +
                std::string(76, 'h') + "'...")},
-      {"a share port in Latin-1", {"--share", "45\xB3" "2"}, badShare("45\\xB32")},
+      {"a share port in Latin-1",
+       {"--share",
+        "45\xB3"
+        "2"},
+       badShare("45\\xB32")},
       {"a handshake with a line feed",
        {"--handshake=none\nrtscts"},
        mistake("--handshake must be rtscts or none, not 'none\\x0Artscts'")},
