@@ -19,6 +19,7 @@
 #include "platform/cp437.hpp"
 #include "platform/screen_text.hpp"
 #include "platform/terminal_rescue.hpp"
+#include "platform/terminal_type.hpp"
 
 // xterm's metaSendsEscape (1036) and altSendsEscape (1039): saved (XTSAVE), set, and restored
 // (XTRESTORE), so the user's own setting comes back whichever it was.
@@ -144,6 +145,9 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   termios original{};
   if (!isatty(outFd) || tcgetattr(outFd, &original) != 0) {
     throw std::runtime_error("QUORVAN must run in a terminal (its output is not one)");
+  }
+  if (const auto problem = terminalTypeProblem(terminalType, outFd)) {
+    throw std::runtime_error(*problem);
   }
   curses_ = newterm(terminalType, output, input);
   if (curses_ == nullptr) {

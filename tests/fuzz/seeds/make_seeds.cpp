@@ -277,19 +277,29 @@ void writeFileSeeds(const fs::path& corpus) {
       "com2 = tcp:shack.local:3001\n"
       "handshake = rtscts\n"
       "share = 4532\n";
+  // No keys from the command line: a NUL, with which no C string can begin.
+  const std::string kNoKeys(1, '\0');
   writeSeed(corpus / "settings_file", "seed-readme", '\x00' + readme);
   writeSeed(corpus / "settings_file", "seed-readme-under-a-command-line", '\x09' + readme);
   writeSeed(corpus / "settings_file", "seed-every-form",
-            "\x00"
-            "# the shack\r\n"
-            "\r\n"
-            "\tcom1=/dev/ttyUSB1   # the FTDI cable\r\n"
-            "com2 = tcp:[fe80::1]:3001\r\n"
-            "  # off: none\r\n"
-            "handshake=none\r\n"
-            "share = localhost:4532\r\n"
-            "share = [::1]:4532 # the last one counts\r\n"
-            "com1 = /dev/serial/by-id/usb-x#1");
+            kNoKeys +
+                "# the shack\r\n"
+                "\r\n"
+                "\tcom1=/dev/ttyUSB1   # the FTDI cable\r\n"
+                "com2 = tcp:[fe80::1]:3001\r\n"
+                "  # off: none\r\n"
+                "handshake=none\r\n"
+                "share = [::1]:4532 # a comment after a value\r\n"
+                "trace = /tmp/trace#1");
+  writeSeed(corpus / "settings_file", "seed-a-key-twice",
+            kNoKeys + "com1 = /dev/ttyUSB0\nshare = 4532\n\n com1=/dev/ttyUSB1\n");
+  writeSeed(corpus / "settings_file", "seed-long-lines",
+            kNoKeys + "com2 = /dev/ttyUSB2 # " + std::string(9000, 'c') + "\n#" +
+                std::string(9000, '#') + "\ncom1 = /dev/" + std::string(8200, 'd') + "\n");
+  writeSeed(corpus / "settings_file", "seed-bytes-to-show",
+            kNoKeys +
+                "\xEF\xBB\xBF\xEF\xBB\xBF"
+                "com1 = x\nhandshake = r\xE9\xC2\x9B\xE2\x80\xAE\n");
   writeSeed(corpus / "settings_file", "seed-mistakes",
             "\x04"
             "com1 = /dev/ttyUSB0\nhandshake = xonxoff\nspeed = 4800\n");
