@@ -8,6 +8,7 @@
 #include "base/pauses.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "display/return_to_main_display.hpp"
 
 namespace quorvan {
 
@@ -43,7 +44,7 @@ void shellToSystem(Context& ctx, const KeyCode&) {
   ctx.present();
 
   // The radio fields stay empty until the answers to the next poll arrive.
-  const auto comeBack = [&] { redrawMainDisplay(s, ctx.state().stepLabel); };
+  const auto comeBack = [&] { returnToMainDisplay(s, ctx.state()); };
   try {
     ctx.platform().runShell();
   } catch (const Failure&) {

@@ -291,6 +291,7 @@ TEST_P(Reset, AsksForThePortAgainAndForgetsTheRun) {
   press(KeyCode::plain('1'));
   EXPECT_EQ(writes(), (std::vector<std::string>{std::string(cat::kStartBatch), kPoll}));
   radioReports({.hz = 7050000, .mode = '1'});
+  EXPECT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA}) << "asked again in the new run";
   radio.type(GetParam().keysAfter);
   radio.settle();
   send(GetParam().radioAfter);
