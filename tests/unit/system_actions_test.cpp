@@ -216,6 +216,7 @@ TEST_F(SystemActions, TheShellGetsACleanScreenWithTheWayBack) {
     EXPECT_EQ(textAndColours(left, row, from, std::string(81 - from, ' '), 15, 0), "ok")
         << "row " << row;
   }
+  EXPECT_EQ(left.cursor(), (Position{3, 1})) << "the banner ends its line";
   EXPECT_EQ(writes(), (std::vector<std::string>{kPoll}));
 }
 
