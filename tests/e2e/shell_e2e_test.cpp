@@ -39,10 +39,17 @@ TEST(EndToEndShell, TheShellStartsOnTheRowAfterTheBannerInBrightWhiteOnBlack) {
 // shell's lines, the banner and the panel are gone with QUORVAN's screen.
 TEST(EndToEndShell, AfterQuittingTheTerminalShowsWhatItShowedBeforeAndNoShellLines) {
   RadioLine radio;
-  const std::string command = "printf 'before QUORVAN\\n'; exec " + quoted(QUORVAN_BINARY) +
-                              " --com1 " + quoted(radio.slavePath());
+  // The terminal shows a line before QUORVAN starts, and one after it has ended; the shell
+  // around it waits for a key at each end, so that the terminal stays as QUORVAN left it.
+  const std::string command = "printf 'before QUORVAN\\n'; read go; " + quoted(QUORVAN_BINARY) +
+                              " --com1 " + quoted(radio.slavePath()) +
+                              "; printf 'after QUORVAN'; read done";
   TmuxTerminal term({"/usr/bin/env", "SHELL=/bin/sh", "PS1=sh> ", "/bin/sh", "-c", command});
-  TermScreen s = term.waitFor([](const TermScreen& t) { return t.text(22, 4, 5) == "Which"; });
+  TermScreen s =
+      term.waitFor([](const TermScreen& t) { return t.text(1, 1, 14) == "before QUORVAN"; });
+  ASSERT_EQ(s.text(1, 1, 14), "before QUORVAN") << s.dump();
+  term.sendKey("Enter");
+  s = term.waitFor([](const TermScreen& t) { return t.text(22, 4, 5) == "Which"; });
   ASSERT_EQ(s.text(22, 4, 5), "Which") << s.dump();
   term.sendText("1");
   s = term.waitFor([](const TermScreen& t) { return t.text(12, 28, 7) == "QUORVAN"; });
@@ -69,17 +76,17 @@ TEST(EndToEndShell, AfterQuittingTheTerminalShowsWhatItShowedBeforeAndNoShellLin
     EXPECT_EQ(s.text(row).find("in-the-shell"), std::string::npos) << "row " << row;
   }
 
+  // Row 2 holds the line end of the key that started QUORVAN; the cursor stood on row 3.
   term.sendText("q");
+  s = term.waitFor([](const TermScreen& t) { return t.text(3, 1, 13) == "after QUORVAN"; });
+  EXPECT_EQ(s.text(1), "before QUORVAN" + std::string(66, ' ')) << s.dump();
+  EXPECT_EQ(s.text(2), std::string(80, ' '));
+  EXPECT_EQ(s.text(3), "after QUORVAN" + std::string(67, ' ')) << "where the cursor stood";
+  for (int row = 4; row <= 25; ++row) EXPECT_EQ(s.text(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(s.colours(1, 1, 80, -1, -1), "ok") << "in the terminal's own colours";
+  term.sendKey("Enter");
   term.waitFor([&](const TermScreen&) { return term.paneDead(); });
-  ASSERT_TRUE(term.paneDead());
-  s = term.capture();
-  EXPECT_EQ(s.text(1, 1, 14), "before QUORVAN") << s.dump();
-  for (int row = 2; row <= 25; ++row) {
-    const std::string text = s.text(row);
-    for (const char* gone : {"in-the-shell", "sh>", "Enter 'exit'", "QUORVAN", "KENWOOD"}) {
-      EXPECT_EQ(text.find(gone), std::string::npos) << gone << " on row " << row << s.dump();
-    }
-  }
+  EXPECT_TRUE(term.paneDead());
 }
 
 // Most users' shell is bash, which reads its own start-up files and sets its own prompt: the
