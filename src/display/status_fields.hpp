@@ -38,10 +38,10 @@ void paintTransmit(Screen& s, std::string_view txRxDigit);
 // mode is not part of it, so the mode cells stay), and the current memory channel's contents
 // (an MR answer, with its mode).
 void paintVfoRow(Screen& s, char functionDigit, long long hertz);
-// The frequency as these rows show it, from the radio's hertz (the 10 MHz to 10 Hz digits).
-std::string shownFrequency(long long hertz);
 void paintMemoryRow(Screen& s, const std::string& channelDigits, long long hertz,
                     std::string_view modeDigit);
+// The frequency as these rows show it, from the radio's hertz (the 10 MHz to 10 Hz digits).
+std::string shownFrequency(long long hertz);
 
 // A frequency row (4, 5 or 6) painted again from what is known of it, as the painters above
 // left it: label, frequency or the empty-channel placeholder, and mode, each where known.
