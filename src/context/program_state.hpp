@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "context/frequency_rows.hpp"
 #include "context/link_watch.hpp"
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
@@ -56,6 +57,7 @@ struct ProgramState {
   std::string stepLabel = "10   HZ";
   std::string selectedMeterCommand;  // "", "rm0;" .. "rm3;": the last meter chosen with S
   std::string modelName;             // the model last named by an identification answer
+  FrequencyRows frequencyRows;       // what the radio last reported of each frequency row
 
   // Frequency entry, shared by the A/B keys, the memory write and the memory-file editor
   bool keyedInFlag = false;       // the typed value goes to the memory write

@@ -343,6 +343,10 @@ void TerminalConsole::suspend() {
   refresh();
   curs_set(1);
   endwin();
+  // Leaving curses mode left the alternate screen too; the shell goes back to it, so that the
+  // terminal's own screen keeps what it showed before the program started until the program
+  // ends, and the shell's lines go with the program's screen.
+  sendRaw(capability("smcup"));
   giveBackAlt();  // the shell gets the user's own Alt key
 }
 

@@ -54,7 +54,8 @@ class TerminalConsole {
 
   void beep();
 
-  // Leaves curses mode for a shell and comes back; after resume everything is painted again.
+  // Leaves curses mode for a shell, which runs on the alternate screen the picture was on, and
+  // comes back; after resume everything is painted again.
   void suspend();
   void resume();
   // Leaves curses mode as suspend() does and leaves the picture on the terminal for whoever

@@ -63,7 +63,8 @@ class FlrigPortEndToEnd : public ::testing::Test {
     return s;
   }
   // What the program wrote to the radio from the given moment of the trace on, without the
-  // queries of its own polls and of the clients' reads (and the report switch it starts with).
+  // queries of its own polls, of its rows out of use and of the clients' reads (and the report
+  // switch it starts with).
   std::string radioCommandsSince(std::size_t& seen) {
     const TraceFile file = parseTrace(readWholeFile(trace));
     const std::string all = file.stream("radio", '>');
@@ -74,7 +75,9 @@ class FlrigPortEndToEnd : public ::testing::Test {
       const std::string command = all.substr(at, end + 1 - at);
       at = end + 1;
       seen = at;
-      const bool query = command.size() == 3 && command != "TX;" && command != "RX;";
+      const bool memoryRead = command.starts_with("MR");
+      const bool query =
+          (command.size() == 3 && command != "TX;" && command != "RX;") || memoryRead;
       if (!query && command != "AI1;") commands += command;
     }
     return commands;

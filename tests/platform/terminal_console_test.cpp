@@ -400,6 +400,26 @@ TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   EXPECT_TRUE(contains(sent(), "Enter 'exit'")) << "everything drawn again";
 }
 
+// Leaving curses mode leaves the alternate screen; the shell is taken back to it, so that the
+// terminal's own screen is not written on until the program ends and gives it back.
+TEST_F(PlatformConsole, TheShellRunsOnTheAlternateScreen) {
+  start(true);
+  Screen screen;
+  console_->draw(screen);
+  sent();
+  console_->suspend();
+  const std::string out = sent();
+  const auto left = out.find("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049h", left), std::string::npos) << out;
+  console_->resume();
+  sent();
+  console_.reset();
+  const std::string end = sent();
+  EXPECT_TRUE(contains(end, "\x1b[?1049l")) << "given back at the end";
+  EXPECT_FALSE(contains(end, "\x1b[?1049h"));
+}
+
 // xterm is asked for Alt as ESC and the letter, with its own setting saved first and given back
 // when the program ends or hands the terminal to a shell; the fatal-signal rescue gives it back
 // too.
