@@ -114,6 +114,8 @@ TEST(EndToEndSmallTerminal, AHiddenPanelTakesNoKeyAndTheRadioAndItsClientsAreSer
   radio.send(ifReport("00014195000"));
   s = term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == " 14.195.00"; });
   ASSERT_EQ(s.text(4, 48, 10), " 14.195.00") << s.dump();
+  // The questions for the rows out of use, asked once after the first IF report.
+  EXPECT_EQ(radio.receive(10s, "FB;"), "MR0 00;FB;");
 
   // Hidden: F10 (transmit), Up (tune) and A (the frequency dialogue) are thrown away.
   term.resize({80, 20});

@@ -39,6 +39,8 @@ class TransmitLimit : public ProgramTest {
     // The radio answers the start batch and the first poll as the radio it is.
     startOnCom1();
     radioReports({});
+    // The questions for the rows out of use, asked once a run after the first IF report.
+    EXPECT_EQ(writes(), Writes{kRowQueriesOnVfoA});
     send("FL007009;");
     send("FL007009;");
     radioReports({});
