@@ -203,6 +203,7 @@ TEST_F(TransmitLimit, TheCountGoesOnAcrossARestart) {
   type("1");
   EXPECT_EQ(writes(), (Writes{std::string(cat::kStartBatch), kPoll}));
   radioReports({.txRx = '1'});
+  EXPECT_EQ(writes(), Writes{kRowQueriesOnVfoA}) << "asked again in the new run";
   until(keyedAt + limit_ - 1ms);
   EXPECT_EQ(writes(), Writes{});
   later(1ms);
