@@ -126,6 +126,31 @@ TEST_F(FlrigPortEndToEnd, HamlibsFlrigClientReadsAndSetsWhileThePanelFollows) {
   EXPECT_EQ(radioCommandsSince(seen), "TX;RX;");
 }
 
+// A digital-mode program's Data/Pkt through Hamlib's FLRig client: its PKTUSB and PKTLSB go
+// out under the data-mode names of the mode list and set the sidebands.
+TEST_F(FlrigPortEndToEnd, HamlibsDataModesSetTheSidebands) {
+  std::size_t seen = 0;
+  EXPECT_EQ(rigctl("M PKTLSB -1"), "");
+  TermScreen s = showsCells(4, 72, "LSB  ");
+  EXPECT_EQ(s.colours(4, 72, 5, 14, 0), "ok") << s.dump();
+  EXPECT_EQ(radioCommandsSince(seen), "MD1;");
+  EXPECT_EQ(rigctl("M PKTUSB -1"), "");
+  showsCells(4, 72, "USB  ");
+  EXPECT_EQ(radioCommandsSince(seen), "MD2;");
+  EXPECT_EQ(rigctl("m").substr(0, 4), "USB\n") << "the radio's sideband";
+  const TraceFile file = waitForTrace([](const TraceFile& f) {
+    for (const char* client : {"flrig#1", "flrig#2"}) {
+      if (f.stream(client, '<').find("<value>LSB-D</value>") != std::string::npos) return true;
+    }
+    return false;
+  });
+  std::string calls;
+  for (const char* client : {"flrig#1", "flrig#2"}) calls += file.stream(client, '<');
+  EXPECT_NE(calls.find("<methodName>rig.set_modeA</methodName>"), std::string::npos);
+  EXPECT_NE(calls.find("<value>LSB-D</value>"), std::string::npos);
+  EXPECT_NE(calls.find("<value>USB-D</value>"), std::string::npos);
+}
+
 TEST_F(FlrigPortEndToEnd, AKeyLeftByAClientThatWentAwayIsReleased) {
   std::size_t seen = 0;
   EXPECT_EQ(rigctl("T 1"), "");

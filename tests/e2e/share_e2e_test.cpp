@@ -89,6 +89,47 @@ class SharedRadioEndToEnd : public ::testing::Test {
   std::unique_ptr<TmuxTerminal> term;
 };
 
+TEST_F(SharedRadioEndToEnd, LevelsFunctionsAndDataModesOfHamlibsTs450sBackend) {
+  // Receiving, the transmit meters read 0; the pitch, the meter and the tone from the radio.
+  EXPECT_EQ(rigctl("l SWR l ALC l RFPOWER l CWPITCH l METER u TONE"),
+            "0.000000\n0.000000\n0.000000\n700\n1\n0\n");
+
+  EXPECT_EQ(rigctl("L CWPITCH 600"), "");
+  TermScreen s = term->waitFor([](const TermScreen& t) { return t.text(8, 20, 8) == "CWP-600 "; });
+  EXPECT_EQ(s.text(8, 20, 8), "CWP-600 ") << s.dump();
+  EXPECT_EQ(s.colours(8, 20, 7, 13, 0), "ok") << s.dump();
+  EXPECT_EQ(rigctl("l CWPITCH"), "600\n");
+
+  EXPECT_EQ(rigctl("U TONE 1"), "");
+  EXPECT_EQ(rigctl("u TONE"), "1\n");
+  EXPECT_EQ(rigctl("U TONE 0"), "");
+  EXPECT_EQ(rigctl("u TONE"), "0\n");
+
+  // Transmitting, from the radio's SWR meter (it reads 2 or 3 of 30 into the dummy load) and
+  // its power meter.
+  const std::string meters = rigctl("T 1 l SWR l RFPOWER T 0");
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      out.push_back(text.substr(at, end - at));
+    return out;
+  };
+  const std::vector<std::string> read = lines(meters);
+  ASSERT_EQ(read.size(), 2u) << meters;
+  EXPECT_TRUE(read[0] == "1.142857" || read[0] == "1.222222") << read[0];
+  const double power = std::stod(read[1]);
+  EXPECT_GT(power, 0.0) << read[1];
+  EXPECT_LE(power, 1.0) << read[1];
+  EXPECT_EQ(read[1].size(), 8u) << "rigctld's %f: " << read[1];
+
+  EXPECT_EQ(rigctl("M LSB -1"), "");
+  term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "LSB  "; });
+  EXPECT_EQ(rigctl("M PKTUSB -1"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "USB  "; });
+  EXPECT_EQ(s.colours(4, 72, 5, 10, 0), "ok") << s.dump();
+  EXPECT_EQ(rigctl("m"), "USB\n500\n") << "the radio's sideband, its filters kept";
+}
+
 TEST_F(SharedRadioEndToEnd, ReadsComeFromThePanelsViewOfTheRadio) {
   EXPECT_EQ(rigctl("f m v t s"), "14195000\nUSB\n500\nVFOA\n0\n0\nVFOA\n");
   EXPECT_EQ(rigctl("e j z u RIT u LOCK"), "0\n0\n0\n0\n0\n");

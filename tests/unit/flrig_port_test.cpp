@@ -119,6 +119,29 @@ TEST_F(FlrigPort, AVerifySetIsAnsweredFromTheReportAfterItsOwnCommand) {
   EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value><boolean>0</boolean></value>"));
 }
 
+// Hamlib's FLRig backend sends the names the mode list gives for its PKTUSB and PKTLSB (a
+// digital-mode program's Data/Pkt): the sidebands, read back as the radio reports them.
+TEST_F(FlrigPort, TheDataModesHamlibSendsSetTheSidebands) {
+  const ClientId wsjtx = connect();
+  EXPECT_EQ(ask(wsjtx, post("rig.set_modeA", param("USB-D"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"MD2;"});
+  reportAfterASecond({.mode = '2'});
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeA")), flrigAnswer("<value>USB</value>"));
+  EXPECT_EQ(ask(wsjtx, post("rig.set_mode", param("LSB-D"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"MD1;"});
+  reportAfterASecond({.mode = '1'});
+  EXPECT_EQ(ask(wsjtx, post("rig.get_mode")), flrigAnswer("<value>LSB</value>"));
+  EXPECT_EQ(ask(wsjtx, post("rig.get_sideband")), flrigAnswer("<value>L</value>"));
+  EXPECT_EQ(textAndColours(screen(), 4, 72, "LSB  ", 14, 0), "ok");
+  // A verify set of a data mode is verified against the sideband.
+  EXPECT_EQ(ask(wsjtx, post("rig.set_verify_modeA", param("USB-D"))), "");
+  EXPECT_EQ(writes(), Writes{"MD2;FL;IF;"});
+  radioAnswersStatus({.mode = '2'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value><boolean>1</boolean></value>"));
+}
+
 TEST_F(FlrigPort, WhatIsNotAnXmlRpcPostGetsAnHttpErrorAndTheConnectionCloses) {
   const ClientId browser = connect();
   const std::string answer = ask(browser, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");

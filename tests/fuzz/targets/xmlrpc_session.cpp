@@ -63,6 +63,8 @@ std::string reportOf(Fact fact, std::uint8_t state) {
       return "SM0017";
     case Fact::Meter:
       return "RM10004";
+    case Fact::Pitch:
+      return "PT06";
     case Fact::Memory:
       return "";
   }
