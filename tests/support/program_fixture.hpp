@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,11 @@ class ProgramTestOn : public ::testing::Test {
     ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
     send("FL007009;");
     radioAnswersStatus({});
-    radio.advanceClock(std::chrono::seconds(2));
+    radio.advanceClock(kSharingStartTakes);
   }
+  // How far the virtual clock has moved from the MainDisplay's first showing when
+  // startSharingOnCom1 returns.
+  static constexpr std::chrono::seconds kSharingStartTakes{2};
   // The filters' answer and the IF report after it, as the radio answers the shared port's
   // FL;IF; question.
   void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }

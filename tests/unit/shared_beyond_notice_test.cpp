@@ -64,7 +64,8 @@ TEST_F(SharedBeyond, ThePanelSaysSoForSixSecondsAtEveryStart) {
   Screen s = screen();
   EXPECT_EQ(textAndColours(s, 25, column, kNotice, 15, 4), "ok");
   EXPECT_EQ(s.rowText(25, 1, column - 1), std::string(column - 1, ' '));
-  advance(6s - 1ms);
+  // Six seconds from the MainDisplay's first showing, of which the start took some.
+  advance(6s - kSharingStartTakes - 1ms);
   EXPECT_EQ(row(25, column, static_cast<int>(kNotice.size())), kNotice);
   const Screen before = screen();
   // It goes by itself, with no key pressed, and gives back what it covered.
