@@ -51,6 +51,7 @@ class Context {
   // The run is about to end, before the radio port is closed (see ClientService).
   void runEnding() {
     if (clientService_ != nullptr) clientService_->runEnding();
+    if (transmitGuard_ != nullptr) transmitGuard_->runEnding(*this);
   }
   // The guard on the transmitter, served at the step boundaries and in the waits nothing else
   // may interrupt, whether or not the radio is shared.

@@ -52,6 +52,12 @@ int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
     } catch (const QuitRequest&) {
       return 0;
     } catch (TerminationRequest& request) {
+      // What the program keyed, for a client or the panel, is ended while the port is open; a
+      // second signal meanwhile must not keep the contacts from the logbook.
+      try {
+        ctx.runEnding();
+      } catch (const TerminationRequest&) {
+      }
       appendContactsBeforeTheEnd(ctx, request);
       throw;
     }
