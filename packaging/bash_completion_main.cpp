@@ -1,6 +1,6 @@
 // quorvan_bash_completion: a build step that writes the bash completion script of quorvan or
 // ts450-sim from the program's own option table, so that the two cannot drift apart.
-//   quorvan_bash_completion PROGRAM DEVICE_ROOT OUTPUT
+//   quorvan_bash_completion PROGRAM DEVICE_ROOT SYS_ROOT OUTPUT
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -23,8 +23,8 @@ std::vector<quorvan::CompletedOption> simulatorCompletedOptions() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: quorvan_bash_completion PROGRAM DEVICE_ROOT OUTPUT\n";
+  if (argc != 5) {
+    std::cerr << "usage: quorvan_bash_completion PROGRAM DEVICE_ROOT SYS_ROOT OUTPUT\n";
     return 2;
   }
   const std::string_view program = argv[1];
@@ -37,11 +37,11 @@ int main(int argc, char** argv) {
     std::cerr << "quorvan_bash_completion: no option table for " << program << '\n';
     return 2;
   }
-  std::ofstream out(argv[3], std::ios::binary);
-  out << quorvan::bashCompletionScript(program, options, argv[2]);
+  std::ofstream out(argv[4], std::ios::binary);
+  out << quorvan::bashCompletionScript(program, options, argv[2], argv[3]);
   out.close();
   if (!out) {
-    std::cerr << "quorvan_bash_completion: cannot write " << argv[3] << '\n';
+    std::cerr << "quorvan_bash_completion: cannot write " << argv[4] << '\n';
     return 1;
   }
   return 0;

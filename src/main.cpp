@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
+#include "base/named_text.hpp"
 #include "context/client_listing.hpp"
 #include "flow/program.hpp"
 #include "link/link_probe.hpp"
@@ -30,6 +31,7 @@
 #include "platform/screen_text.hpp"
 #include "platform/settings_loader.hpp"
 #include "platform/standard_output.hpp"
+#include "platform/terminal_type.hpp"
 #include "platform/text_files.hpp"
 #include "platform/traced_serial_port.hpp"
 #include "platform/utc_time.hpp"
@@ -56,7 +58,7 @@ void tellOnStandardError(const std::string& text) {
 // every few lines, are told a piece at a time.
 int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   const std::filesystem::path file = given.empty() ? quorvan::kLogbookFileName : given;
-  const std::string name = file.string();
+  const std::string name = quorvan::shownFileName(file.string());
   std::string notices;  // not yet told
   const auto tellNotices = [&notices] {
     tellOnStandardError(notices);
@@ -64,7 +66,7 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
   };
   const auto cannotRead = [&tellNotices](const std::string& why) {
     tellNotices();
-    tellOnStandardError("quorvan: cannot read the logbook: " + why + "\n");
+    tellOnStandardError("quorvan: cannot read the logbook: " + quorvan::shownFileName(why) + "\n");
     return 1;
   };
   std::unique_ptr<quorvan::TextFile> logbook;
@@ -81,13 +83,25 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
        [&clock](const quorvan::LocalDateTime& local) { return clock.utcOf(local); }},
       [](std::string_view text) { quorvan::writeWhole(STDOUT_FILENO, text); },
       [&](const quorvan::AdifNotice& notice) {
-        const bool damaged = notice.kind == quorvan::AdifNotice::Kind::Damaged;
         notices += "quorvan: ";
         notices += name;
         notices += ":";
         notices += std::to_string(notice.line);
-        notices += damaged ? ": not exported: " : ": written in ASCII: ";
-        notices += notice.what;
+        switch (notice.kind) {
+          case quorvan::AdifNotice::Kind::Damaged:
+            notices += ": not exported: ";
+            notices += notice.what;
+            break;
+          case quorvan::AdifNotice::Kind::InAscii:
+            notices += ": written in ASCII: ";
+            notices += notice.what;
+            break;
+          case quorvan::AdifNotice::Kind::TagSigns:
+            notices += ": written with < or > in ";
+            notices += notice.what;
+            notices += ", which some loggers misread";
+            break;
+        }
         notices += "\n";
         if (notices.size() >= kLogbookPieceBytes) tellNotices();
       });
@@ -113,6 +127,13 @@ int exportLogbook(const std::string& given, quorvan::AdifForm form) {
     tellOnStandardError("quorvan: " + name + ": " + lines(writer.linesInAscii()) +
                         " written in ASCII, the only text ADI holds (--export-adx keeps it "
                         "whole)\n");
+  }
+  // ADIF allows them in a field's text, whose length its tag gives; PyQSO, KLog and xlog look
+  // for tags inside the text instead, and take "<CALL:5>FAKE1" in the notes for the callsign.
+  if (writer.linesWithTagSigns() > 0) {
+    tellOnStandardError("quorvan: " + name + ": " + lines(writer.linesWithTagSigns()) +
+                        " written with < or >, which ADIF allows but PyQSO, KLog and xlog "
+                        "misread (--export-adx carries them safely)\n");
   }
   if (writer.damagedLines() == 0) return 0;
   tellOnStandardError("quorvan: " + name + ": " + lines(writer.damagedLines()) +
@@ -163,12 +184,15 @@ int withTraceReport(int status, const quorvan::ByteTrace* trace) {
   return status;
 }
 
+// beyondThisComputer: the shared ports' endpoints that others can reach, for the panel's notice.
 int runOnTerminal(const quorvan::Options& options,
-                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace) {
+                  std::unique_ptr<quorvan::TcpClientLinks> sharedPorts, quorvan::ByteTrace* trace,
+                  std::vector<std::string> beyondThisComputer) {
   try {
     quorvan::LinuxPlatform platform(options.serial, std::move(sharedPorts), trace);
-    return quorvan::runProgram(platform, quorvan::SharingChoices{options.xmlrpcCatString},
-                               options.transmitLimit);
+    return quorvan::runProgram(
+        platform, quorvan::SharingChoices{options.xmlrpcCatString, std::move(beyondThisComputer)},
+        options.transmitLimit);
   } catch (const quorvan::TerminationRequest& request) {
     if (!request.note.empty()) std::cerr << "quorvan: " << request.note << '\n';
     return 128 + request.signal;
@@ -212,6 +236,14 @@ int main(int argc, char** argv) {
     std::cerr << "quorvan: --probe takes a DEVICE or --simulator, not both\n";
     return 2;
   }
+  // A terminal that cannot show the panel is told before anything starts: the shared ports, the
+  // simulated radio, the trace.
+  if (!options.probe) {
+    if (const auto problem = quorvan::terminalTypeProblem(nullptr, STDOUT_FILENO)) {
+      std::cerr << "quorvan: " << *problem << '\n';
+      return 1;
+    }
+  }
   // The trace begins before the radio is reached, so that it holds the first byte.
   std::unique_ptr<quorvan::ByteTrace> trace;
   if (options.trace) {
@@ -219,7 +251,8 @@ int main(int argc, char** argv) {
       trace = std::make_unique<quorvan::ByteTrace>(*options.trace, options.traceLimitKib,
                                                    QUORVAN_VERSION);
     } catch (const std::exception& error) {
-      std::cerr << "quorvan: " << error.what() << '\n';
+      // The message names the file as given.
+      std::cerr << "quorvan: " << quorvan::shownFileName(error.what()) << '\n';
       return 1;
     }
   }
@@ -241,6 +274,7 @@ int main(int argc, char** argv) {
       {quorvan::kFlrigPort, &options.shareXmlrpc},
   };
   std::unique_ptr<quorvan::TcpClientLinks> clients;
+  std::vector<std::string> beyondThisComputer;
   for (const auto& [port, endpoint] : sharedPorts) {
     if (!*endpoint) continue;
     if (!clients) clients = std::make_unique<quorvan::TcpClientLinks>();
@@ -252,7 +286,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::cerr << quorvan::exposureWarning(**endpoint) << std::flush;
+    if (!quorvan::isLoopback(**endpoint)) {
+      beyondThisComputer.push_back(quorvan::endpointText(**endpoint));
+    }
   }
   if (!startBuiltInRadio(options, builtInRadio)) return 1;
-  return withTraceReport(runOnTerminal(options, std::move(clients), trace.get()), trace.get());
+  return withTraceReport(
+      runOnTerminal(options, std::move(clients), trace.get(), std::move(beyondThisComputer)),
+      trace.get());
 }

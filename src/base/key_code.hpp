@@ -31,6 +31,10 @@ struct KeyCode {
   // eighth bit: Alt-T comes as "ô"): the scan code of that Alt key, else 0. Dialogues take the
   // character; the MainDisplay's keys take the Alt key.
   std::uint8_t metaAltScan = 0;
+  // A character typed that code page 437, the screen's and the files' character set, has no
+  // place for (the euro sign, most of Latin Extended, Cyrillic, ...): no text of its own, so
+  // that no key and no answer takes it; the line input refuses it with a beep.
+  bool outsideCodePage = false;
 
   static KeyCode plain(char c) { return KeyCode{std::string(1, c)}; }
   static KeyCode extended(std::uint8_t scanCode) {
@@ -40,6 +44,8 @@ struct KeyCode {
   static KeyCode metaCharacter(char c, std::uint8_t altScan) {
     return KeyCode{std::string(1, c), altScan};
   }
+
+  static KeyCode characterOutsideCodePage() { return KeyCode{{}, 0, true}; }
 
   bool isExtended() const { return text.size() == 2 && text[0] == '\0'; }
   // The scan code of a two-character key, else 0.

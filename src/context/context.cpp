@@ -65,6 +65,12 @@ std::optional<std::chrono::steady_clock::time_point> Context::radioSilenceDeadli
   return state_.linkWatch.deadline(platform_.now());
 }
 
+std::optional<std::chrono::steady_clock::time_point> Context::noticeDeadline() const {
+  const auto from = state_.sharedBeyondNoticeFrom;
+  if (!from || platform_.now() >= *from + kSharedBeyondNoticeFor) return std::nullopt;
+  return *from + kSharedBeyondNoticeFor;
+}
+
 WaitFor Context::radioWait() const {
   return radioDataHandler_ != nullptr && !state_.inReceiveHandler ? WaitFor::Radio
                                                                   : WaitFor::Nothing;
@@ -122,6 +128,8 @@ void Context::waitForInput(WaitFor what,
     until = until ? std::min(*until, *silent) : silent;
   // And when the transmitter's guard must act, however the radio is shared.
   if (const auto guard = transmitGuardDeadline()) until = until ? std::min(*until, *guard) : guard;
+  // And when a notice's moment is over, so that it goes by itself.
+  if (const auto over = noticeDeadline()) until = until ? std::min(*until, *over) : over;
   std::optional<std::chrono::milliseconds> timeout;
   if (until) timeout = timeUntil(*until);
   platform_.wait(what, timeout);

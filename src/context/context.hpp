@@ -53,6 +53,7 @@ class Context {
   // The run is about to end, before the radio port is closed (see ClientService).
   void runEnding() {
     if (clientService_ != nullptr) clientService_->runEnding();
+    if (transmitGuard_ != nullptr) transmitGuard_->runEnding(*this);
   }
   // The guard on the transmitter, served at the step boundaries and in the waits nothing else
   // may interrupt, whether or not the radio is shared.
@@ -110,6 +111,8 @@ class Context {
 
  private:
   WaitFor radioWait() const;
+  // When the notice of a moment on the panel goes, while it stands.
+  std::optional<std::chrono::steady_clock::time_point> noticeDeadline() const;
   // When the radio's answer time runs out, if it was asked and the link is up.
   std::optional<std::chrono::steady_clock::time_point> radioSilenceDeadline() const;
   // The time from now to the moment given, in whole milliseconds rounded up; 0 once it passed.

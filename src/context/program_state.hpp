@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "context/frequency_rows.hpp"
 #include "context/link_watch.hpp"
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
@@ -19,6 +20,7 @@ namespace quorvan {
 
 inline constexpr std::chrono::milliseconds kClientKeyNoticeFor{3000};
 inline constexpr std::chrono::milliseconds kTransmitLimitNoticeFor{3000};
+inline constexpr std::chrono::milliseconds kSharedBeyondNoticeFor{6000};
 
 struct ProgramState {
   // Start-up
@@ -40,6 +42,11 @@ struct ProgramState {
   // When "RX;" was sent because a keying reached the transmit time limit; the panel says so for
   // kTransmitLimitNoticeFor.
   std::optional<std::chrono::steady_clock::time_point> transmitLimitReachedAt;
+  // While the shared ports can be reached from beyond this computer: the panel's word on it,
+  // shown for kSharedBeyondNoticeFor from the MainDisplay's first showing in the run, and when
+  // that was. Empty when the ports are this computer's alone.
+  std::string sharedBeyondNotice;
+  std::optional<std::chrono::steady_clock::time_point> sharedBeyondNoticeFrom;
 
   // The main loop
   std::string pendingCommand;
@@ -50,6 +57,7 @@ struct ProgramState {
   std::string stepLabel = "10   HZ";
   std::string selectedMeterCommand;  // "", "rm0;" .. "rm3;": the last meter chosen with S
   std::string modelName;             // the model last named by an identification answer
+  FrequencyRows frequencyRows;       // what the radio last reported of each frequency row
 
   // Frequency entry, shared by the A/B keys, the memory write and the memory-file editor
   bool keyedInFlag = false;       // the typed value goes to the memory write

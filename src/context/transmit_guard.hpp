@@ -31,6 +31,9 @@ class TransmitGuard {
   virtual std::optional<TimePoint> nextDeadline(Context& ctx) const = 0;
   // Does what has fallen due; it may write to the radio.
   virtual void serve(Context& ctx) = 0;
+  // The program is about to end (the radio port closes next, and nothing will watch the
+  // transmitter after it): a keying the program made that still stands is ended.
+  virtual void runEnding(Context& ctx) { static_cast<void>(ctx); }
 };
 
 }  // namespace quorvan

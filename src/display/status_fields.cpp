@@ -163,14 +163,9 @@ void paintRitXit(Screen& s, const IfStatus& st) {
   }
 }
 
-namespace {
-
-// The frequency as the panel shows it, from the radio's hertz (the 10 MHz to 10 Hz digits).
 std::string shownFrequency(long long hertz) {
   return freqTextOf(static_cast<float>((hertz / 10) % 10'000'000));
 }
-
-}  // namespace
 
 void paintVfoRow(Screen& s, char functionDigit, long long hertz) {
   const int row = functionDigit == '0' ? 4 : 5;
@@ -189,6 +184,26 @@ void paintMemoryRow(Screen& s, const std::string& channelDigits, long long hertz
     s.writeAt(6, 48, 15, 0, shownFrequency(hertz));
   }
   paintMode(s, 6, modeDigit);
+}
+
+void paintKnownFrequencyRow(Screen& s, int row, const FrequencyRow& known) {
+  if (known.shown) {
+    s.moveTo(row, 39);
+    s.setColours(15, 0);
+    if (row == 6) {
+      s.write("M.CH ");
+      s.setColours(11, 0);
+      s.write(known.channelDigits + " -");
+    } else {
+      s.write("VFO ");
+      s.setColours(11, 0);
+      s.write(row == 4 ? "A  - " : "B  - ");
+    }
+    s.setColours(15, 0);
+    s.write(known.frequencyText);
+  }
+  if (row == 6 && known.emptyChannel) s.writeAt(6, 48, 7, 0, kEmptyChannelPlaceholder);
+  paintMode(s, row, known.modeDigit);
 }
 
 void paintTransmit(Screen& s, std::string_view txRxDigit) {

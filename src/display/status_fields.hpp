@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "context/frequency_rows.hpp"
 #include "context/memory_table.hpp"
 #include "protocol/if_status.hpp"
 #include "screen/screen.hpp"
@@ -39,6 +40,12 @@ void paintTransmit(Screen& s, std::string_view txRxDigit);
 void paintVfoRow(Screen& s, char functionDigit, long long hertz);
 void paintMemoryRow(Screen& s, const std::string& channelDigits, long long hertz,
                     std::string_view modeDigit);
+// The frequency as these rows show it, from the radio's hertz (the 10 MHz to 10 Hz digits).
+std::string shownFrequency(long long hertz);
+
+// A frequency row (4, 5 or 6) painted again from what is known of it, as the painters above
+// left it: label, frequency or the empty-channel placeholder, and mode, each where known.
+void paintKnownFrequencyRow(Screen& s, int row, const FrequencyRow& known);
 
 // The 5-character text and colour of a mode digit; empty text for an unknown digit.
 struct ModeText {

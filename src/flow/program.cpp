@@ -6,6 +6,7 @@
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
+#include "link/link_notice.hpp"
 #include "link/notice_placement.hpp"
 #include "share/flrig_protocol.hpp"
 #include "share/radio_hub.hpp"
@@ -22,11 +23,13 @@ int runProgram(Platform& platform, SharingChoices choices, std::chrono::seconds 
       {kRigctlPort, &rigctl},
       {kFlrigPort, &flrig},
   };
-  return runProgram(platform, std::move(protocols), transmitLimit);
+  return runProgram(platform, std::move(protocols), choices.beyondThisComputer, transmitLimit);
 }
 
 int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
+               const std::vector<std::string>& beyondThisComputer,
                std::chrono::seconds transmitLimit) {
+  const std::string exposed = sharedBeyondNotice(beyondThisComputer);
   // On a terminal of 24 rows, what row 25 carries is shown higher up.
   platform.setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
@@ -37,6 +40,7 @@ int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
   // survives in it.
   for (;;) {
     Context ctx(platform);
+    ctx.state().sharedBeyondNotice = exposed;
     // The station's other programs are served from the first step of every run.
     share::RadioHub hub(ctx, clients);
     ctx.installClientService(&hub);
@@ -48,6 +52,12 @@ int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
     } catch (const QuitRequest&) {
       return 0;
     } catch (TerminationRequest& request) {
+      // What the program keyed, for a client or the panel, is ended while the port is open; a
+      // second signal meanwhile must not keep the contacts from the logbook.
+      try {
+        ctx.runEnding();
+      } catch (const TerminationRequest&) {
+      }
       appendContactsBeforeTheEnd(ctx, request);
       throw;
     }

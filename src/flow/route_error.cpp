@@ -6,6 +6,7 @@
 #include "context/context.hpp"
 #include "display/file_error_screens.hpp"
 #include "display/main_display.hpp"
+#include "display/return_to_main_display.hpp"
 #include "flow/start_program.hpp"
 #include "protocol/cat_commands.hpp"
 
@@ -21,7 +22,7 @@ void fileErrorOverMainDisplay(Context& ctx, const Failure& failure) {
   st.receiveHold = true;
   showFileErrorScreen(ctx, failure);
   st.receiveHold = false;
-  redrawMainDisplay(ctx.screen(), st.stepLabel);
+  returnToMainDisplay(ctx.screen(), st);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "context/context.hpp"
 #include "display/client_list.hpp"
-#include "display/main_display.hpp"
+#include "display/return_to_main_display.hpp"
 
 namespace quorvan {
 
@@ -17,7 +17,7 @@ void showSharedRadioClients(Context& ctx, const KeyCode&) {
   ctx.beep(2);
   ctx.discardThenWaitKey();
   ctx.showInPlaceOfGrid({});
-  redrawMainDisplay(ctx.screen(), ctx.state().stepLabel);
+  returnToMainDisplay(ctx.screen(), ctx.state());
 }
 
 }  // namespace quorvan

@@ -8,6 +8,7 @@
 #include "base/pauses.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "display/return_to_main_display.hpp"
 
 namespace quorvan {
 
@@ -40,10 +41,13 @@ void shellToSystem(Context& ctx, const KeyCode&) {
   // The word every shell leaves on: sh, bash, zsh, fish and the C shells all take "exit",
   // none of them "EXIT".
   s.write("Enter 'exit' to return to QUORVAN");
+  // The banner ends its line: the shell's prompt starts at the beginning of the next row.
+  s.moveTo(3, 1);
   ctx.present();
 
-  // The radio fields stay empty until the answers to the next poll arrive.
-  const auto comeBack = [&] { redrawMainDisplay(s, ctx.state().stepLabel); };
+  // The rows out of use come back from what is known; the other radio fields stay empty until
+  // the answers to the next poll arrive.
+  const auto comeBack = [&] { returnToMainDisplay(s, ctx.state()); };
   try {
     ctx.platform().runShell();
   } catch (const Failure&) {

@@ -7,6 +7,7 @@
 #include "display/meters.hpp"
 #include "display/model_identification.hpp"
 #include "display/status_fields.hpp"
+#include "link/frequency_row_reports.hpp"
 #include "protocol/if_parsing.hpp"
 #include "protocol/memory_report.hpp"
 
@@ -23,6 +24,7 @@ void paintRowsOutOfUse(Context& ctx, const std::string& answer) {
     const char function = head == "FA" ? '0' : '1';
     if (st.functionDigit != std::string(1, function)) {
       paintVfoRow(ctx.screen(), function, leadingNumber(answer.substr(2)));
+      rememberVfoRow(ctx.state().frequencyRows, function, leadingNumber(answer.substr(2)));
     }
     return;
   }
@@ -31,6 +33,8 @@ void paintRowsOutOfUse(Context& ctx, const std::string& answer) {
   if (!report || report->transmitPart || st.functionDigit == "2") return;
   if (report->channel != channelIndexOf(ctx.state().reception.answers.ifText())) return;
   paintMemoryRow(ctx.screen(), st.channelDigits, report->hertz, std::string(1, report->modeDigit));
+  rememberMemoryRow(ctx.state().frequencyRows, st.channelDigits, report->hertz,
+                    std::string(1, report->modeDigit));
 }
 
 }  // namespace
@@ -64,6 +68,7 @@ void processAnswer(Context& ctx) {
   }
   st.modeDigit = modeDigitOf(ifText);
   paintMode(s, lineRow, st.modeDigit);
+  rememberActiveRow(state.frequencyRows, st, ifText, lineRow);
 
   st.splitDigit = splitDigitOf(ifText);
   paintMarkerAndSplit(s, st.functionDigit, st.splitDigit);

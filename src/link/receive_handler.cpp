@@ -5,6 +5,7 @@
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "link/process_answer.hpp"
+#include "link/row_queries.hpp"
 
 namespace quorvan {
 
@@ -45,6 +46,7 @@ void onRadioData(Context& ctx) {
       throw;
     }
   }
+  askForRowsNotKnown(ctx);
 }
 
 }  // namespace quorvan

@@ -2,6 +2,7 @@
 #include "logbook/adif_export.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -106,8 +107,12 @@ std::vector<HeaderField> headerFields(const AdifSetup& setup) {
           {"CREATED_TIMESTAMP", adifDate(setup.created) + " " + adifTime(setup.created)}};
 }
 
+// The header's free text. It must not begin with "ADIF": `file` (libmagic) takes such a file
+// for AAC audio ("MPEG ADIF").
+constexpr std::string_view kAdiHeaderText = "QUORVAN logbook export, ADIF 3.1.0\n";
+
 void putAdiHeader(ExportText& out, const AdifSetup& setup) {
-  append(out, "ADIF export of a QUORVAN logbook\n");
+  append(out, kAdiHeaderText);
   for (const HeaderField& field : headerFields(setup)) {
     if (!field.value.empty()) putAdiHeaderField(out, field.name, adifAscii(field.value));
   }
@@ -135,6 +140,19 @@ constexpr std::string_view kAdxEnd =
 void tellAsciiForm(std::string& told, AdifName name, std::string_view ascii) {
   if (!told.empty()) told += ", ";
   told.append(factsOf(name).loggedAs).append(" as '").append(ascii).append("'");
+}
+
+bool holdsTagSign(std::string_view text) {
+  return std::memchr(text.data(), '<', text.size()) != nullptr ||
+         std::memchr(text.data(), '>', text.size()) != nullptr;
+}
+
+// "the notes" for each logged field whose ADI text holds a < or >.
+void tellTagSigns(std::string& told, AdifName name, std::string_view ascii) {
+  const std::string_view loggedAs = factsOf(name).loggedAs;
+  if (loggedAs.empty() || !holdsTagSign(ascii)) return;
+  if (!told.empty()) told += ", ";
+  told.append(loggedAs);
 }
 
 }  // namespace
@@ -171,21 +189,34 @@ void AdifWriter::exportLine(const LogbookLineView& line) {
     return;
   }
   std::string inAscii;
-  putRecord(line, inAscii);
+  std::string withTagSigns;
+  putRecord(line, inAscii, withTagSigns);
   ++records_;
   if (!inAscii.empty()) {
     ++inAscii_;
     tell_(AdifNotice{AdifNotice::Kind::InAscii, line.number, std::move(inAscii)});
   }
+  if (!withTagSigns.empty()) {
+    ++withTagSigns_;
+    // "the callsign, the report, the notes" reads as a list with "and" before its last.
+    if (const std::size_t last = withTagSigns.rfind(", "); last != std::string::npos) {
+      withTagSigns.replace(last, 2, " and ");
+    }
+    tell_(AdifNotice{AdifNotice::Kind::TagSigns, line.number, std::move(withTagSigns)});
+  }
   flushIfFull();
 }
 
-// The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII. Nearly
-// every line is printable ASCII (and XML as it stands) as a whole, and then so is each of its
-// fields: the computed ones always are.
-void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii) {
+// The record's fields in the form's text; `inAscii` tells the fields kept only in ASCII, and
+// `withTagSigns` those whose ADI text holds < or >. Nearly every line is printable ASCII (and XML
+// as it stands) as a whole, and then so is each of its fields: the computed ones always are.
+void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii,
+                           std::string& withTagSigns) {
   const bool printable = record_.allPrintable();
   const bool plainXml = form_ == AdifForm::Adx && printable && isPlainXml(line.text);
+  // A printable line's fields are written as they stand, so that a line without < or > gives
+  // none; an ASCII form may bring one in (<< for the guillemet).
+  const bool maySign = form_ == AdifForm::Adi && (!printable || holdsTagSign(line.text));
   char* at = pending_.room(kRecordTagBytes + kMostBytesPerLineByte * line.text.size());
   if (form_ == AdifForm::Adx) at = putText(at, "    <RECORD>");
   for (const AdifField& field : record_.fields()) {
@@ -198,6 +229,7 @@ void AdifWriter::putRecord(const LogbookLineView& line, std::string& inAscii) {
     const std::optional<AdifName> intl = factsOf(field.name).intl;
     if (form_ == AdifForm::Adi) {
       at = putAdiField(at, field.name, ascii);
+      if (maySign) tellTagSigns(withTagSigns, field.name, ascii);
     } else {
       at = putAdxField(at, field.name, ascii, plainXml, xml_);
       if (intl) at = putAdxField(at, *intl, field.value, plainXml, xml_);

@@ -38,11 +38,15 @@ struct AdifNotice {
   enum class Kind {
     Damaged,  // left out: not a contact as Alt-A writes it
     InAscii,  // exported, but a field has characters its form holds only in their ASCII form
+    // Exported in the ADI form, with a < or > in a field's text: correct ADIF, which some
+    // readers (PyQSO, KLog, xlog) take for the start or end of a tag, and so misread the record.
+    TagSigns,
   };
   Kind kind = Kind::Damaged;
   int line = 0;  // counting from 1
   // Damaged: what is wrong, naming the field ("the mode 'SSB' is none of the radio's (LSB,
   // USB, CW, FM, AM, FSK)"). InAscii: the fields as written ("the notes as 'Grusse'").
+  // TagSigns: the fields that hold them ("the callsign, the notes").
   std::string what;
   friend bool operator==(const AdifNotice&, const AdifNotice&) = default;
 };
@@ -70,10 +74,11 @@ class AdifWriter {
   int records() const { return records_; }
   int damagedLines() const { return damaged_; }
   int linesInAscii() const { return inAscii_; }
+  int linesWithTagSigns() const { return withTagSigns_; }
 
  private:
   void exportLine(const LogbookLineView& line);
-  void putRecord(const LogbookLineView& line, std::string& inAscii);
+  void putRecord(const LogbookLineView& line, std::string& inAscii, std::string& withTagSigns);
   void flushIfFull();
 
   AdifForm form_;
@@ -90,6 +95,7 @@ class AdifWriter {
   int records_ = 0;
   int damaged_ = 0;
   int inAscii_ = 0;
+  int withTagSigns_ = 0;
 };
 
 // A whole export at once, for a text that fits in memory.

@@ -1,11 +1,12 @@
 // The contact entry dialogue. No field of a stored contact holds a comma, because the logbook
 // file separates its fields with commas: a callsign or report with one is refused (three beeps
-// and the question again), commas in the notes become blanks. Once started, the dialogue cannot
-// be abandoned: the callsign and the report are asked until an acceptable one is given.
+// and the question again), commas in the notes become blanks. Esc at any of the three questions
+// leaves the dialogue with nothing stored.
 #include "logbook/log_entry.hpp"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,41 +39,48 @@ void refuse(Context& ctx) {
   ctx.beep(3);
 }
 
-// Clears the PromptLine, beeps twice, shows the question and reads the answer after it.
-std::string ask(Context& ctx, std::string_view question) {
+// Clears the PromptLine, beeps twice, shows the question and reads the answer after it; none
+// when Esc left the question.
+std::optional<std::string> ask(Context& ctx, std::string_view question, LineRules rules = {}) {
   Screen& s = ctx.screen();
   clearPromptLine(s);
   ctx.beep(2);
   s.moveTo(kPromptRow, 1);
   s.setColours(15, 3);
   s.write(question);
-  return readLine(ctx);
+  rules.escapeLeaves = true;
+  return readLine(ctx, rules);
 }
 
 bool holdsComma(std::string_view text) {
   return text.find(',') != std::string_view::npos;
 }
 
-std::string askCallsign(Context& ctx) {
+std::optional<std::string> askCallsign(Context& ctx) {
   for (;;) {
-    std::string line = ask(ctx, " ENTER CALLSIGN : ");
-    if (!line.empty() && !holdsComma(line)) return line;
+    std::optional<std::string> line = ask(ctx, " ENTER CALLSIGN : ");
+    if (!line || (!line->empty() && !holdsComma(*line))) return line;
     refuse(ctx);
   }
 }
 
 // Only the first ten characters count: a comma after them is cut off with them.
-std::string askReport(Context& ctx) {
+std::optional<std::string> askReport(Context& ctx) {
   for (;;) {
-    std::string report = ask(ctx, " Signal Report (RST): ").substr(0, kLongestReport);
+    std::optional<std::string> line = ask(ctx, " Signal Report (RST): ");
+    if (!line) return line;
+    std::string report = line->substr(0, kLongestReport);
     if (!report.empty() && !holdsComma(report)) return report;
     refuse(ctx);
   }
 }
 
-std::string askNotes(Context& ctx) {
-  std::string notes = ask(ctx, " NOTES (60 chars max): ").substr(0, kLongestNotes);
-  std::replace(notes.begin(), notes.end(), ',', ' ');
+// The line takes no more characters than the notes hold, and the row scrolls so that all of
+// them stay in view.
+std::optional<std::string> askNotes(Context& ctx) {
+  std::optional<std::string> notes =
+      ask(ctx, " NOTES (60 chars max): ", {.maxLength = kLongestNotes, .scrollsRow = true});
+  if (notes) std::replace(notes->begin(), notes->end(), ',', ' ');
   return notes;
 }
 
@@ -96,10 +104,18 @@ void enterLogEntry(Context& ctx, const KeyCode&) {
     return;
   }
 
+  // Each question is asked only while none before it was left with Esc.
+  std::optional<std::string> callsign = askCallsign(ctx);
+  std::optional<std::string> report = callsign ? askReport(ctx) : std::nullopt;
+  std::optional<std::string> notes = report ? askNotes(ctx) : std::nullopt;
+  if (!notes) {
+    clearPromptLine(ctx.screen());
+    return;
+  }
   LogEntry entry;
-  entry.callsign = askCallsign(ctx);
-  entry.report = askReport(ctx);
-  entry.notes = askNotes(ctx);
+  entry.callsign = std::move(*callsign);
+  entry.report = std::move(*report);
+  entry.notes = std::move(*notes);
 
   // Taken as the last answer processed between the dialogue's steps left them.
   const IfStatus& status = ctx.state().ifStatus;

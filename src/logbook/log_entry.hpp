@@ -8,7 +8,8 @@ namespace quorvan {
 
 class Context;
 
-// Adds the contact at the next free slot of the session table. Leaves no command for the radio.
+// Adds the contact at the next free slot of the session table; Esc at any of its questions adds
+// nothing. Leaves no command for the radio.
 void enterLogEntry(Context& ctx, const KeyCode& key);
 
 }  // namespace quorvan

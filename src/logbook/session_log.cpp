@@ -9,6 +9,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "display/prompt_bar.hpp"
+#include "display/return_to_main_display.hpp"
 
 namespace quorvan {
 
@@ -108,7 +109,7 @@ void endListing(Context& ctx, ListingState& listing) {
   ctx.discardThenWaitKey();
   listing.abort = false;
   ctx.state().receiveHold = false;
-  redrawMainDisplay(s, ctx.state().stepLabel);
+  returnToMainDisplay(s, ctx.state());
 }
 
 }  // namespace

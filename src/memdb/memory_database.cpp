@@ -8,6 +8,7 @@
 #include "context/context.hpp"
 #include "display/file_error_screens.hpp"
 #include "display/main_display.hpp"
+#include "display/return_to_main_display.hpp"
 #include "memdb/memory_editor.hpp"
 #include "memdb/memory_loader.hpp"
 
@@ -91,7 +92,7 @@ void openMemoryDatabase(Context& ctx, const KeyCode&) {
 
 void leaveMemoryDatabase(Context& ctx) {
   ctx.state().receiveHold = false;
-  redrawMainDisplay(ctx.screen(), ctx.state().stepLabel);
+  returnToMainDisplay(ctx.screen(), ctx.state());
 }
 
 }  // namespace quorvan

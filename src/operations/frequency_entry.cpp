@@ -111,13 +111,22 @@ void enterFrequency(Context& ctx, const KeyCode&) {
   readFrequencyText(ctx);
 }
 
-std::string readFrequencyText(Context& ctx) {
+namespace {
+
+enum class Escape { Ignored, Leaves };
+
+std::optional<std::string> readTypedFrequency(Context& ctx, Escape escape) {
   Screen& s = ctx.screen();
   s.moveTo(frequencyPromptRow(ctx.state()), kInputCol);
   std::string typed;
+  bool left = false;
   for (;;) {
     const KeyCode key = ctx.waitKey();
     if (key.firstCode() == kEnter) break;
+    if (key.firstCode() == kEscape && escape == Escape::Leaves) {
+      left = true;
+      break;
+    }
     if (!acceptedCharacter(key)) continue;
     typed += key.text;
     s.write(key.text);
@@ -128,12 +137,26 @@ std::string readFrequencyText(Context& ctx) {
 
   ProgramState& st = ctx.state();
   const std::string command = std::exchange(st.pendingCommand, std::string());
+  if (left) {
+    st.keyedInFlag = false;
+    return std::nullopt;
+  }
   const std::string unitsText = tenHertzUnitsText(leadingDecimalValue(typed));
   if (!std::exchange(st.keyedInFlag, false)) {
     const std::string digits = sevenFrequencyDigits(unitsText);
     if (!digits.empty()) st.pendingCommand = command + "000" + digits + "0;";
   }
   return unitsText;
+}
+
+}  // namespace
+
+std::string readFrequencyText(Context& ctx) {
+  return *readTypedFrequency(ctx, Escape::Ignored);
+}
+
+std::optional<std::string> readFrequencyTextOrEscape(Context& ctx) {
+  return readTypedFrequency(ctx, Escape::Leaves);
 }
 
 }  // namespace quorvan

@@ -2,6 +2,7 @@
 // write (and through it the memory-file editor) shares.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "base/key_code.hpp"
@@ -20,6 +21,9 @@ void enterFrequency(Context& ctx, const KeyCode& key);
 // the NumberText of the value in 10 Hz units. Unless the keyed-in flag was set (the flag is
 // cleared here), the pending command's "FA"/"FB" becomes the frequency-set command.
 std::string readFrequencyText(Context& ctx);
+// As readFrequencyText, where Esc leaves the question: none is returned, the row is cleared, the
+// keyed-in flag too, and the pending command is left empty.
+std::optional<std::string> readFrequencyTextOrEscape(Context& ctx);
 
 // The seven digits (10 MHz down to 10 Hz) of a NumberText of a count of 10 Hz units from
 // 0.1 MHz to below 100 MHz; empty for any other text.

@@ -2,6 +2,8 @@
 // form; and the tone number keys.
 #include "operations/memory_write.hpp"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/basic_text.hpp"
@@ -54,24 +56,31 @@ void leaveMemoryWrite(Context& ctx, const MemoryWrite& w) {
   ctx.state().pendingCommand = command;
 }
 
-KeyedInEntry keyedInFrequencyAndMode(Context& ctx) {
+bool isEscape(const KeyCode& key) {
+  return key.text == std::string(1, kEscape);
+}
+
+// The keyed-in frequency and mode. Outside the memory-file editor Esc at either question leaves
+// it: none is returned and nothing of it has been taken. The typed values go into the IfStatus
+// once both are known.
+std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
   Screen& s = ctx.screen();
   ProgramState& st = ctx.state();
   const int row = frequencyPromptRow(st);
+  const bool escapeLeaves = !st.editorPromptMode;
 
   s.moveTo(row, 2);
   s.setColours(15, 3);
   ctx.beep();
   s.write(kFrequencyPrompt);
   st.keyedInFlag = true;
-  const std::string unitsText = readFrequencyText(ctx);
+  const std::optional<std::string> unitsText =
+      escapeLeaves ? readFrequencyTextOrEscape(ctx) : readFrequencyText(ctx);
+  if (!unitsText) return std::nullopt;
 
   KeyedInEntry entry;
-  entry.freqDigits = sevenFrequencyDigits(unitsText);
+  entry.freqDigits = sevenFrequencyDigits(*unitsText);
   entry.frequencyTyped = !entry.freqDigits.empty();
-  // An unusable entry keeps the frequency last reported by the radio.
-  if (entry.frequencyTyped) st.ifStatus.freqDigits = entry.freqDigits;
-  entry.freqDigits = st.ifStatus.freqDigits;
 
   clearFrequencyPromptRow(ctx);
   s.moveTo(row, 2);
@@ -80,15 +89,20 @@ KeyedInEntry keyedInFrequencyAndMode(Context& ctx) {
   s.write(kModePrompt);
   for (;;) {
     const KeyCode key = ctx.waitKey();
+    if (escapeLeaves && isEscape(key)) return std::nullopt;
     if (key.firstCode() >= '1' && key.firstCode() <= '6') {
       entry.modeDigit = key.text;
       break;
     }
   }
+  // An unusable entry keeps the frequency last reported by the radio.
+  if (entry.frequencyTyped) st.ifStatus.freqDigits = entry.freqDigits;
+  entry.freqDigits = st.ifStatus.freqDigits;
   st.ifStatus.modeDigit = entry.modeDigit;
   return entry;
 }
 
+// Esc at the tone question leaves the memory write.
 void dumpActiveVfo(Context& ctx) {
   Screen& s = ctx.screen();
   s.writeAt(kPromptRow, 1, 15, 3, kBlankLine);
@@ -96,6 +110,10 @@ void dumpActiveVfo(Context& ctx) {
   std::string toneFlag;
   for (;;) {
     const KeyCode key = ctx.waitKey();
+    if (isEscape(key)) {
+      clearPromptLine(s);
+      return;
+    }
     if (key.text == "Y" || key.text == "y") toneFlag = "1";
     if (key.text == "N" || key.text == "n") toneFlag = "0";
     if (toneFlag.empty()) continue;
@@ -116,15 +134,19 @@ void dumpActiveVfo(Context& ctx) {
 }
 
 void storeKeyedInFrequency(Context& ctx) {
+  clearPromptLine(ctx.screen());
+  const std::optional<KeyedInEntry> entry = keyedInFrequencyAndMode(ctx);
+  if (!entry) {
+    clearPromptLine(ctx.screen());
+    return;
+  }
   // A keyed-in frequency is always stored as a simplex channel.
   ctx.state().ifStatus.splitDigit = "0";
-  clearPromptLine(ctx.screen());
-  const KeyedInEntry entry = keyedInFrequencyAndMode(ctx);
   // The typed values are taken from the dialogue itself: an answer arriving meanwhile
   // replaces the IfStatus copies with the radio's. Channel and tone number are the radio's.
   const IfStatus& status = ctx.state().ifStatus;
-  leaveMemoryWrite(
-      ctx, {"0", status.channelDigits, entry.freqDigits, entry.modeDigit, "0", status.toneDigits});
+  leaveMemoryWrite(ctx, {"0", status.channelDigits, entry->freqDigits, entry->modeDigit, "0",
+                         status.toneDigits});
 }
 
 }  // namespace
@@ -135,13 +157,15 @@ void writeMemory(Context& ctx, const KeyCode&) {
     const KeyCode key = ctx.waitKey();
     if (key.text == "D" || key.text == "d") return dumpActiveVfo(ctx);
     if (key.text == "K" || key.text == "k") return storeKeyedInFrequency(ctx);
+    if (isEscape(key)) return clearPromptLine(ctx.screen());
   }
 }
 
 KeyedInEntry readKeyedInEntryForEditor(Context& ctx) {
   ProgramState& st = ctx.state();
   st.editorPromptMode = true;
-  const KeyedInEntry entry = keyedInFrequencyAndMode(ctx);
+  // The editor's questions take no Esc: there is always an entry.
+  const KeyedInEntry entry = *keyedInFrequencyAndMode(ctx);
   clearFrequencyPromptRow(ctx);
   st.editorPromptMode = false;
   st.pendingCommand.clear();

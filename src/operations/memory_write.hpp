@@ -11,7 +11,8 @@ namespace quorvan {
 class Context;
 
 // Key C: asks whether to dump the active VFO or key in a frequency and mode, and leaves the
-// memory-write command (behind the erase form when split is off) in the pending command.
+// memory-write command (behind the erase form when split is off) in the pending command. Esc at
+// any of its questions leaves it with the pending command empty and the PromptLine cleared.
 void writeMemory(Context& ctx, const KeyCode& key);
 // T steps the tone number up, t down, wrapping between 1 and 38; the pending command holds
 // "tn" on entry.

@@ -2,6 +2,7 @@
 #include "operations/selections.hpp"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,11 +57,12 @@ char readChoiceKey(Context& ctx, char first, char last) {
   }
 }
 
-// A digit; a key typed ahead is taken.
-char readDigitKey(Context& ctx) {
+// A digit, or none for Esc; a key typed ahead is taken.
+std::optional<char> readDigitOrEscape(Context& ctx) {
   for (;;) {
     const std::uint8_t code = ctx.waitKey().firstCode();
     if (code >= '0' && code <= '9') return static_cast<char>(code);
+    if (code == kEscape) return std::nullopt;
   }
 }
 
@@ -123,9 +125,10 @@ void selectMemoryChannel(Context& ctx, const KeyCode&) {
   showPrompt(s, 2, kChannelPrompt);
   std::string digits;
   for (int col = kChannelDigitColumn; col < kChannelDigitColumn + 2; ++col) {
-    const char digit = readDigitKey(ctx);
-    s.writeAt(kPromptRow, col, 15, 3, std::string_view(&digit, 1));
-    digits += digit;
+    const std::optional<char> digit = readDigitOrEscape(ctx);
+    if (!digit) return clearPromptLine(s);
+    s.writeAt(kPromptRow, col, 15, 3, std::string_view(&*digit, 1));
+    digits += *digit;
   }
   // The channel, memory reception, and an empty command that the radio takes as the end of
   // the selection.

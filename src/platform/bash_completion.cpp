@@ -53,9 +53,10 @@ std::vector<CompletedOption> quorvanCompletedOptions() {
 }
 
 std::string bashCompletionScript(std::string_view program, std::span<const CompletedOption> options,
-                                 std::string_view deviceRoot) {
+                                 std::string_view deviceRoot, std::string_view sysRoot) {
   const std::string function = functionName(program);
   const std::string root(deviceRoot);
+  const std::string tty = std::string(sysRoot) + "/class/tty/";
   std::string names;
   for (const CompletedOption& option : options) {
     names += (names.empty() ? "--" : " --") + option.name;
@@ -65,14 +66,39 @@ std::string bashCompletionScript(std::string_view program, std::span<const Compl
   std::string script = "# bash completion for " + std::string(program) +
                        ", written from its option table at build time.\n"
                        "# Options that take a device complete the serial devices under " +
-                       root + ".\n\n";
+                       root + " that --list-ports lists.\n\n";
+  // The port listing's rules: a by-id name that leads to a device; ttyUSB, ttyACM and ttyS with
+  // a number; a ttyS port only where the kernel has hardware behind it (its type is not 0, the
+  // kernel's "unknown port", or without a type, a driver is bound).
   script += function +
             "_devices() {\n"
-            "  local device\n"
+            "  local device name type\n"
             "  for device in " +
-            root + "/serial/by-id/* " + root + "/ttyUSB* " + root +
-            "/ttyACM*; do\n"
-            "    [[ -e $device && $device == \"$1\"* ]] && COMPREPLY+=(\"$device\")\n"
+            root + "/serial/by-id/* " + root + "/ttyUSB* " + root + "/ttyACM* " + root +
+            "/ttyS*; do\n"
+            "    [[ -e $device && $device == \"$1\"* ]] || continue\n"
+            "    name=${device##*/}\n"
+            "    if [[ $device != " +
+            root +
+            "/serial/by-id/* ]]; then\n"
+            "      [[ $name =~ ^tty(USB|ACM|S)[0-9]+$ ]] || continue\n"
+            "    fi\n"
+            "    if [[ $name == ttyS* && $device != " +
+            root +
+            "/serial/by-id/* ]]; then\n"
+            "      type=\n"
+            "      { read -r type <\"" +
+            tty +
+            "$name/type\"; } 2>/dev/null\n"
+            "      if [[ $type =~ ^[0-9]+$ ]]; then\n"
+            "        ((type != 0)) || continue\n"
+            "      else\n"
+            "        [[ -e " +
+            tty +
+            "$name/device/driver ]] || continue\n"
+            "      fi\n"
+            "    fi\n"
+            "    COMPREPLY+=(\"$device\")\n"
             "  done\n"
             "  return 0\n"
             "}\n\n";

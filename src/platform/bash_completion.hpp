@@ -1,6 +1,7 @@
 // Bash completion of a program's options, written from its option table so that it cannot
 // drift from what the program takes: option names, and for their values the serial devices
-// (by-id names, ttyUSB, ttyACM), file names or the words the option allows. Pure text: the
+// --list-ports lists (by-id names, ttyUSB, ttyACM, and the ttyS ports the kernel has hardware
+// behind), file names or the words the option allows. Pure text: the
 // script is written by a build step (packaging/) and installed where bash-completion looks.
 #pragma once
 
@@ -27,8 +28,9 @@ CompletedOption::Value completedValueOf(std::string_view valueName, std::string_
 std::vector<CompletedOption> quorvanCompletedOptions();
 
 // The completion script for the program: a function _NAME registered with `complete -F`. The
-// serial devices are looked for under deviceRoot ("/dev" when installed).
+// serial devices are looked for under deviceRoot ("/dev" when installed), and whether a ttyS
+// port has hardware under sysRoot ("/sys"), as the port listing does.
 std::string bashCompletionScript(std::string_view program, std::span<const CompletedOption> options,
-                                 std::string_view deviceRoot);
+                                 std::string_view deviceRoot, std::string_view sysRoot);
 
 }  // namespace quorvan

@@ -4,7 +4,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -74,8 +73,11 @@ void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> ti
 
   for (;;) {
     handleSignals();
+    const bool refused = keysRefused_ && keysRefused_();
+    if (refused) throwAwayKeys();
+    const bool takesKeys = keys && !refused;
     const auto now = Clock::now();
-    if (keys) {
+    if (takesKeys) {
       keyboard_.releaseDue(now);
       if (keyboard_.hasKey()) return;
     }
@@ -85,32 +87,34 @@ void EventWaiter::wait(WaitFor what, std::optional<std::chrono::milliseconds> ti
     std::vector<pollfd> fds;
     fds.push_back({signals_.fd(), POLLIN, 0});
     const std::size_t keyboardSlot = fds.size();
-    if (keys) fds.push_back({keyboard_.fd(), POLLIN, 0});
+    const bool readsKeyboard = keys || refused;
+    if (readsKeyboard) fds.push_back({keyboard_.fd(), POLLIN, 0});
     const bool pollSerial = radio && serial_.isOpen() && serialUsable;
     const std::size_t serialSlot = fds.size();
     if (pollSerial) fds.push_back({serial_.fd(), POLLIN, 0});
     const std::size_t clientsSlot = fds.size();
     if (clients) clients_->addPollFds(fds);
 
-    const auto wakeAt = earliest(deadline, keys ? keyboard_.releaseDeadline() : std::nullopt);
+    const auto wakeAt = earliest(deadline, takesKeys ? keyboard_.releaseDeadline() : std::nullopt);
     pollOrThrow(fds.data(), fds.size(), pollTimeout(wakeAt, now));
 
-    if (keys && fds[keyboardSlot].revents != 0) keyboard_.readAvailable(Clock::now());
+    // What was typed while keys were refused is thrown away, whatever came meanwhile.
+    if (readsKeyboard && fds[keyboardSlot].revents != 0) {
+      if (refused) {
+        throwAwayKeys();
+      } else {
+        keyboard_.readAvailable(Clock::now());
+      }
+    }
     if (pollSerial && fds[serialSlot].revents != 0 && !serialHasNews()) serialUsable = false;
     if (clients && clients_->afterPoll(fds, clientsSlot)) return;
   }
 }
 
-void EventWaiter::waitForResize() {
-  for (;;) {
-    if (handleSignals()) return;
-    std::array<pollfd, 2> fds{{{signals_.fd(), POLLIN, 0}, {keyboard_.fd(), POLLIN, 0}}};
-    pollOrThrow(fds.data(), fds.size(), -1);
-    if (fds[1].revents != 0) {
-      const std::string typed = keyboard_.readAvailable(Clock::now());
-      if (typed.find('\x03') != std::string::npos) throw TerminationRequest{SIGINT};
-    }
-  }
+void EventWaiter::throwAwayKeys() {
+  const std::string typed = keyboard_.readAvailable(Clock::now());
+  keyboard_.forgetKeys();
+  if (typed.find('\x03') != std::string::npos) throw TerminationRequest{SIGINT};
 }
 
 }  // namespace quorvan

@@ -224,12 +224,19 @@ std::uint8_t metaAltScanOf(char32_t character) {
   return altScanCode(static_cast<char>(character & 0x7F));
 }
 
+// The C1 controls (U+0080 to U+009F) are no characters anyone types.
+bool isC1Control(char32_t character) {
+  return character >= 0x80 && character <= 0x9F;
+}
+
 Step characterStep(std::size_t length, char32_t character, bool metaKey) {
   const std::uint8_t altScan = metaKey ? metaAltScanOf(character) : 0;
   const auto byte = cp437FromUnicode(character);
   if (!byte || *byte < 0x80) {
     // A character that code page 437 cannot hold is no typed text; it can still be Alt.
-    return altScan != 0 ? key(length, KeyCode::extended(altScan)) : drop(length);
+    if (altScan != 0) return key(length, KeyCode::extended(altScan));
+    if (isC1Control(character)) return drop(length);
+    return key(length, KeyCode::characterOutsideCodePage());
   }
   const char ch = static_cast<char>(*byte);
   return key(length, altScan != 0 ? KeyCode::metaCharacter(ch, altScan) : KeyCode::plain(ch));
@@ -332,6 +339,13 @@ void KeyDecoder::releaseDue(TimePoint now) {
 std::optional<KeyDecoder::TimePoint> KeyDecoder::releaseDeadline() const {
   if (waiting_.empty()) return std::nullopt;
   return lastByte_ + kSettleDelay;
+}
+
+void KeyDecoder::forget() {
+  keys_.clear();
+  waiting_.clear();
+  skippingSequence_ = false;
+  carriageReturnAt_.reset();
 }
 
 std::optional<KeyCode> KeyDecoder::takeKey() {

@@ -47,6 +47,8 @@ class KeyDecoder {
 
   bool hasKey() const { return !keys_.empty(); }
   std::optional<KeyCode> takeKey();
+  // Forgets the keys decoded and not taken, and the bytes of one still arriving.
+  void forget();
 
  private:
   void decodeWaiting(TimePoint now);

@@ -31,8 +31,8 @@ class Keyboard {
 
   bool hasKey() const { return decoder_.hasKey(); }
   std::optional<KeyCode> takeKey() { return decoder_.takeKey(); }
-
-  // Forgets keys decoded but not taken (the shell has had the keyboard).
+  // Forgets the keys decoded and not taken, and a key whose bytes are still arriving.
+  void forgetKeys() { decoder_.forget(); }
 
  private:
   int fd_;

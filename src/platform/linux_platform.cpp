@@ -35,14 +35,19 @@ LinuxPlatform::LinuxPlatform(SerialSettings serial, std::unique_ptr<TcpClientLin
       serial_(port_, TraceTap(trace, "radio"), serial),
       clients_(std::move(clients)),
       waiter_(
-          keyboard_, serial_, signals_, [this] { console_.adoptNewSize(); }, clients_.get()) {}
+          keyboard_, serial_, signals_, [this] { adoptNewSize(); }, clients_.get(),
+          [this] { return panelHidden(); }) {}
+
+void LinuxPlatform::adoptNewSize() {
+  // Keys typed to the hidden panel go with it, and keys not yet carried out when it hides.
+  const bool wasHidden = panelHidden();
+  if (wasHidden) waiter_.throwAwayKeys();
+  console_.adoptNewSize();
+  if (!wasHidden && panelHidden()) waiter_.throwAwayKeys();
+}
 
 void LinuxPlatform::present(const Screen& screen) {
   waiter_.handleSignals();
-  while (!console_.fits()) {
-    console_.showTooSmall();
-    waiter_.waitForResize();
-  }
   console_.draw(screen);
 }
 
@@ -51,6 +56,10 @@ void LinuxPlatform::beep() {
 }
 
 std::optional<KeyCode> LinuxPlatform::readKey() {
+  if (panelHidden()) {
+    waiter_.throwAwayKeys();
+    return std::nullopt;
+  }
   const auto time = now();
   keyboard_.readAvailable(time);
   keyboard_.releaseDue(time);

@@ -2,7 +2,9 @@
 // from standard input, the serial port (a device or a port on the network) with its bytes traced
 // when a trace runs, the shared radio port's TCP clients (when the radio is shared), text files
 // in the current directory, waits in poll(), the system clocks, the shell and the bell. Built
-// from the parts beside it; this class only wires them together.
+// from the parts beside it; this class only wires them together. While the terminal is too
+// small to show the panel, the panel takes no key: what is typed is thrown away (Ctrl-C still
+// ends the program), and the radio and the clients are served as ever.
 #pragma once
 
 #include <memory>
@@ -48,6 +50,10 @@ class LinuxPlatform : public Platform {
   void runShell() override;
 
  private:
+  // The terminal is too small to show the panel: its notice stands instead.
+  bool panelHidden() const { return !console_.fits(); }
+  void adoptNewSize();
+
   bool unicode_;          // set first: the locale decides how characters are shown and read
   SignalEvents signals_;  // before the console, so curses leaves these signals alone
   TerminalConsole console_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "base/named_text.hpp"
 #include "platform/share_endpoint.hpp"
 #include "platform/tcp_address.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 
 std::optional<std::string> checkDevice(std::string_view device) {
   if (isTcpDevice(device) && !parseTcpAddress(device)) {
-    return "must be tcp:HOST:PORT with a port from 1 to 65535, not '" + std::string(device) + "'";
+    return "must be tcp:HOST:PORT with a port from 1 to 65535, not " + quotedText(device);
   }
   return std::nullopt;
 }
@@ -38,7 +39,7 @@ std::optional<std::string> storeHandshake(Options& options, std::string_view val
   } else if (value == "none") {
     options.serial.handshake = Handshake::None;
   } else {
-    return "must be rtscts or none, not '" + std::string(value) + "'";
+    return "must be rtscts or none, not " + quotedText(value);
   }
   return std::nullopt;
 }
@@ -55,8 +56,8 @@ std::optional<std::string> storeTransmitLimit(Options& options, std::string_view
   const auto seconds = std::chrono::seconds(digits ? std::stol(std::string(value)) : -1);
   if (seconds < std::chrono::seconds::zero() || seconds > kLongestTransmitLimit) {
     return "must be a number of seconds from 1 to " +
-           std::to_string(kLongestTransmitLimit.count()) + ", or 0 for no limit, not '" +
-           std::string(value) + "'";
+           std::to_string(kLongestTransmitLimit.count()) + ", or 0 for no limit, not " +
+           quotedText(value);
   }
   options.transmitLimit = seconds;
   return std::nullopt;
@@ -65,7 +66,7 @@ std::optional<std::string> storeTransmitLimit(Options& options, std::string_view
 std::optional<std::string> storeShare(Options& options, std::string_view value) {
   options.share = parseShareEndpoint(value);
   if (!options.share) {
-    return "needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not '" + std::string(value) + "'";
+    return "needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not " + quotedText(value);
   }
   return std::nullopt;
 }
@@ -73,7 +74,7 @@ std::optional<std::string> storeShare(Options& options, std::string_view value) 
 std::optional<std::string> storeShareXmlrpc(Options& options, std::string_view value) {
   options.shareXmlrpc = parseShareEndpoint(value);
   if (!options.shareXmlrpc) {
-    return "needs [ADDRESS:]PORT, e.g. 12345 or 127.0.0.1:12345, not '" + std::string(value) + "'";
+    return "needs [ADDRESS:]PORT, e.g. 12345 or 127.0.0.1:12345, not " + quotedText(value);
   }
   return std::nullopt;
 }
@@ -84,7 +85,7 @@ std::optional<std::string> storeXmlrpcCatString(Options& options, std::string_vi
   } else if (value == "refuse") {
     options.xmlrpcCatString = false;
   } else {
-    return "must be allow or refuse, not '" + std::string(value) + "'";
+    return "must be allow or refuse, not " + quotedText(value);
   }
   return std::nullopt;
 }
@@ -119,7 +120,7 @@ std::optional<std::string> storeTraceLimit(Options& options, std::string_view va
   if (digits) kib = std::stoul(std::string(value));
   if (!digits || kib < ByteTrace::kSmallestLimitKib || kib > kLargest) {
     return "must be a number of KiB from " + std::to_string(ByteTrace::kSmallestLimitKib) + " to " +
-           std::to_string(kLargest) + ", not '" + std::string(value) + "'";
+           std::to_string(kLargest) + ", not " + quotedText(value);
   }
   options.traceLimitKib = kib;
   return std::nullopt;

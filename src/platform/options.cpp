@@ -3,6 +3,7 @@
 #include "platform/options.hpp"
 
 #include "base/basic_text.hpp"
+#include "base/named_text.hpp"
 #include "licence_notice.hpp"
 #include "platform/option_table.hpp"
 
@@ -103,9 +104,9 @@ CommandLine parseCommandLine(std::span<const std::string_view> args) {
     } else if (!arg.starts_with("-") || arg == "-") {
       // The program takes no arguments of its own: a word here is one too many, often a value
       // given to an option that takes at most one.
-      return mistake("extra argument '" + std::string(arg) + "'");
+      return mistake("extra argument " + quotedText(arg));
     }
-    if (option == nullptr) return mistake("unknown option '" + std::string(arg) + "'");
+    if (option == nullptr) return mistake("unknown option " + quotedText(arg));
     const std::string name = "--" + std::string(option->name);
 
     std::string_view value;

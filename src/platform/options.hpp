@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -41,6 +42,8 @@ struct Options {
   std::chrono::seconds transmitLimit = kDefaultTransmitLimit;
   // The settings-file keys the command line gave a value for: the file does not change them.
   std::set<std::string, std::less<>> givenOnCommandLine;
+  // The settings-file keys whose value the file gave, each with where: "FILE:LINE".
+  std::map<std::string, std::string, std::less<>> givenInSettings;
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "base/named_text.hpp"
 #include "platform/settings_file.hpp"
+#include "platform/shared_ports_check.hpp"
 
 namespace quorvan {
 
@@ -18,41 +21,52 @@ EarlyExit settingsMistake(const std::string& what) {
   return EarlyExit{2, true, "quorvan: " + what + "\n"};
 }
 
-// The whole file, or the errno that stopped the reading.
-std::variant<std::string, int> readWholeFile(const std::string& path) {
+// Feeds the file to the reader; the errno that stopped the reading, if any.
+std::optional<int> readInto(const std::string& path, SettingsReader& reader) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
-  std::string text;
   char buffer[4096];
-  for (;;) {
+  std::optional<int> error;
+  while (!reader.mistake()) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      return error;
+      error = errno;
+      break;
     }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) {
+      reader.finish();
+      break;
+    }
+    reader.add(std::string_view(buffer, static_cast<std::size_t>(got)));
   }
   ::close(fd);
-  return text;
+  return error;
+}
+
+std::variant<Options, EarlyExit> withSettingsFile(Options fromCommandLine) {
+  const auto path =
+      settingsFilePath(fromCommandLine, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!path) return fromCommandLine;
+  const bool named = fromCommandLine.configFile.has_value();
+  SettingsReader reader(std::move(fromCommandLine), *path);
+  if (const auto error = readInto(*path, reader)) {
+    if (*error == ENOENT && !named) return reader.options();
+    return settingsMistake(shownFileName(*path) +
+                           ": cannot read the settings: " + std::strerror(*error));
+  }
+  if (reader.mistake()) return settingsMistake(*reader.mistake());
+  return reader.options();
 }
 
 }  // namespace
 
 std::variant<Options, EarlyExit> loadSettings(Options fromCommandLine) {
-  const auto path =
-      settingsFilePath(fromCommandLine, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-  if (!path) return fromCommandLine;
-  const auto read = readWholeFile(*path);
-  if (const int* error = std::get_if<int>(&read)) {
-    if (*error == ENOENT && !fromCommandLine.configFile) return fromCommandLine;
-    return settingsMistake(*path + ": cannot read the settings: " + std::strerror(*error));
+  auto loaded = withSettingsFile(std::move(fromCommandLine));
+  if (const Options* options = std::get_if<Options>(&loaded)) {
+    if (const auto clash = sharedPortsClash(*options)) return settingsMistake(*clash);
   }
-  auto applied = applySettings(std::move(fromCommandLine), std::get<std::string>(read), *path);
-  if (const auto* wrong = std::get_if<std::string>(&applied)) return settingsMistake(*wrong);
-  return std::get<Options>(std::move(applied));
+  return loaded;
 }
 
 }  // namespace quorvan

@@ -1,5 +1,6 @@
 // Finding and reading the settings file for the options of the command line: the thin, reading
-// side of the settings file. A missing file means no settings, unless --config named it.
+// side of the settings file. A missing file means no settings, unless --config named it. The
+// options that come out are checked as a whole, wherever each was given.
 #pragma once
 
 #include <variant>
@@ -8,8 +9,10 @@
 
 namespace quorvan {
 
-// The options with the settings file applied, or the early exit (status 2, on standard error)
-// that names the file and what is wrong with it. Reads $XDG_CONFIG_HOME and $HOME.
+// The options the program runs with: the command line's with the settings file applied, or the
+// early exit (status 2, on standard error) that names what is wrong: the file and its line, or
+// two settings that cannot go together. Reads $XDG_CONFIG_HOME and $HOME. The file is read a
+// piece at a time, so that a file of any size (a line of megabytes) takes the same memory.
 std::variant<Options, EarlyExit> loadSettings(Options fromCommandLine);
 
 }  // namespace quorvan

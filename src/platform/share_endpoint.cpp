@@ -3,7 +3,9 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <iterator>
 
 namespace quorvan {
 
@@ -24,7 +26,39 @@ bool isAddress(int family, const std::string& text) {
   return ::inet_pton(family, text.c_str(), buffer) == 1;
 }
 
+// An address as IPv6 bytes, IPv4 in its mapped form ::ffff:a.b.c.d; none for a text that is
+// neither.
+std::optional<std::array<unsigned char, 16>> ipv6Bytes(const std::string& text) {
+  std::array<unsigned char, 16> bytes{};
+  if (::inet_pton(AF_INET6, text.c_str(), bytes.data()) == 1) return bytes;
+  unsigned char v4[4];
+  if (::inet_pton(AF_INET, text.c_str(), v4) != 1) return std::nullopt;
+  bytes[10] = 0xFF;
+  bytes[11] = 0xFF;
+  std::copy(std::begin(v4), std::end(v4), bytes.begin() + 12);
+  return bytes;
+}
+
+bool isMappedIpv4(const std::array<unsigned char, 16>& bytes) {
+  return std::all_of(bytes.begin(), bytes.begin() + 10, [](unsigned char b) { return b == 0; }) &&
+         bytes[10] == 0xFF && bytes[11] == 0xFF;
+}
+
 }  // namespace
+
+bool endpointsClash(const ShareEndpoint& a, const ShareEndpoint& b) {
+  if (a.port != b.port) return false;
+  const auto first = ipv6Bytes(a.address);
+  const auto second = ipv6Bytes(b.address);
+  if (!first || !second) return a.address == b.address;
+  const std::array<unsigned char, 16> anyIpv6{};
+  std::array<unsigned char, 16> anyIpv4{};
+  anyIpv4[10] = anyIpv4[11] = 0xFF;
+  if (*first == anyIpv6 || *second == anyIpv6) return true;
+  if (*first == anyIpv4) return isMappedIpv4(*second);
+  if (*second == anyIpv4) return isMappedIpv4(*first);
+  return *first == *second;
+}
 
 std::optional<ShareEndpoint> parseShareEndpoint(std::string_view text) {
   ShareEndpoint endpoint;

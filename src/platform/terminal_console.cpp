@@ -19,6 +19,7 @@
 #include "platform/cp437.hpp"
 #include "platform/screen_text.hpp"
 #include "platform/terminal_rescue.hpp"
+#include "platform/terminal_type.hpp"
 
 // xterm's metaSendsEscape (1036) and altSendsEscape (1039): saved (XTSAVE), set, and restored
 // (XTRESTORE), so the user's own setting comes back whichever it was.
@@ -144,6 +145,9 @@ TerminalConsole::TerminalConsole(std::FILE* input, std::FILE* output, bool unico
   termios original{};
   if (!isatty(outFd) || tcgetattr(outFd, &original) != 0) {
     throw std::runtime_error("QUORVAN must run in a terminal (its output is not one)");
+  }
+  if (const auto problem = terminalTypeProblem(terminalType, outFd)) {
+    throw std::runtime_error(*problem);
   }
   curses_ = newterm(terminalType, output, input);
   if (curses_ == nullptr) {
@@ -273,6 +277,12 @@ void TerminalConsole::drawCell(int row, int col, const Cell& cell) {
 }
 
 void TerminalConsole::draw(const Screen& screen) {
+  if (!fits()) {
+    shown_ = screen;
+    if (!tooSmallShown_) showTooSmall();
+    return;
+  }
+  tooSmallShown_ = false;
   const Screen picture = pictureOf(screen);
   const bool whole = wholeScreenNeeded_ || !drawn_;
   if (whole) {
@@ -302,6 +312,7 @@ void TerminalConsole::showTooSmall() {
   }
   refresh();
   wholeScreenNeeded_ = true;
+  tooSmallShown_ = true;
 }
 
 void TerminalConsole::repaint() {
@@ -332,6 +343,10 @@ void TerminalConsole::suspend() {
   refresh();
   curs_set(1);
   endwin();
+  // Leaving curses mode left the alternate screen too; the shell goes back to it, so that the
+  // terminal's own screen keeps what it showed before the program started until the program
+  // ends, and the shell's lines go with the program's screen.
+  sendRaw(capability("smcup"));
   giveBackAlt();  // the shell gets the user's own Alt key
 }
 

@@ -44,7 +44,8 @@ class TerminalConsole {
   bool hasMetaKey() const { return metaKey_; }
 
   // Shows the screen (its short picture on 24 rows): the changed cells, or everything after a
-  // resize or a shell.
+  // resize or a shell. On a terminal too small for it, the notice stands instead, and the
+  // screen is kept for when the terminal grows.
   void draw(const Screen& screen);
   // Replaces the picture with a notice asking for a larger terminal.
   void showTooSmall();
@@ -53,7 +54,8 @@ class TerminalConsole {
 
   void beep();
 
-  // Leaves curses mode for a shell and comes back; after resume everything is painted again.
+  // Leaves curses mode for a shell, which runs on the alternate screen the picture was on, and
+  // comes back; after resume everything is painted again.
   void suspend();
   void resume();
   // Leaves curses mode as suspend() does and leaves the picture on the terminal for whoever
@@ -90,6 +92,7 @@ class TerminalConsole {
   bool unicode_;
   bool active_ = false;
   bool wholeScreenNeeded_ = true;
+  bool tooSmallShown_ = false;  // the notice stands on the terminal, not the picture
   bool metaKey_ = false;
   ColourDepth depth_ = ColourDepth::Monochrome;
   ColourPairs pairs_{0};

@@ -26,6 +26,7 @@ std::optional<IfReport> readIfReport(std::string_view t) {
   r.modeDigit = at(kModeAt);
   r.functionDigit = at(kFunctionAt);
   r.split = at(kSplitAt) == '1';
+  r.tone = at(kToneFlagAt) == '1';
   return r;
 }
 

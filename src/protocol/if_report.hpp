@@ -51,6 +51,7 @@ struct IfReport {
   char modeDigit = '0';      // "1" LSB ... "9" FSK-R
   char functionDigit = '0';  // "0" VFO A, "1" VFO B, "2" memory
   bool split = false;
+  bool tone = false;  // the CTCSS tone switched on (for a memory channel: the channel's)
 };
 
 // The typed reading of a complete report; none when the text is not one (its head or its

@@ -37,6 +37,11 @@ class FlrigSessionOnHub : public PeerSession {
   // The framer holds one request of bounded size; what waits behind it counts.
   std::size_t backlog() const override { return waiting_.size(); }
   bool finished() const override { return framer_.finished(); }
+  bool holdsInput() const override { return framer_.holdsRequest() || !waiting_.empty(); }
+  std::string cutShort() override {
+    waiting_.clear();
+    return httpRefusal(framer_.cutShort().status);
+  }
 
   bool nextRequest() override {
     std::optional<HttpEvent> event = framer_.next();

@@ -8,8 +8,11 @@ namespace quorvan::share {
 
 namespace {
 
-// flrig's TS-450S driver knows the radio's reverse modes too (MD7, MD9).
-constexpr std::array<FlrigModeRow, 8> kModes = {{
+// flrig's TS-450S driver knows the radio's reverse modes too (MD7, MD9). Its list ends with
+// the data modes under the names flrig gives them on radios that have them, which Hamlib's
+// FLRig backend takes for its PKTLSB and PKTUSB (without a name for them it sends "ERROR"):
+// on this radio they are the sidebands themselves, and a mode read names the sideband.
+constexpr std::array<FlrigModeRow, 10> kModes = {{
     {"LSB", '1', 'L'},
     {"USB", '2', 'U'},
     {"CW", '3', 'U'},
@@ -18,6 +21,8 @@ constexpr std::array<FlrigModeRow, 8> kModes = {{
     {"FSK", '6', 'L'},
     {"CW-R", '7', 'L'},
     {"FSK-R", '9', 'U'},
+    {"LSB-D", '1', 'L'},
+    {"USB-D", '2', 'U'},
 }};
 
 // The 455 kHz IF filters, in flrig's order; "FM-N" is a second 6 kHz filter, which a passband

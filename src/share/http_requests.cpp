@@ -169,6 +169,18 @@ HttpEvent HttpRequestFramer::refuse(HttpStatus status) {
   return e;
 }
 
+bool HttpRequestFramer::holdsRequest() const {
+  // Empty lines before a request line are no part of one.
+  return !finished_ && buffer_.find_first_not_of("\r\n") != std::string::npos;
+}
+
+HttpEvent HttpRequestFramer::cutShort() {
+  const auto start = buffer_.find_first_not_of("\r\n");
+  const bool headerWhole =
+      start != std::string::npos && headerEnd(std::string_view(buffer_).substr(start));
+  return refuse(headerWhole ? HttpStatus::BadRequest : HttpStatus::RequestTimeout);
+}
+
 std::optional<HttpEvent> HttpRequestFramer::next() {
   if (finished_) return std::nullopt;
   // Empty lines before a request line are passed over, as HTTP allows.

@@ -4,7 +4,9 @@
 // refuse it with. A header may hold 8 KiB and a body 64 KiB; the framer holds no more than one
 // of each, and the caller leaves the rest unread until a request has been taken. After a
 // refusal, or a request after which the connection closes, nothing more is taken: the caller
-// answers it and closes the connection. Pure: no I/O.
+// answers it and closes the connection. A request whose rest the caller will not wait for is
+// refused as cut short: its header not ended (408), or its body shorter than its
+// Content-Length (400). Pure: no I/O.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,7 @@ enum class HttpStatus : int {
   Ok = 200,
   BadRequest = 400,
   MethodNotAllowed = 405,
+  RequestTimeout = 408,
   LengthRequired = 411,
   ContentTooLarge = 413,
   HeaderFieldsTooLarge = 431,
@@ -47,6 +50,10 @@ class HttpRequestFramer {
   std::size_t buffered() const { return buffer_.size(); }
   // Whether the last event ends the connection: it takes nothing more.
   bool finished() const { return finished_; }
+  // Whether part of a request is held (once next() has found no whole one: part of one).
+  bool holdsRequest() const;
+  // The refusal of the request held, whose rest is not waited for; nothing more is taken.
+  HttpEvent cutShort();
 
  private:
   HttpEvent refuse(HttpStatus status);

@@ -25,6 +25,8 @@ std::string_view httpReason(HttpStatus status) {
       return "Bad Request";
     case HttpStatus::MethodNotAllowed:
       return "Method Not Allowed";
+    case HttpStatus::RequestTimeout:
+      return "Request Timeout";
     case HttpStatus::LengthRequired:
       return "Length Required";
     case HttpStatus::ContentTooLarge:

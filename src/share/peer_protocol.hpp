@@ -22,7 +22,10 @@
 //     report of what its own command did; a Step with an answerHead writes the command once and
 //     waits for the radio's own answer to it, which the next attempt sees (Sight::radioAnswer);
 //   - refusal() gives the answer when the hub cannot carry the request out (a time-out after
-//     two seconds, the link down, the memory screens holding the radio).
+//     two seconds, the link down, the memory screens holding the radio);
+//   - a request must arrive whole within the hub's limit once its first byte has come: when no
+//     whole request is left to take and holdsInput() says part of one is there, the hub waits
+//     for the rest up to that limit, then sends what cutShort() gives and closes the connection.
 // Requests of one client are answered in order; the sessions live across the program's
 // restarts. How a protocol is given its port is in radio_hub.hpp.
 //
@@ -111,6 +114,12 @@ class PeerSession {
   // No request will follow those taken (the client asked to close, or sent what the protocol
   // refuses to read further): the connection closes once they are answered.
   virtual bool finished() const { return false; }
+  // Whether bytes of a request not taken are held: one not yet cut from what arrived, or, once
+  // nextRequest() has found no whole one, the part of one that has come.
+  virtual bool holdsInput() const { return backlog() > 0; }
+  // The answer to the request whose rest did not come in time (empty: none); the connection
+  // closes after it, and nothing more is taken.
+  virtual std::string cutShort() { return {}; }
   // The current request in its client's words (a rigctl line, an XML-RPC method with its
   // arguments) when it asks to change the radio; empty when it reads or asks nothing of it.
   virtual std::string setText() const { return {}; }

@@ -150,6 +150,91 @@ bool listed(const std::array<std::string_view, N>& names, std::string_view name)
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// Hamlib's data modes on a sideband, set as that sideband's mode.
+struct DataModeRow {
+  std::string_view name;
+  char digit;
+};
+constexpr std::array<DataModeRow, 2> kDataModes = {{{"PKTLSB", '1'}, {"PKTUSB", '2'}}};
+
+// The functions served, in Hamlib's bit order, each read and set: TONE, AIP and LOCK as
+// Hamlib's TS-450S backend has them, RIT and XIT besides.
+struct FunctionRow {
+  std::string_view name;
+  int bit;
+  Function function;
+};
+constexpr std::array<FunctionRow, 5> kFunctionRows = {{
+    {"TONE", 4, Function::Tone},
+    {"AIP", 10, Function::Aip},
+    {"LOCK", 16, Function::Lock},
+    {"RIT", 24, Function::Rit},
+    {"XIT", 31, Function::Xit},
+}};
+
+// The levels served, in Hamlib's bit order: those of Hamlib's TS-450S backend, and RAWSTR
+// besides. Their ranges as \dump_caps gives them (min, max, step; the float ones in Hamlib's
+// units): the pitch in hertz, the meters' 0..30 readings as Hamlib counts them.
+struct LevelRow {
+  std::string_view name;
+  int bit;
+  Level level;
+  bool sets;
+  bool isFloat;
+  double min;
+  double max;
+  double step;
+};
+constexpr double kMeterStep = 1.0 / 30.0;
+constexpr std::array<LevelRow, 7> kLevelRows = {{
+    {"CWPITCH", 11, Level::CwPitch, true, false, kLowestPitchHz, kHighestPitchHz, 50},
+    {"RFPOWER", 12, Level::RfPower, false, true, 0, 1, kMeterStep},
+    {"METER", 20, Level::Meter, true, false, 0, 0, 0},
+    {"RAWSTR", 26, Level::RawStrength, false, false, 0, 30, 0},
+    {"SWR", 28, Level::Swr, false, true, 0, 150, 0},
+    {"ALC", 29, Level::Alc, false, true, 0, 1, kMeterStep},
+    {"STRENGTH", 30, Level::Strength, false, false, -54, 60, 0},
+}};
+
+constexpr std::uint64_t bitOf(int bit) {
+  return std::uint64_t{1} << bit;
+}
+
+constexpr std::uint64_t functionMask() {
+  std::uint64_t mask = 0;
+  for (const FunctionRow& row : kFunctionRows) mask |= bitOf(row.bit);
+  return mask;
+}
+
+constexpr std::uint64_t levelMask(bool settableOnly) {
+  std::uint64_t mask = 0;
+  for (const LevelRow& row : kLevelRows) {
+    if (row.sets || !settableOnly) mask |= bitOf(row.bit);
+  }
+  return mask;
+}
+
+// The level names, each followed by a space; with their ranges as \dump_caps gives them.
+std::string levelNames(bool settableOnly, bool withRanges) {
+  std::string text;
+  for (const LevelRow& row : kLevelRows) {
+    if (settableOnly && !row.sets) continue;
+    text += row.name;
+    if (withRanges) {
+      char range[64];
+      if (row.isFloat) {
+        std::snprintf(range, sizeof range, "(%g..%g/%g)", row.min, row.max, row.step);
+      } else {
+        std::snprintf(range, sizeof range, "(%d..%d/%d)", static_cast<int>(row.min),
+                      static_cast<int>(row.max), static_cast<int>(row.step));
+      }
+      text += range;
+    }
+    text += " ";
+  }
+  return text;
+}
+
 // The widths in hertz of the filters an FL report names. The 8.83 MHz IF's "002" is its
 // through position (no filter), the 455 kHz IF's "002" its 12 kHz filter.
 struct FilterWidth {
@@ -243,14 +328,14 @@ constexpr std::array<std::pair<std::string_view, bool>, 30> kCapabilityLines = {
     {"Can set Tuning Step", false}, {"Can get Tuning Step", false}, {"Can set RIT", true},
     {"Can get RIT", true},          {"Can set XIT", true},          {"Can get XIT", true},
     {"Can set Power Stat", false},  {"Can get Power Stat", true},   {"Can set Func", true},
-    {"Can get Func", true},         {"Can set Level", false},       {"Can get Level", true},
+    {"Can get Func", true},         {"Can set Level", true},        {"Can get Level", true},
     {"Can set Mem", true},          {"Can get Mem", true},          {"Can ctl Mem/VFO", true},
 }};
 
-// Hamlib's bits of the functions and levels offered: LOCK, AIP, RIT and XIT; STRENGTH and
-// RAWSTR to read.
-constexpr std::uint64_t kFunctions = (1ull << 16) | (1ull << 10) | (1ull << 24) | (1ull << 31);
-constexpr std::uint64_t kReadLevels = (1ull << 30) | (1ull << 26);
+// Hamlib's bits of the functions and levels offered.
+constexpr std::uint64_t kFunctions = functionMask();
+constexpr std::uint64_t kReadLevels = levelMask(false);
+constexpr std::uint64_t kSetLevels = levelMask(true);
 // vfo_op UP and DOWN; PTT by CAT command.
 constexpr unsigned kVfoOperations = (1u << 5) | (1u << 6);
 constexpr int kPttByCommand = 1;
@@ -291,6 +376,13 @@ const ModeRow* modeByDigit(char digit) {
   return nullptr;
 }
 
+const ModeRow* modeToSet(std::string_view name) {
+  for (const DataModeRow& row : kDataModes) {
+    if (row.name == name) return modeByDigit(row.digit);
+  }
+  return modeByName(name);
+}
+
 bool isHamlibMode(std::string_view name) {
   return listed(kHamlibModes, name);
 }
@@ -318,19 +410,24 @@ std::string_view vfoName(char functionDigit) {
 }
 
 Function functionByName(std::string_view name) {
-  if (name == "LOCK") return Function::Lock;
-  if (name == "AIP") return Function::Aip;
-  if (name == "RIT") return Function::Rit;
-  if (name == "XIT") return Function::Xit;
+  for (const FunctionRow& row : kFunctionRows) {
+    if (row.name == name) return row.function;
+  }
   if (listed(kHamlibFunctions, name)) return Function::Unsupported;
   return Function::Unknown;
 }
 
 Level levelByName(std::string_view name) {
-  if (name == "STRENGTH") return Level::Strength;
-  if (name == "RAWSTR") return Level::RawStrength;
+  for (const LevelRow& row : kLevelRows) {
+    if (row.name == name) return row.level;
+  }
   if (listed(kHamlibLevels, name)) return Level::Unsupported;
   return Level::Unknown;
+}
+
+bool levelSettable(Level level) {
+  return std::any_of(kLevelRows.begin(), kLevelRows.end(),
+                     [&](const LevelRow& row) { return row.level == level && row.sets; });
 }
 
 VfoOperation vfoOperationByName(std::string_view name) {
@@ -364,6 +461,73 @@ int strengthOf(int meterReading) {
     }
   }
   return kMeterScale.back().db;
+}
+
+int pitchHertzOf(int pitchCode) {
+  return kLowestPitchHz + 50 * pitchCode;
+}
+
+std::optional<int> pitchCodeFor(long hertz) {
+  if (hertz < kLowestPitchHz || hertz > kHighestPitchHz) return std::nullopt;
+  return static_cast<int>(hertz / 50 - 8);
+}
+
+namespace {
+
+struct MeterRow {
+  MeterChoice meter;
+  char digit;
+  int hamlib;
+  std::string_view name;
+};
+constexpr std::array<MeterRow, 4> kMeters = {{
+    {MeterChoice::None, '0', 0, ""},
+    {MeterChoice::Swr, '1', 1, "SWR"},
+    {MeterChoice::Comp, '2', 2, "COMP"},
+    {MeterChoice::Alc, '3', 4, "ALC"},
+}};
+
+const MeterRow& meterRowOf(MeterChoice meter) {
+  return *std::find_if(kMeters.begin(), kMeters.end(),
+                       [&](const MeterRow& row) { return row.meter == meter; });
+}
+
+}  // namespace
+
+int hamlibMeterOf(MeterChoice meter) {
+  return meterRowOf(meter).hamlib;
+}
+
+std::optional<MeterChoice> meterNamed(std::string_view text) {
+  for (const MeterRow& row : kMeters) {
+    if ((!row.name.empty() && row.name == text) || std::to_string(row.hamlib) == text) {
+      return row.meter;
+    }
+  }
+  return std::nullopt;
+}
+
+char meterDigitOf(MeterChoice meter) {
+  return meterRowOf(meter).digit;
+}
+
+std::optional<MeterChoice> meterOfDigit(char digit) {
+  for (const MeterRow& row : kMeters) {
+    if (row.digit == digit) return row.meter;
+  }
+  return std::nullopt;
+}
+
+double swrOf(int meterReading) {
+  // The reflection the meter shows, as a ratio: (1 + r) / (1 - r) for r = reading / 30, as
+  // Hamlib's backend for the TS-850, whose meter reads on the same scale, gives it.
+  const int reading = std::clamp(meterReading, 0, 30);
+  if (reading == 30) return 150.0;
+  return 60.0 / (30.0 - reading) - 1.0;
+}
+
+double fractionOf(int meterReading) {
+  return std::clamp(meterReading, 0, 30) / 30.0;
 }
 
 std::string_view filterCodesFor(long passbandHz) {
@@ -423,13 +587,15 @@ std::string vfoListText() {
   return "VFOA VFOB MEM ";
 }
 std::string functionListText() {
-  return "AIP LOCK RIT XIT ";
+  std::string text;
+  for (const FunctionRow& row : kFunctionRows) text += std::string(row.name) + " ";
+  return text;
 }
 std::string readLevelListText() {
-  return "RAWSTR STRENGTH ";
+  return levelNames(false, false);
 }
 std::string setLevelListText() {
-  return "";
+  return levelNames(true, false);
 }
 std::string vfoOperationListText() {
   return "UP DOWN ";
@@ -503,8 +669,8 @@ std::string dumpCapsText(std::string_view version) {
   line("DCS: None");
   line("Get functions: " + functionListText());
   line("Set functions: " + functionListText());
-  line("Get level: " + readLevelListText());
-  line("Set level: " + setLevelListText());
+  line("Get level: " + levelNames(false, true));
+  line("Set level: " + levelNames(true, true));
   line("Get parameters: ");
   line("Set parameters: ");
   line("Mode list: " + modeListText());
@@ -572,7 +738,7 @@ std::string dumpStateText() {
   line(hex(kFunctions));             // functions read
   line(hex(kFunctions));             // functions set
   line(hex(kReadLevels));            // levels read
-  line(hex(0));                      // levels set
+  line(hex(kSetLevels));             // levels set
   line(hex(0));                      // parameters read
   line(hex(0));                      // parameters set
 

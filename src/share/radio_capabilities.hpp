@@ -20,6 +20,9 @@ struct ModeRow {
 };
 const ModeRow* modeByName(std::string_view name);
 const ModeRow* modeByDigit(char digit);
+// The mode a set asks for: the radio's own, or Hamlib's data mode on a sideband (PKTUSB,
+// PKTLSB), which on this radio is that sideband's mode.
+const ModeRow* modeToSet(std::string_view name);
 // A mode Hamlib knows, whether or not this radio has it.
 bool isHamlibMode(std::string_view name);
 
@@ -29,11 +32,13 @@ enum class VfoToken { A, B, Memory, Current, Unsupported, Unknown };
 VfoToken vfoByName(std::string_view name);
 std::string_view vfoName(char functionDigit);  // "VFOA", "VFOB", "MEM", or empty
 
-enum class Function { Lock, Aip, Rit, Xit, Unsupported, Unknown };
+enum class Function { Lock, Aip, Rit, Xit, Tone, Unsupported, Unknown };
 Function functionByName(std::string_view name);
 
-enum class Level { Strength, RawStrength, Unsupported, Unknown };
+enum class Level { Strength, RawStrength, CwPitch, RfPower, Meter, Swr, Alc, Unsupported, Unknown };
 Level levelByName(std::string_view name);
+// Whether a client may set the level (the others are only read).
+bool levelSettable(Level level);
 
 enum class VfoOperation { Up, Down, Unsupported, Unknown };
 VfoOperation vfoOperationByName(std::string_view name);
@@ -77,6 +82,30 @@ std::string hamlibFrequencyText(long long hertz);
 
 // The signal strength in dB relative to S9 for the S-meter reading 0..30 of an SM answer.
 int strengthOf(int meterReading);
+
+// The CW pitch: the PT command's code 0..12 and the pitch in hertz, 400 to 1000 in steps of 50.
+inline constexpr int kLowestPitchHz = 400;
+inline constexpr int kHighestPitchHz = 1000;
+int pitchHertzOf(int pitchCode);
+// The code for a pitch in hertz as Hamlib's Kenwood backend gives it (hertz / 50 - 8, the
+// step below when between two); none outside the radio's range.
+std::optional<int> pitchCodeFor(long hertz);
+
+// The meters the radio's RM command selects and reads, in Hamlib's meter numbers: "0" none,
+// "1" SWR, "2" COMP, "3" ALC.
+enum class MeterChoice { None, Swr, Comp, Alc };
+// Hamlib's number for a meter (RIG_METER_SWR 1, _COMP 2, _ALC 4, none 0).
+int hamlibMeterOf(MeterChoice meter);
+// The meter a client names: Hamlib's number or its name (SWR, COMP, ALC); none when the radio
+// has no such meter.
+std::optional<MeterChoice> meterNamed(std::string_view text);
+// The RM command's digit for a meter, and the meter of an RM answer's digit.
+char meterDigitOf(MeterChoice meter);
+std::optional<MeterChoice> meterOfDigit(char digit);
+// The meters' readings 0..30 in Hamlib's units: the standing-wave ratio (1 at 0, 150 for the
+// end of the scale), ALC and the relative output power as 0..1.
+double swrOf(int meterReading);
+double fractionOf(int meterReading);
 
 // The \dump_state block, from its protocol version line to "done" (no final line end).
 std::string dumpStateText();

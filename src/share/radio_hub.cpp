@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/failure.hpp"
 #include "context/context.hpp"
@@ -104,6 +105,11 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
   };
   earlier(nextTimeOut());
   earlier(keyLeftUntil_);
+  // A request arriving in pieces is cut when its time is up.
+  for (const auto& [id, session] : sessions_) {
+    if (session.closing || session.inRequest || !session.arrivingSince) continue;
+    earlier(*session.arrivingSince + kArrivalLimit);
+  }
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
     const auto over = *released + kClientKeyNoticeFor;
@@ -160,7 +166,24 @@ std::size_t RadioHub::clientsServed(SharedPort port) const {
       [&](const auto& entry) { return entry.second.port == port && !entry.second.closing; }));
 }
 
+void RadioHub::makeRoom(SharedPort port, ClientLinks& links) {
+  // The longest idle is the one whose last request came first; one with a request under way
+  // or with its key standing only when every other has one.
+  const auto rank = [&](ClientId id, const Session& session) {
+    return std::pair{session.inRequest || keyedBy_ == id, session.lastRequest};
+  };
+  std::optional<std::pair<ClientId, Session*>> idlest;
+  for (auto& [id, session] : sessions_) {
+    if (session.port != port || session.closing || session.busy) continue;
+    if (!idlest || rank(id, session) < rank(idlest->first, *idlest->second)) {
+      idlest = std::pair{id, &session};
+    }
+  }
+  if (idlest) endSession(idlest->first, *idlest->second, &links);
+}
+
 void RadioHub::takeInput(ClientLinks& links) {
+  const Clock::time_point now = ctx_.platform().now();
   for (ClientInput& input : links.take()) {
     auto it = sessions_.find(input.client);
     if (input.kind == ClientInput::Kind::Connected ||
@@ -168,15 +191,17 @@ void RadioHub::takeInput(ClientLinks& links) {
       // A client not known yet (whose connection was not reported) is taken on when it speaks.
       if (it != sessions_.end()) continue;
       PeerProtocol* protocol = all_.protocolOf(input.port);
-      if (protocol == nullptr || clientsServed(input.port) >= kMaxClients) {
+      if (protocol == nullptr) {
         links.close(input.client);
         continue;
       }
+      if (clientsServed(input.port) >= kMaxClients) makeRoom(input.port, links);
       it = sessions_.emplace(input.client, Session{}).first;
       it->second.port = input.port;
       it->second.peer = protocol->openSession();
       it->second.peerAddress = input.peer;
       it->second.connectedAt = ctx_.platform().localDateTime();
+      it->second.lastRequest = now;
     }
     if (it == sessions_.end() || it->second.closing) continue;
     Session& session = it->second;
@@ -185,6 +210,7 @@ void RadioHub::takeInput(ClientLinks& links) {
         break;
       case ClientInput::Kind::Received:
         if (session.inputEnded) break;
+        if (!session.arrivingSince) session.arrivingSince = now;
         session.peer->receive(input.bytes);
         if (session.peer->backlog() > kMaxBacklog) endSession(input.client, session, &links);
         break;
@@ -255,11 +281,23 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
         return;
       }
       if (!session.peer->nextRequest()) {
-        if (session.inputEnded || session.peer->finished()) endSession(id, session, &links);
+        if (session.inputEnded || session.peer->finished()) {
+          endSession(id, session, &links);
+        } else if (!session.peer->holdsInput()) {
+          session.arrivingSince.reset();
+        } else if (!session.arrivingSince) {
+          session.arrivingSince = now;
+        } else if (now >= *session.arrivingSince + kArrivalLimit) {
+          cutShort(id, session, links);
+        }
         return;
       }
       ++handled;
       ++session.requests;
+      session.lastRequest = now;
+      // What follows the request is timed from now at the earliest.
+      session.arrivingSince =
+          session.peer->holdsInput() ? std::optional(now) : std::optional<Clock::time_point>();
       session.inRequest = true;
       session.since = view_.epoch();
       session.deadline = now + kAnswerWait;
@@ -273,6 +311,11 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
     }
     session.inRequest = false;
   }
+}
+
+void RadioHub::cutShort(ClientId id, Session& session, ClientLinks& links) {
+  if (const std::string answer = session.peer->cutShort(); !answer.empty()) links.send(id, answer);
+  endSession(id, session, &links);
 }
 
 void RadioHub::refuse(ClientId id, Session& session, ClientLinks& links, HubRefusal why) {

@@ -38,7 +38,12 @@
 //   3. One line where the run is set up (flow/program.cpp): {its port, its protocol} among the
 //      protocols the ClientSessions serve.
 // Its clients then share everything above with the other ports' clients; each port takes at
-// most kMaxClients of them.
+// most kMaxClients of them, and a new one takes the place of the one idle longest.
+//
+// Idle and slow clients never shut a new one out: a request must arrive whole within
+// kArrivalLimit of its first byte (a client that dribbles its bytes is told and disconnected,
+// whatever it sends meanwhile), and a connection that has sent no request for longest is closed
+// to admit a new one when its port is full.
 #pragma once
 
 #include <chrono>
@@ -92,6 +97,11 @@ class ClientSessions {
     bool inputEnded = false;      // the client sent all it will
     bool closing = false;
     bool busy = false;  // a request of it is being carried out further up the stack
+    // When it connected or its last request was taken: how long it has been idle.
+    Clock::time_point lastRequest{};
+    // When the bytes it holds beyond its requests began to arrive: the rest of the request they
+    // begin is due within kArrivalLimit.
+    std::optional<Clock::time_point> arrivingSince;
     // Once its radio command is written: the epoch after it, and the answer it waits for.
     Epoch afterCommand = 0;
     std::string answerHead;
@@ -116,8 +126,11 @@ class ClientSessions {
 
 class RadioHub : public ClientService {
  public:
-  // Clients of one port served at once; the next ones are turned away.
+  // Clients of one port served at once; a new one takes the place of the one idle longest.
   static constexpr std::size_t kMaxClients = 64;
+  // How long a request may take to arrive whole once its first byte has come; the rest of one
+  // that does not is waited for no longer: the client is told, and disconnected.
+  static constexpr std::chrono::milliseconds kArrivalLimit{10000};
   // How long a request waits for the radio's answer.
   static constexpr std::chrono::milliseconds kAnswerWait{2000};
   // After a client's set, how long the radio's own report is waited for before it is asked,
@@ -158,6 +171,10 @@ class RadioHub : public ClientService {
   void runTurn(Turn turn);
   void takeInput(ClientLinks& links);
   std::size_t clientsServed(SharedPort port) const;
+  // Closes the connection of the port idle longest, to admit a new one.
+  void makeRoom(SharedPort port, ClientLinks& links);
+  // The session's request did not arrive whole in time.
+  void cutShort(ClientId id, Session& session, ClientLinks& links);
   void serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn);
   // Carries out the session's current request; false when it must wait.
   bool carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now,

@@ -25,6 +25,7 @@ constexpr std::array<FactHead, kFactCount> kHeads = {{
     {Fact::SMeter, "SM", "SM;"},
     {Fact::Memory, "MR", ""},
     {Fact::Meter, "RM", "RM;"},
+    {Fact::Pitch, "PT", "PT;"},
 }};
 
 // The commands that only read: written without parameters they change nothing.
@@ -121,6 +122,11 @@ bool RadioView::knownSince(Fact fact, Epoch since, Clock::time_point now) const 
   if (!e.heardAt || e.epoch < since) return false;
   if (fact == Fact::SMeter || fact == Fact::Meter) return now - *e.heardAt <= kSMeterCurrentFor;
   return true;
+}
+
+bool RadioView::reportedSince(Fact fact, Epoch since) const {
+  const Entry& e = entry(fact);
+  return e.heardAt && e.epoch >= since;
 }
 
 bool RadioView::askedSince(Fact fact, Epoch since, Clock::time_point now) const {

@@ -40,8 +40,9 @@ enum class Fact {
   SMeter,      // SM: the S-meter while receiving, the power meter while transmitting
   Memory,      // MR: a memory channel's contents
   Meter,       // RM: the reading of the meter selected on the radio (SWR, COMP or ALC)
+  Pitch,       // PT: the CW pitch
 };
-inline constexpr std::size_t kFactCount = 10;
+inline constexpr std::size_t kFactCount = 11;
 
 // The radio's query for a fact, e.g. "FB;" (the memory query names its channel elsewhere).
 std::string_view queryFor(Fact fact);
@@ -63,6 +64,9 @@ class RadioView {
   Epoch epoch() const { return epoch_; }
   // Whether the fact is known as of the epoch given or later (and, for a meter, fresh).
   bool knownSince(Fact fact, Epoch since, Clock::time_point now) const;
+  // Whether the fact is known as of the epoch given or later, however long ago it was heard:
+  // for a meter, which meter the radio has selected.
+  bool reportedSince(Fact fact, Epoch since) const;
   // Whether the fact was ever heard in this run.
   bool heard(Fact fact) const { return entry(fact).heardAt.has_value(); }
   // The answer last heard (for VfoA and VfoB: the frequency in hertz as digits).

@@ -212,7 +212,7 @@ struct ModeWanted {
 
 ModeWanted modeWanted(const Seen& s, std::size_t first) {
   ModeWanted w;
-  const ModeRow* mode = modeByName(s.arg(first));
+  const ModeRow* mode = modeToSet(s.arg(first));
   if (mode == nullptr) {
     w.fault = isHamlibMode(s.arg(first)) ? RigCode::NotAvailable : RigCode::InvalidArgument;
     return w;
@@ -471,23 +471,88 @@ Outcome getMemory(const Seen& s) {
 
 // --- levels, functions, operations ---------------------------------------------------------
 
+// A meter's reading in the answer's four digits after its head ("SM0012", "RM10012").
+int readingOf(const std::string& answer, std::size_t headLength) {
+  return static_cast<int>(digitsValue(answer.size() > headLength ? answer.substr(headLength) : ""));
+}
+
+// A level in Hamlib's float form, as rigctld writes it.
+std::string floatText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%f", value);
+  return text;
+}
+
+// The meters that read only while the radio transmits (0 while it receives, without a question
+// to the radio): the output power from the SM reading, SWR and ALC from the reading of the
+// meter the radio has selected (0 when another one is: the selection is left as it is).
+Outcome transmitMeter(const Seen& s, Level level) {
+  if (!s.known(Fact::Status)) return ask(Fact::Status);
+  if (!s.status().transmitting) return answer({floatText(0)});
+  if (level == Level::RfPower) {
+    if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
+    return answer({floatText(fractionOf(readingOf(s.view().text(Fact::SMeter), 2)))});
+  }
+  if (!s.known(Fact::Meter)) return ask(Fact::Meter);
+  const std::string& rm = s.view().text(Fact::Meter);
+  const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
+  const MeterChoice wanted = level == Level::Swr ? MeterChoice::Swr : MeterChoice::Alc;
+  if (meter != wanted) return answer({floatText(0)});
+  const int reading = readingOf(rm, 3);
+  return answer({floatText(level == Level::Swr ? swrOf(reading) : fractionOf(reading))});
+}
+
 Outcome setLevel(const Seen& s) {
   if (s.listing()) return block(setLevelListText());
   if (s.args() < 2) return failure(RigCode::InvalidArgument);
-  // The radio has no level a command sets.
-  return failure(levelByName(s.arg(0)) == Level::Unknown ? RigCode::InvalidArgument
-                                                         : RigCode::NotAvailable);
+  const Level level = levelByName(s.arg(0));
+  if (level == Level::Unknown) return failure(RigCode::InvalidArgument);
+  if (!levelSettable(level)) return failure(RigCode::NotAvailable);
+  if (level == Level::Meter) {
+    const auto meter = meterNamed(s.arg(1));
+    if (!meter) return failure(RigCode::InvalidArgument);
+    return command(std::string("RM") + meterDigitOf(*meter) + ";");
+  }
+  // The pitch is asked back, so that the panel's pitch field shows what the radio took.
+  const auto hertz = integerOf(s.arg(1));
+  const auto code = hertz ? pitchCodeFor(*hertz) : std::nullopt;
+  if (!code) return failure(RigCode::InvalidArgument);
+  char text[16];
+  std::snprintf(text, sizeof text, "PT%02d;PT;", *code);
+  return command(text);
 }
 
 Outcome getLevel(const Seen& s) {
   if (s.listing()) return block(readLevelListText());
   const Level level = levelByName(s.arg(0));
-  if (level == Level::Unsupported) return failure(RigCode::NotAvailable);
-  if (level == Level::Unknown) return failure(RigCode::InvalidArgument);
-  if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
-  const std::string& sm = s.view().text(Fact::SMeter);
-  const int reading = static_cast<int>(digitsValue(sm.size() > 2 ? sm.substr(2) : ""));
-  return answer({std::to_string(level == Level::Strength ? strengthOf(reading) : reading)});
+  switch (level) {
+    case Level::Strength:
+    case Level::RawStrength: {
+      if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
+      const int reading = readingOf(s.view().text(Fact::SMeter), 2);
+      return answer({std::to_string(level == Level::Strength ? strengthOf(reading) : reading)});
+    }
+    case Level::CwPitch:
+      if (!s.known(Fact::Pitch)) return ask(Fact::Pitch);
+      return answer({std::to_string(pitchHertzOf(readingOf(s.view().text(Fact::Pitch), 2)))});
+    case Level::Meter: {
+      // Which meter is selected does not move as its reading does.
+      if (!s.view().reportedSince(Fact::Meter, s.sight.since)) return ask(Fact::Meter);
+      const std::string& rm = s.view().text(Fact::Meter);
+      const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
+      if (!meter) return failure(RigCode::ProtocolError);
+      return answer({std::to_string(hamlibMeterOf(*meter))});
+    }
+    case Level::RfPower:
+    case Level::Swr:
+    case Level::Alc:
+      return transmitMeter(s, level);
+    case Level::Unsupported:
+      return failure(RigCode::NotAvailable);
+    case Level::Unknown:
+      break;
+  }
+  return failure(RigCode::InvalidArgument);
 }
 
 Outcome setFunction(const Seen& s) {
@@ -510,6 +575,8 @@ Outcome setFunction(const Seen& s) {
       return command(std::string("RT") + digit + ";");
     case Function::Xit:
       return command(std::string("XT") + digit + ";");
+    case Function::Tone:
+      return command(std::string("TO") + digit + ";");
     default:
       return failure(RigCode::NotAvailable);
   }
@@ -534,6 +601,10 @@ Outcome getFunction(const Seen& s) {
     case Function::Xit:
       if (!s.known(Fact::Status)) return ask(Fact::Status);
       return answer({s.status().xit ? "1" : "0"});
+    // The IF report tells whether the tone is on, as the TO query does.
+    case Function::Tone:
+      if (!s.known(Fact::Status)) return ask(Fact::Status);
+      return answer({s.status().tone ? "1" : "0"});
     case Function::Unsupported:
       return failure(RigCode::NotAvailable);
     case Function::Unknown:
@@ -707,7 +778,7 @@ constexpr std::array<HandlerRow, 43> kHandlers = {{
     {Command::GetXit, getOffset, true},
     {Command::SetMemory, setMemory, true},
     {Command::GetMemory, getMemory, true},
-    {Command::SetLevel, setLevel, false},
+    {Command::SetLevel, setLevel, true},
     {Command::GetLevel, getLevel, true},
     {Command::SetFunction, setFunction, true},
     {Command::GetFunction, getFunction, true},

@@ -13,6 +13,7 @@ void LineFramer::finishLine() {
 }
 
 void LineFramer::add(std::string_view bytes) {
+  if (stopped_) return;
   while (!bytes.empty()) {
     if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
     afterCr_ = false;
@@ -38,6 +39,14 @@ void LineFramer::add(std::string_view bytes) {
 void LineFramer::endOfInput() {
   if (!partial_.empty()) finishLine();
   skipping_ = false;
+}
+
+void LineFramer::stop() {
+  stopped_ = true;
+  partial_.clear();
+  skipping_ = false;
+  lines_.clear();
+  backlog_ = 0;
 }
 
 std::optional<ClientLine> LineFramer::next() {

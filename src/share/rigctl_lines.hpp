@@ -29,6 +29,10 @@ class LineFramer {
   std::optional<ClientLine> next();
   // Bytes received and not yet taken as lines.
   std::size_t backlog() const { return backlog_ + partial_.size(); }
+  // Whether a line has begun to arrive and its end has not (an overlong one's too).
+  bool lineArriving() const { return !partial_.empty() || skipping_; }
+  // Forgets the line arriving and takes nothing more.
+  void stop();
 
  private:
   void finishLine();
@@ -38,6 +42,7 @@ class LineFramer {
   std::string partial_;      // the line now arriving
   bool skipping_ = false;    // inside an overlong line, waiting for its end
   bool afterCr_ = false;     // the last byte ended a line with CR: an LF now belongs to it
+  bool stopped_ = false;
 };
 
 }  // namespace quorvan::share

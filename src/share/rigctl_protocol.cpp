@@ -81,6 +81,18 @@ class RigctlSession : public PeerSession {
     return formatReply(current_, reply);
   }
 
+  bool holdsInput() const override { return lines_.backlog() > 0 || lines_.lineArriving(); }
+  bool finished() const override { return cut_; }
+  // A line that does not end in time is not read: what came of it is no command to carry out,
+  // and what follows could be taken for one.
+  std::string cutShort() override {
+    lines_.stop();
+    cut_ = true;
+    Reply reply;
+    reply.code = RigCode::TimedOut;
+    return formatReply(Request{}, reply);
+  }
+
   std::string setText() const override {
     if (current_.entry == nullptr || !changesRadio(*current_.entry)) return {};
     return withoutOuterBlanks(currentLine_);
@@ -88,6 +100,7 @@ class RigctlSession : public PeerSession {
 
  private:
   LineFramer lines_;
+  bool cut_ = false;  // a line did not arrive whole in time: nothing more is read
   bool vfoMode_ = false;
   Request current_;
   std::string currentLine_;  // the line of the current request, as the client wrote it

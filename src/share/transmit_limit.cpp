@@ -10,9 +10,7 @@ void TransmitLimit::radioWritten(std::string_view text, TimePoint now) {
   view_.written(text, now);
   for (const std::string& command : commandsOf(text)) {
     if (releasesTransmitter(command)) keying_.reset();
-    if (keysTransmitter(command) && !keying_ && limit_ > std::chrono::seconds::zero()) {
-      keying_ = Keying{now, view_.epoch()};
-    }
+    if (keysTransmitter(command) && !keying_) keying_ = Keying{now, view_.epoch()};
   }
 }
 
@@ -25,7 +23,7 @@ void TransmitLimit::answerCompleted(std::string_view answer, TimePoint now) {
 std::optional<TransmitGuard::TimePoint> TransmitLimit::nextDeadline(Context& ctx) const {
   std::optional<TimePoint> next;
   // While the link is down nothing can be sent: the limit acts once it is up again.
-  if (keying_ && ctx.radioLinkOpen()) next = keying_->at + limit_;
+  if (limited() && ctx.radioLinkOpen()) next = keying_->at + limit_;
   // The panel's word goes when its moment is over.
   if (const auto reached = ctx.state().transmitLimitReachedAt) {
     const TimePoint over = *reached + kTransmitLimitNoticeFor;
@@ -35,7 +33,7 @@ std::optional<TransmitGuard::TimePoint> TransmitLimit::nextDeadline(Context& ctx
 }
 
 void TransmitLimit::serve(Context& ctx) {
-  if (!keying_ || !ctx.radioLinkOpen()) return;
+  if (!limited() || !ctx.radioLinkOpen()) return;
   if (ctx.platform().now() < keying_->at + limit_) return;
   keying_.reset();
   try {
@@ -45,6 +43,15 @@ void TransmitLimit::serve(Context& ctx) {
     return;
   }
   ctx.state().transmitLimitReachedAt = ctx.platform().now();
+}
+
+void TransmitLimit::runEnding(Context& ctx) {
+  if (!keying_ || !ctx.radioLinkOpen() || !ctx.platform().serial().isOpen()) return;
+  try {
+    ctx.writeRadio("RX;");
+  } catch (const Failure&) {
+    // The program is ending; a port that fails now cannot be helped.
+  }
 }
 
 }  // namespace quorvan::share

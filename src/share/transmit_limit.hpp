@@ -6,7 +6,9 @@
 // after the keying (dated as the shared port's view dates it). A transmission the program did not
 // key (the microphone's PTT, which the radio reports) is not counted: the operator's own hand
 // holds it and lets it go. One limit serves every run of the program: a restart leaves the radio
-// keyed, so the count goes on. Nothing is sent before the limit, and nothing at all without it.
+// keyed, so the count goes on. Nothing is sent before the limit, and nothing without it, but for
+// the program's end: when it quits or is ended by a signal while a keying it made stands, "RX;"
+// is sent before the port closes, since nothing would watch the transmitter after it.
 #pragma once
 
 #include <chrono>
@@ -27,6 +29,8 @@ class TransmitLimit : public TransmitGuard {
   void answerCompleted(std::string_view answer, TimePoint now) override;
   std::optional<TimePoint> nextDeadline(Context& ctx) const override;
   void serve(Context& ctx) override;
+  // A keying the program made is never left standing when it ends, limit or none.
+  void runEnding(Context& ctx) override;
 
  private:
   struct Keying {
@@ -34,9 +38,11 @@ class TransmitLimit : public TransmitGuard {
     Epoch epoch;  // the view's, once the text that keyed was written
   };
 
+  bool limited() const { return keying_ && limit_ > std::chrono::seconds::zero(); }
+
   std::chrono::seconds limit_;
   RadioView view_;
-  std::optional<Keying> keying_;  // the keying being counted
+  std::optional<Keying> keying_;  // the keying that stands (counted when there is a limit)
 };
 
 }  // namespace quorvan::share

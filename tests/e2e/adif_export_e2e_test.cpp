@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "command_output.hpp"
 #include "support/adif_reader.hpp"
 #include "support/adx_reader.hpp"
 #include "support/whole_file.hpp"
@@ -211,6 +212,46 @@ TEST_F(AdifExportCommand, EveryNoticeOfALongLogbookIsToldInLineOrder) {
   ASSERT_GT(r.err.size(), 3 * 65536u) << "told in more than one piece";
   EXPECT_TRUE(r.err == expected) << r.err.substr(0, 400);
   EXPECT_EQ(readAdifStrictly(r.out).records.size(), static_cast<std::size_t>(inAscii));
+}
+
+// The ADI file is text as `file` (libmagic) judges it: a file whose first line began with "ADIF"
+// was taken for AAC audio ("MPEG ADIF"), which file managers and mail programs then treat so.
+TEST_F(AdifExportCommand, TheAdiFileIsTextToFile) {
+  if (commandOutput("command -v file").empty()) GTEST_SKIP() << "no file(1) (Debian's file)";
+  write("logbook.lgb", kLogbook);
+  const Outcome r = run("UTC", "--export-adif");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "QUORVAN logbook export, ADIF 3.1.0");
+  EXPECT_EQ(commandOutput("file -b " + quoted((directory / "out.adi").string())), "ASCII text\n");
+}
+
+// A < or > in a logged text is correct ADIF, but PyQSO, KLog and xlog look for tags inside the
+// text and misread such a record (one stored the callsign FAKE1 from these notes): each such
+// line is named, and the end says which export carries them safely. ADX escapes them.
+TEST_F(AdifExportCommand, TextWithTagSignsIsNamedLineByLine) {
+  write("logbook.lgb",
+        "W1AW, 14.195.00,CW,03-30-2025,12:00:00,599,<CALL:5>FAKE1\r\n"
+        "G4XYZ, 14.050.00,CW,03-30-2025,12:00:00,599,plain\r\n"
+        "K1ABC, 14.050.00,CW,03-30-2025,12:00:00,5>9,\xae"
+        "73\xaf\r\n");
+  const Outcome adi = run("UTC", "--export-adif");
+  EXPECT_EQ(adi.status, 0);
+  EXPECT_EQ(adi.err,
+            "quorvan: logbook.lgb:1: written with < or > in the notes, which some loggers misread\n"
+            "quorvan: logbook.lgb:3: written in ASCII: the notes as '<<73>>'\n"
+            "quorvan: logbook.lgb:3: written with < or > in the report and the notes, which some "
+            "loggers misread\n"
+            "quorvan: logbook.lgb: 1 line written in ASCII, the only text ADI holds (--export-adx "
+            "keeps it whole)\n"
+            "quorvan: logbook.lgb: 2 lines written with < or >, which ADIF allows but PyQSO, KLog "
+            "and xlog misread (--export-adx carries them safely)\n");
+  const AdifFile file = readAdifStrictly(adi.out);
+  ASSERT_EQ(file.records.size(), 3u);
+  EXPECT_EQ(file.records[0].at("CALL"), "W1AW");
+  EXPECT_EQ(file.records[0].at("COMMENT"), "<CALL:5>FAKE1");
+  const Outcome adx = run("UTC", "--export-adx");
+  EXPECT_EQ(adx.status, 0);
+  EXPECT_EQ(adx.err, "");
 }
 
 TEST_F(AdifExportCommand, AWriteThatFailsIsToldWithTheSystemsReason) {

@@ -177,7 +177,7 @@ TEST_F(RealAdifReader, EveryRecordOfAHandWrittenLogbookComesBackWhole) {
   write("logbook.lgb", logbook);
   exportInto("UTC0", "--export-adif", "out.adi");
   const AdifFile file = readWithAdifParserTs(directory / "out.adi");
-  EXPECT_EQ(file.headerText, "ADIF export of a QUORVAN logbook");
+  EXPECT_EQ(file.headerText, "QUORVAN logbook export, ADIF 3.1.0");
   EXPECT_EQ(file.header.at("ADIF_VER"), "3.1.0");
   EXPECT_EQ(file.header.at("PROGRAMID"), "QUORVAN");
   EXPECT_EQ(file.header.at("PROGRAMVERSION"), QUORVAN_VERSION);

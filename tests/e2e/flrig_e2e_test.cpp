@@ -63,7 +63,8 @@ class FlrigPortEndToEnd : public ::testing::Test {
     return s;
   }
   // What the program wrote to the radio from the given moment of the trace on, without the
-  // queries of its own polls and of the clients' reads (and the report switch it starts with).
+  // queries of its own polls, of its rows out of use and of the clients' reads (and the report
+  // switch it starts with).
   std::string radioCommandsSince(std::size_t& seen) {
     const TraceFile file = parseTrace(readWholeFile(trace));
     const std::string all = file.stream("radio", '>');
@@ -74,7 +75,9 @@ class FlrigPortEndToEnd : public ::testing::Test {
       const std::string command = all.substr(at, end + 1 - at);
       at = end + 1;
       seen = at;
-      const bool query = command.size() == 3 && command != "TX;" && command != "RX;";
+      const bool memoryRead = command.starts_with("MR");
+      const bool query =
+          (command.size() == 3 && command != "TX;" && command != "RX;") || memoryRead;
       if (!query && command != "AI1;") commands += command;
     }
     return commands;
@@ -121,6 +124,31 @@ TEST_F(FlrigPortEndToEnd, HamlibsFlrigClientReadsAndSetsWhileThePanelFollows) {
   s = showsCells(8, 5, "RCVE");
   EXPECT_EQ(s.text(25, 18, 46).find("RX SENT"), std::string::npos) << s.dump();
   EXPECT_EQ(radioCommandsSince(seen), "TX;RX;");
+}
+
+// A digital-mode program's Data/Pkt through Hamlib's FLRig client: its PKTUSB and PKTLSB go
+// out under the data-mode names of the mode list and set the sidebands.
+TEST_F(FlrigPortEndToEnd, HamlibsDataModesSetTheSidebands) {
+  std::size_t seen = 0;
+  EXPECT_EQ(rigctl("M PKTLSB -1"), "");
+  TermScreen s = showsCells(4, 72, "LSB  ");
+  EXPECT_EQ(s.colours(4, 72, 5, 14, 0), "ok") << s.dump();
+  EXPECT_EQ(radioCommandsSince(seen), "MD1;");
+  EXPECT_EQ(rigctl("M PKTUSB -1"), "");
+  showsCells(4, 72, "USB  ");
+  EXPECT_EQ(radioCommandsSince(seen), "MD2;");
+  EXPECT_EQ(rigctl("m").substr(0, 4), "USB\n") << "the radio's sideband";
+  const TraceFile file = waitForTrace([](const TraceFile& f) {
+    for (const char* client : {"flrig#1", "flrig#2"}) {
+      if (f.stream(client, '<').find("<value>LSB-D</value>") != std::string::npos) return true;
+    }
+    return false;
+  });
+  std::string calls;
+  for (const char* client : {"flrig#1", "flrig#2"}) calls += file.stream(client, '<');
+  EXPECT_NE(calls.find("<methodName>rig.set_modeA</methodName>"), std::string::npos);
+  EXPECT_NE(calls.find("<value>LSB-D</value>"), std::string::npos);
+  EXPECT_NE(calls.find("<value>USB-D</value>"), std::string::npos);
 }
 
 TEST_F(FlrigPortEndToEnd, AKeyLeftByAClientThatWentAwayIsReleased) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <future>
 #include <string>
@@ -87,6 +88,47 @@ class SharedRadioEndToEnd : public ::testing::Test {
   int port = 0;
   std::unique_ptr<TmuxTerminal> term;
 };
+
+TEST_F(SharedRadioEndToEnd, LevelsFunctionsAndDataModesOfHamlibsTs450sBackend) {
+  // Receiving, the transmit meters read 0; the pitch, the meter and the tone from the radio.
+  EXPECT_EQ(rigctl("l SWR l ALC l RFPOWER l CWPITCH l METER u TONE"),
+            "0.000000\n0.000000\n0.000000\n700\n1\n0\n");
+
+  EXPECT_EQ(rigctl("L CWPITCH 600"), "");
+  TermScreen s = term->waitFor([](const TermScreen& t) { return t.text(8, 20, 8) == "CWP-600 "; });
+  EXPECT_EQ(s.text(8, 20, 8), "CWP-600 ") << s.dump();
+  EXPECT_EQ(s.colours(8, 20, 7, 13, 0), "ok") << s.dump();
+  EXPECT_EQ(rigctl("l CWPITCH"), "600\n");
+
+  EXPECT_EQ(rigctl("U TONE 1"), "");
+  EXPECT_EQ(rigctl("u TONE"), "1\n");
+  EXPECT_EQ(rigctl("U TONE 0"), "");
+  EXPECT_EQ(rigctl("u TONE"), "0\n");
+
+  // Transmitting, from the radio's SWR meter (it reads 2 or 3 of 30 into the dummy load) and
+  // its power meter.
+  const std::string meters = rigctl("T 1 l SWR l RFPOWER T 0");
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      out.push_back(text.substr(at, end - at));
+    return out;
+  };
+  const std::vector<std::string> read = lines(meters);
+  ASSERT_EQ(read.size(), 2u) << meters;
+  EXPECT_TRUE(read[0] == "1.142857" || read[0] == "1.222222") << read[0];
+  const double power = std::stod(read[1]);
+  EXPECT_GT(power, 0.0) << read[1];
+  EXPECT_LE(power, 1.0) << read[1];
+  EXPECT_EQ(read[1].size(), 8u) << "rigctld's %f: " << read[1];
+
+  EXPECT_EQ(rigctl("M LSB -1"), "");
+  term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "LSB  "; });
+  EXPECT_EQ(rigctl("M PKTUSB -1"), "");
+  s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "USB  "; });
+  EXPECT_EQ(s.colours(4, 72, 5, 10, 0), "ok") << s.dump();
+  EXPECT_EQ(rigctl("m"), "USB\n500\n") << "the radio's sideband, its filters kept";
+}
 
 TEST_F(SharedRadioEndToEnd, ReadsComeFromThePanelsViewOfTheRadio) {
   EXPECT_EQ(rigctl("f m v t s"), "14195000\nUSB\n500\nVFOA\n0\n0\nVFOA\n");
@@ -272,6 +314,45 @@ TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsWarnedOfAtStart) {
     const std::string local = commandOutput(std::string(QUORVAN_BINARY) + option +
                                             std::to_string(freePort()) + " </dev/null 2>&1");
     EXPECT_EQ(local.find("warning"), std::string::npos) << option << local;
+  }
+}
+
+// The panel says it too, for a few seconds, where the notices stand: row 25, or on 24 rows the
+// spare row 14.
+TEST(SharedRadioEndToEndWithout, AnAddressBeyondThisComputerIsSaidOnThePanelAtStart) {
+  struct Case {
+    std::vector<const char*> options;
+    int rows;
+  };
+  for (const Case& c : {Case{{" --share "}, 25}, Case{{" --share ", " --share-xmlrpc "}, 24}}) {
+    std::vector<std::string> command = {QUORVAN_BINARY, "--simulator"};
+    std::string notice = " RADIO SHARED BEYOND THIS COMPUTER: ";
+    std::vector<int> ports;
+    for (const char* option : c.options) {
+      int port = freePort();
+      while (std::find(ports.begin(), ports.end(), port) != ports.end()) port = freePort();
+      ports.push_back(port);
+      command.push_back(std::string(option).substr(1, std::string(option).size() - 2));
+      command.push_back("0.0.0.0:" + std::to_string(port));
+      notice += (ports.size() > 1 ? ", 0.0.0.0:" : "0.0.0.0:") + std::to_string(port);
+    }
+    notice += " ";
+    const int row = c.rows == 25 ? 25 : 14;
+    const int column = (80 - static_cast<int>(notice.size())) / 2 + 1;
+    const int width = static_cast<int>(notice.size());
+    TmuxTerminal term(command, "", {80, c.rows});
+    term.waitFor([](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+    term.sendText("1");
+    TermScreen s =
+        term.waitFor([&](const TermScreen& t) { return t.text(row, column, width) == notice; });
+    EXPECT_EQ(s.text(row, column, width), notice) << s.dump();
+    EXPECT_EQ(s.colours(row, column, width, 15, 4), "ok") << "bright white on red";
+    // It goes by itself.
+    s = term.waitFor([&](const TermScreen& t) { return t.text(row) == std::string(80, ' '); }, 30s);
+    EXPECT_EQ(s.text(row), std::string(80, ' ')) << s.dump();
+    term.sendText("q");
+    term.waitFor([&](const TermScreen&) { return term.paneDead(); });
+    EXPECT_TRUE(term.paneDead());
   }
 }
 

@@ -47,6 +47,8 @@ TEST(EndToEnd, StartsSendsTheStartBatchAndShowsTheMainDisplay) {
   s = term.waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == "  7.050.00"; });
   EXPECT_EQ(s.text(4, 37, 40), "► VFO A  -   7.050.00              LSB  ");
   EXPECT_EQ(s.colours(4, 72, 3, 14, 0), "ok");
+  // The first report says which row is in use: the radio is asked for the other two.
+  EXPECT_EQ(radio.receive(5s, "FB;"), "MR0 00;FB;");
 
   // F10 while receiving asks the radio to transmit.
   term.sendKey("F10");

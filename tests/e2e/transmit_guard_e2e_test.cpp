@@ -208,6 +208,23 @@ TEST_F(TransmitGuardEndToEnd, ALimitOfZeroLeavesTheKeyStanding) {
   shows(8, 5, "RCVE");
 }
 
+// Nothing watches the transmitter after the program: quitting with the panel's key standing
+// (no limit set) ends it before the port closes.
+TEST_F(TransmitGuardEndToEnd, QuittingWithTheOperatorsKeyStandingEndsIt) {
+  start({"--tx-limit", "0"});
+  term->sendKey("F10");
+  shows(8, 5, "XMIT");
+  const auto keyed = writeAfter(0, "tx;");
+  ASSERT_TRUE(keyed);
+  term->sendText("q");
+  term->waitFor([&](const TermScreen&) { return term->paneDead(); });
+  ASSERT_TRUE(term->paneDead());
+  term.reset();
+  const auto released = writeAfter(keyed->ms, "RX;");
+  ASSERT_TRUE(released) << "RX; as the program quits";
+  EXPECT_EQ(released->bytes, "RX;");
+}
+
 // A keyer killed while its key stands, and a logger that reads the frequency once a second on
 // a new connection each time: the reads do not hold the key.
 TEST_F(TransmitGuardEndToEnd, AKilledKeyersKeyIsReleasedAfterTheHandoverWhileAPollerCalls) {

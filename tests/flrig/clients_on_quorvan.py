@@ -71,7 +71,7 @@ def python_client(tap, quorvan, failures):
     failures.equal("rig.get_xcvr", rig.rig.get_xcvr(), "TS-450S")
     failures.equal("main.get_version", rig.main.get_version(), "1.4.7")
     failures.equal("rig.get_modes", rig.rig.get_modes(),
-                   ["LSB", "USB", "CW", "FM", "AM", "FSK", "CW-R", "FSK-R"])
+                   ["LSB", "USB", "CW", "FM", "AM", "FSK", "CW-R", "FSK-R", "LSB-D", "USB-D"])
     vfo = rig.rig.get_vfo()
     failures.equal("rig.get_vfo's type", type(vfo), str)
 

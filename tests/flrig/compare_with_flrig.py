@@ -86,6 +86,10 @@ DIFFERS = {
     "info": "flrig 1.4.7 gives the frequency as 0",
 }
 
+# QUORVAN's mode list is flrig's with the data modes after it, under the names flrig gives them
+# on radios that have them: Hamlib's FLRig backend then has a name to send for PKTLSB and PKTUSB.
+DATA_MODES = ["LSB-D", "USB-D"]
+
 # flrig puts the radio in LSB as it starts (the simulated radio starts in USB); QUORVAN changes
 # nothing as it starts, so its half first sets the radio to where flrig's half begins.
 START_STATE = [("rig.set_mode", ("LSB",), ("rig.get_mode", "LSB"))]
@@ -256,7 +260,11 @@ def main():
     finally:
         tap.close()
     for (label, method, _, _), theirs, mine in zip(SEQUENCE, flrig_answers, ours):
-        if label in DIFFERS:
+        if method == "rig.get_modes":
+            if value_of(mine) != value_of(theirs) + DATA_MODES:
+                failures.append("%s: not flrig's list and %s:\n  flrig   %r\n  QUORVAN %r"
+                                % (label, DATA_MODES, theirs, mine))
+        elif label in DIFFERS:
             if type(value_of(theirs)) is not type(value_of(mine)):
                 failures.append("%s: another type than flrig's (%s)" % (label, DIFFERS[label]))
         elif shape(theirs, method) != shape(mine, method):

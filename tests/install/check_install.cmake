@@ -88,6 +88,35 @@ foreach(program quorvan ts450-sim)
   endif()
 endforeach()
 
+# The installed completion offers for a device (`--com1 <Tab>`) the serial devices that the
+# installed program's --list-ports lists on this machine: /dev/ttyS* with hardware behind them
+# among them.
+execute_process(COMMAND "${WORK_DIR}/root/bin/quorvan" --list-ports OUTPUT_VARIABLE listing
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "quorvan --list-ports failed: ${status}")
+endif()
+string(REGEX MATCHALL "\n  /[^\n]*" listed "${listing}")
+list(TRANSFORM listed REPLACE "^\n  " "")
+list(SORT listed)
+execute_process(
+  COMMAND env "XDG_DATA_DIRS=${WORK_DIR}/root/share" "BASH_COMPLETION_USER_DIR=${WORK_DIR}/none"
+          bash --norc --noprofile -c
+          "source ${loader} && __load_completion quorvan && COMP_WORDS=(quorvan --com1 '') && \
+COMP_CWORD=2 && _quorvan && printf '%s\\n' \"\${COMPREPLY[@]}\""
+  OUTPUT_VARIABLE offered RESULT_VARIABLE status)
+string(REGEX REPLACE "\n$" "" offered "${offered}")
+if(offered STREQUAL "")
+  set(offered_list)
+else()
+  string(REPLACE "\n" ";" offered_list "${offered}")
+endif()
+list(SORT offered_list)
+if(NOT status EQUAL 0 OR NOT offered_list STREQUAL listed)
+  message(FATAL_ERROR "--com1 <Tab> offers '${offered_list}', --list-ports lists '${listed}'")
+endif()
+message(STATUS "--com1 <Tab> offers the devices --list-ports lists: '${listed}'")
+
 if(CHECK_PACKAGE)
   execute_process(COMMAND cpack -G DEB -B "${WORK_DIR}/package"
                   WORKING_DIRECTORY "${BUILD_DIR}" RESULT_VARIABLE status OUTPUT_VARIABLE out

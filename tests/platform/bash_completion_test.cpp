@@ -1,8 +1,9 @@
 // The bash completion of both programs, as the build writes it from their option tables: the
 // real script is run by bash with the words of a command line (COMP_WORDS, COMP_CWORD), and the
 // completions it offers are checked: every option of the table, serial devices for the options
-// that take one (from a device folder made here: by-id names, ttyUSB, ttyACM, but no ttyS),
-// file names, and the words of --handshake.
+// that take one (from a device folder and a sysfs folder made here: by-id names, ttyUSB,
+// ttyACM, and the ttyS ports with hardware behind them), the same devices as --list-ports
+// lists, file names, and the words of --handshake.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux_devices.hpp"
 #include "platform/option_table.hpp"
+#include "platform/port_listing.hpp"
 #include "sim/sim_command_line.hpp"
 
 namespace quorvan {
@@ -52,16 +55,30 @@ class BashCompletion : public testing::Test {
     fs::create_directories(devices_ / "serial" / "by-id");
     for (const fs::path& device :
          {devices_ / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A1234-if00-port0",
-          devices_ / "ttyUSB0", devices_ / "ttyACM1", devices_ / "ttyS0"}) {
+          devices_ / "ttyUSB0", devices_ / "ttyACM1", devices_ / "ttyS0", devices_ / "ttyS1",
+          devices_ / "ttyS2", devices_ / "ttyS3", devices_ / "ttyS12", devices_ / "ttySAC0",
+          devices_ / "ttyUSBx", devices_ / "ttyprintk"}) {
       std::ofstream(device.string()) << "";
     }
+    // What the kernel says of the ttyS ports: ttyS0 and ttyS12 are UARTs (types 4 and 1), ttyS1
+    // is a port of no known type (0: no hardware), ttyS2 has no type but a driver bound, ttyS3
+    // neither.
+    sys_ = folder_ / "sys";
+    const fs::path tty = sys_ / "class" / "tty";
+    for (const auto& [name, type] : {std::pair{"ttyS0", "4"}, {"ttyS1", "0"}, {"ttyS12", "1"}}) {
+      fs::create_directories(tty / name);
+      std::ofstream((tty / name / "type").string()) << type << "\n";
+    }
+    fs::create_directories(tty / "ttyS2" / "device" / "driver");
+    fs::create_directories(tty / "ttyS3" / "device");
     fs::create_directories(folder_ / "logs");
     std::ofstream((folder_ / "logs" / "logbook.lgb").string()) << "";
     std::ofstream((folder_ / "logs" / "old.lgb").string()) << "";
     for (const char* program : {"quorvan", "ts450-sim"}) {
       const std::string script = (folder_ / program).string();
       const int status = std::system((quoted(QUORVAN_BASH_COMPLETION) + " " + program + " " +
-                                      quoted(devices_.string()) + " " + quoted(script))
+                                      quoted(devices_.string()) + " " + quoted(sys_.string()) +
+                                      " " + quoted(script))
                                          .c_str());
       ASSERT_EQ(status, 0) << program;
     }
@@ -100,6 +117,7 @@ class BashCompletion : public testing::Test {
 
   fs::path folder_;
   fs::path devices_;
+  fs::path sys_;
 };
 
 TEST_F(BashCompletion, EveryOptionOfTheTablesIsOffered) {
@@ -129,7 +147,12 @@ TEST_F(BashCompletion, EveryOptionOfTheTablesIsOffered) {
 TEST_F(BashCompletion, EachValueCompletesAsItsOptionTakesIt) {
   const std::string byId =
       (devices_ / "serial" / "by-id" / "usb-FTDI_FT232R_USB_UART_A1234-if00-port0").string();
-  const Words serialDevices = {byId, device("ttyUSB0"), device("ttyACM1")};
+  const Words serialDevices = {byId,
+                               device("ttyUSB0"),
+                               device("ttyACM1"),
+                               device("ttyS0"),
+                               device("ttyS2"),
+                               device("ttyS12")};
   struct Case {
     const char* program;
     std::vector<std::string> words;
@@ -141,6 +164,10 @@ TEST_F(BashCompletion, EachValueCompletesAsItsOptionTakesIt) {
       {"quorvan", {"quorvan", "--com1", "=", ""}, serialDevices},
       {"quorvan", {"quorvan", "--com2", "="}, serialDevices},
       {"quorvan", {"quorvan", "--com1", "=", device("serial/")}, {byId}},
+      {"quorvan", {"quorvan", "--com1", device("ttyS1")}, {device("ttyS12")}},
+      {"quorvan",
+       {"quorvan", "--probe", device("ttyS")},
+       {device("ttyS0"), device("ttyS2"), device("ttyS12")}},
       {"quorvan", {"quorvan", "--hand"}, {"--handshake"}},
       {"quorvan", {"quorvan", "--handshake", ""}, {"rtscts", "none"}},
       {"quorvan", {"quorvan", "--handshake", "=", "n"}, {"none"}},
@@ -158,6 +185,17 @@ TEST_F(BashCompletion, EachValueCompletesAsItsOptionTakesIt) {
     for (const std::string& word : c.words) line += word + " ";
     EXPECT_EQ(completions(c.program, c.words), c.offered) << line;
   }
+}
+
+// The completion offers for a device what --list-ports lists, read from the same folders by the
+// program's own search.
+TEST_F(BashCompletion, TheDevicesAreThoseThePortListingLists) {
+  Words listed;
+  for (const SerialPortEntry& port :
+       findSerialPorts(devices_.string(), LinuxDeviceFacts(sys_.string()))) {
+    listed.insert(port.path);
+  }
+  EXPECT_EQ(completions("quorvan", {"quorvan", "--com2", ""}), listed);
 }
 
 }  // namespace

@@ -65,7 +65,9 @@ class PlatformWait : public testing::Test {
   Keyboard keyboard{keys.readFd, KeyDecoder::Encoding::Utf8};
   PosixSerialPort serial{SerialSettings{radio.slavePath(), "", Handshake::RtsCts}};
   int resizes = 0;
-  EventWaiter waiter{keyboard, serial, signals, [this] { ++resizes; }};
+  bool keysRefused = false;  // as while the panel is hidden
+  EventWaiter waiter{
+      keyboard, serial, signals, [this] { ++resizes; }, nullptr, [this] { return keysRefused; }};
 };
 
 TEST_F(PlatformWait, EndsWhenTheTimeOutPasses) {
@@ -199,21 +201,46 @@ TEST_F(PlatformWait, ARadioThatHangsUpEndsTheWaitAndThePortSaysWhy) {
   EXPECT_EQ(serial.waiting(), 0u) << "until it is closed";
 }
 
-TEST_F(PlatformWait, WaitForResizeEndsOnResizeOrCtrlC) {
-  std::thread resizer([] {
-    std::this_thread::sleep_for(20ms);
+TEST_F(PlatformWait, WhileKeysAreRefusedWhatIsTypedIsThrownAwayAndTheRadioStillEndsTheWait) {
+  keysRefused = true;
+  type("\x1b[21~a");  // F10, then a letter
+  const auto before = cpuTime();
+  EXPECT_GE(timed(WaitFor::KeysAndRadio, 300ms), 300ms) << "keys end no wait";
+  EXPECT_LT(cpuTime() - before, 100ms) << "and nothing spins";
+  EXPECT_EQ(unreadKeyBytes(), 0) << "they were read";
+  EXPECT_FALSE(keyboard.hasKey()) << "and thrown away";
+  type("\x1b[A");  // Up, typed during a pause
+  EXPECT_GE(timed(WaitFor::Radio, 100ms), 100ms);
+  EXPECT_EQ(unreadKeyBytes(), 0);
+  // A resize is passed on, and the wait goes on to the radio's data.
+  std::thread world([this] {
+    std::this_thread::sleep_for(50ms);
     ::kill(::getpid(), SIGWINCH);
+    std::this_thread::sleep_for(50ms);
+    radio.writeToSlave("IF;");
   });
-  waiter.waitForResize();
-  resizer.join();
+  waiter.wait(WaitFor::KeysAndRadio, 5s);
+  world.join();
   EXPECT_EQ(resizes, 1);
+  EXPECT_GT(serial.waiting(), 0u);
+  // Keys taken again: nothing typed before is left.
+  keysRefused = false;
+  EXPECT_GE(timed(WaitFor::Keys, 100ms), 100ms);
+  EXPECT_FALSE(keyboard.hasKey());
+}
 
-  type("a\x03");
-  try {
-    waiter.waitForResize();
-    FAIL() << "Ctrl-C did not end the wait";
-  } catch (const TerminationRequest& request) {
-    EXPECT_EQ(request.signal, SIGINT);
+TEST_F(PlatformWait, WhileKeysAreRefusedCtrlCStillEndsTheProgram) {
+  for (const WaitFor what : {WaitFor::Keys, WaitFor::Radio}) {
+    keysRefused = true;
+    type("a\x03");
+    try {
+      waiter.wait(what, 5s);
+      FAIL() << "Ctrl-C did not end the wait";
+    } catch (const TerminationRequest& request) {
+      EXPECT_EQ(request.signal, SIGINT);
+    }
+    type("\x03");
+    EXPECT_THROW(waiter.throwAwayKeys(), TerminationRequest);
   }
 }
 

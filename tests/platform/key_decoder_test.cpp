@@ -23,6 +23,7 @@ KeyCode chr(char c) {
 const KeyCode kEsc = KeyCode::plain(kEscape);
 const KeyCode kCr = KeyCode::plain(kEnter);
 const KeyCode kBs = KeyCode::plain(kBackspace);
+const KeyCode kOutside = KeyCode::characterOutsideCodePage();
 
 struct Feed {
   std::string bytes;
@@ -137,12 +138,26 @@ const std::vector<Case>& cases() {
       {"UTF-8 pound and micro", {{"\xc2\xa3\xc2\xb5"}}, {chr('\x9c'), chr('\xe6')}},
       {"UTF-8 box drawing", {{"\xe2\x94\x80"}}, {chr('\xc4')}},
       {"UTF-8 split between feeds", {{"\xc3"}, {"\xbc"}}, {chr('\x81')}},
-      {"UTF-8 without a CP437 form dropped",
+      // A character the code page has no place for is a key of its own, which the line input
+      // refuses with a beep: the euro sign, L with stroke, Cyrillic, an emoji.
+      {"UTF-8 euro sign outside the code page",
        {{"\xe2\x82\xac"
          "a"}},
-       {chr('a')}},
-      {"emoji dropped",
+       {kOutside, chr('a')}},
+      {"UTF-8 L with stroke and Cyrillic outside the code page",
+       {{"\xc5\x81\xd0\x96"}},
+       {kOutside, kOutside}},
+      {"emoji outside the code page",
        {{"\xf0\x9f\x98\x80"
+         "a"}},
+       {kOutside, chr('a')}},
+      {"Latin-1 currency sign outside the code page",
+       {{"\xa4"}},
+       {kOutside},
+       {},
+       KeyDecoder::Encoding::Latin1},
+      {"UTF-8 C1 control dropped",
+       {{"\xc2\x85"
          "a"}},
        {chr('a')}},
       {"stray continuation byte dropped",

@@ -101,6 +101,9 @@ EarlyExit badShare(const std::string& value) {
   return mistake("--share needs [ADDRESS:]PORT, e.g. 4532 or 127.0.0.1:4532, not '" + value + "'");
 }
 
+const std::string kMegabyteArgument(1 << 20, 'm');
+const std::string kMegabyteTcp = "tcp:" + std::string(1 << 20, 'h') + ":0";
+
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
@@ -243,6 +246,26 @@ const std::vector<Case>& cases() {
       {"share on a host name", {"--share", "radio.example:4532"}, badShare("radio.example:4532")},
       {"share on an address without a port", {"--share", "127.0.0.1:"}, badShare("127.0.0.1:")},
       {"share on an IPv6 address without brackets", {"--share", "::1:4532"}, badShare("::1:4532")},
+      // What a mistake quotes is at most 80 characters, with every byte a terminal would act on
+      // or show as something else (a control character, a byte that is no UTF-8) as its code.
+      {"an unknown option that holds an escape sequence",
+       {"--bogus\x1b[2J"},
+       mistake("unknown option '--bogus\\x1B[2J'")},
+      {"an extra argument of a megabyte",
+       {kMegabyteArgument},
+       mistake("extra argument '" + std::string(80, 'm') + "'...")},
+      {"a network port of a megabyte",
+       {"--com1", kMegabyteTcp},
+       mistake("--com1 must be tcp:HOST:PORT with a port from 1 to 65535, not 'tcp:" +
+               std::string(76, 'h') + "'...")},
+      {"a share port in Latin-1",
+       {"--share",
+        "45\xB3"
+        "2"},
+       badShare("45\\xB32")},
+      {"a handshake with a line feed",
+       {"--handshake=none\nrtscts"},
+       mistake("--handshake must be rtscts or none, not 'none\\x0Artscts'")},
   };
   return table;
 }

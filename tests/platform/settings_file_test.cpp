@@ -42,6 +42,23 @@ TEST_P(SettingsFile, GivesTheSettingsOrNamesTheWrongLine) {
   EXPECT_EQ(serialAfter(c.text, c.args), c.expected);
 }
 
+// The loader reads the file a piece at a time: wherever the pieces are cut (inside a byte-order
+// mark, between a carriage return and its line feed, inside a character), the same comes out.
+TEST_P(SettingsFile, ReadInPiecesGivesTheSame) {
+  const SettingsCase& c = GetParam();
+  for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{2}, std::size_t{4093}}) {
+    SettingsReader reader(fromCommandLine(c.args), "quorvan.conf");
+    for (std::size_t at = 0; at < c.text.size(); at += pieceBytes) {
+      reader.add(std::string_view(c.text).substr(at, pieceBytes));
+    }
+    reader.finish();
+    const std::variant<SerialSettings, std::string> got =
+        reader.mistake() ? std::variant<SerialSettings, std::string>(*reader.mistake())
+                         : reader.options().serial;
+    EXPECT_EQ(got, c.expected) << "in pieces of " << pieceBytes << " bytes";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFile,
     testing::Values(
@@ -62,10 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/serial/by-id/usb-x#1",
                      {},
                      SerialSettings{"/dev/serial/by-id/usb-x#1", "/dev/ttyS1", Handshake::RtsCts}},
-        SettingsCase{"TheLastOfARepeatedKeyCounts",
+        // The later line would silently undo the earlier, which its reader believes in force.
+        SettingsCase{"ARepeatedKeyNamesBothLines",
                      "com1 = /dev/a\ncom1 = /dev/b\n",
                      {},
-                     SerialSettings{"/dev/b", "/dev/ttyS1", Handshake::RtsCts}},
+                     "quorvan.conf:2: com1 is set twice, on lines 1 and 2: keep one of them"},
+        SettingsCase{
+            "ARepeatedKeyFarApartAndTheSameValue",
+            "handshake = none\n# the cable\n\ncom2 = /dev/ttyUSB1\n  handshake=none  # again\n",
+            {},
+            "quorvan.conf:5: handshake is set twice, on lines 1 and 5: keep one of them"},
+        SettingsCase{"ARepeatedKeyIsAMistakeAlsoWhenTheCommandLineGivesIt",
+                     "com1 = /dev/a\ncom2 = /dev/c\ncom1 = /dev/b\n",
+                     {"--com1", "/dev/pts/7"},
+                     "quorvan.conf:3: com1 is set twice, on lines 1 and 3: keep one of them"},
+        SettingsCase{"ARepeatedKeyWithABadValueNamesTheValue",
+                     "handshake = none\nhandshake = both\n",
+                     {},
+                     "quorvan.conf:2: handshake must be rtscts or none, not 'both'"},
+        SettingsCase{"ACommentedOutRepeatIsNoRepeat",
+                     "com1 = /dev/a\n# com1 = /dev/b\n",
+                     {},
+                     SerialSettings{"/dev/a", "/dev/ttyS1", Handshake::RtsCts}},
         SettingsCase{"TheCommandLineWins",
                      "com1 = /dev/ttyUSB0\nhandshake = none\n",
                      {"--com1", "/dev/pts/7"},
@@ -129,15 +164,94 @@ INSTANTIATE_TEST_SUITE_P(
                      "com1 = /dev/ttyUSB2\n",
                      {},
                      SerialSettings{"/dev/ttyUSB2", "/dev/ttyS1", Handshake::RtsCts}},
-        // Only the file's first bytes can be a byte-order mark; elsewhere they are text.
+        // Only the file's first bytes can be a byte-order mark; elsewhere they are text, which
+        // the message shows: printed raw, the key would look like a known one.
         SettingsCase{"AByteOrderMarkOnALaterLineIsPartOfTheKey",
                      "com1 = /dev/ttyUSB2\n\xEF\xBB\xBF"
                      "com2 = /dev/ttyUSB3\n",
                      {},
-                     "quorvan.conf:2: unknown key '\xEF\xBB\xBF"
-                     "com2' (the keys are com1, com2, handshake, tx-limit, share, share-xmlrpc, "
-                     "xmlrpc-cat-string, "
-                     "trace and trace-limit)"},
+                     "quorvan.conf:2: unknown key '\\xEF\\xBB\\xBFcom2' (the keys are com1, com2, "
+                     "handshake, tx-limit, share, share-xmlrpc, xmlrpc-cat-string, trace and "
+                     "trace-limit)"},
+        SettingsCase{"ASecondByteOrderMarkAtTheStart",
+                     "\xEF\xBB\xBF\xEF\xBB\xBF"
+                     "com1 = /dev/ttyUSB2\n",
+                     {},
+                     "quorvan.conf:1: unknown key '\\xEF\\xBB\\xBFcom1' (the keys are com1, com2, "
+                     "handshake, tx-limit, share, share-xmlrpc, xmlrpc-cat-string, trace and "
+                     "trace-limit)"},
+        // A file saved in Latin-1: the byte is no UTF-8, and a UTF-8 terminal would show it as
+        // another character, or swallow the quote after it.
+        SettingsCase{"ALatin1ByteIsShownAsItsCode",
+                     "handshake = r\xE9tscts\n",
+                     {},
+                     "quorvan.conf:1: handshake must be rtscts or none, not 'r\\xE9tscts'"},
+        SettingsCase{"UnicodeTextIsShownAsItIs",
+                     "handshake = r\xC3\xA9tscts\n",
+                     {},
+                     "quorvan.conf:1: handshake must be rtscts or none, not 'r\xC3\xA9tscts'"},
+        // U+009B is CSI to a terminal that reads the C1 controls, U+202E turns the text after it
+        // around, U+200B shows nothing.
+        SettingsCase{"InvisibleAndControllingCharactersAreShownAsTheirBytes",
+                     "handshake = \xC2\x9B"
+                     "2J\xE2\x80\xAE"
+                     "enon\xE2\x80\x8B\n",
+                     {},
+                     "quorvan.conf:1: handshake must be rtscts or none, not "
+                     "'\\xC2\\x9B2J\\xE2\\x80\\xAEenon\\xE2\\x80\\x8B'"},
+        SettingsCase{"ACharacterCutShortAtTheEnd",
+                     "handshake = ab\xF0\x9F\x93\xBB\xE2\x80\n",
+                     {},
+                     "quorvan.conf:1: handshake must be rtscts or none, not "
+                     "'ab\xF0\x9F\x93\xBB\\xE2\\x80'"},
+        SettingsCase{"AnOverlongFormIsNoCharacter",
+                     "handshake = \xC0\xAF\xED\xA0\x80\n",
+                     {},
+                     "quorvan.conf:1: handshake must be rtscts or none, not "
+                     "'\\xC0\\xAF\\xED\\xA0\\x80'"},
+        // A message names at most 80 characters of what it quotes, each character counting once.
+        SettingsCase{
+            "ALongValueIsQuotedByItsFirstEightyCharacters",
+            "handshake = " + std::string(79, 'x') + "\xC3\xA9\xE9" + std::string(500, 'y') + "\n",
+            {},
+            "quorvan.conf:1: handshake must be rtscts or none, not '" + std::string(79, 'x') +
+                "\xC3\xA9'..."},
+        SettingsCase{
+            "AValueOfEightyCharactersIsQuotedWhole",
+            "handshake = " + std::string(80, 'z') + "\n",
+            {},
+            "quorvan.conf:1: handshake must be rtscts or none, not '" + std::string(80, 'z') + "'"},
+        SettingsCase{"ALongLineWithoutEqualsIsQuotedByItsStart",
+                     "# ok\n" + std::string(5000, 'a') + "\n",
+                     {},
+                     "quorvan.conf:2: a setting is written \"key = value\", not \"" +
+                         std::string(80, 'a') + "\"..."},
+        // The reader keeps the first 8192 bytes of a line: a line longer than that is a mistake,
+        // unless a comment starts within them.
+        SettingsCase{"ALineOfTheLongestKeptLengthIsRead",
+                     "com1 = " + std::string(8192 - 7, 'd') + "\r\n",
+                     {},
+                     SerialSettings{std::string(8192 - 7, 'd'), "/dev/ttyS1", Handshake::RtsCts}},
+        SettingsCase{"ALineOneByteLongerIsTooLong",
+                     "\ncom1 = " + std::string(8192 - 6, 'd') + "\r\n",
+                     {},
+                     "quorvan.conf:2: the line is 8193 bytes long, longer than any setting (8192 "
+                     "bytes before a comment at most): 'com1 = " +
+                         std::string(73, 'd') + "'..."},
+        SettingsCase{"ALongCommentAfterASettingIsNoMistake",
+                     "com1 = /dev/ttyUSB4 # " + std::string(100000, 'c') + "\ncom2 = /dev/ttyUSB5",
+                     {},
+                     SerialSettings{"/dev/ttyUSB4", "/dev/ttyUSB5", Handshake::RtsCts}},
+        SettingsCase{"ALongCommentLineIsNoMistake",
+                     "#" + std::string(100000, 'c') + "\r\nhandshake = none\n",
+                     {},
+                     SerialSettings{"/dev/ttyS0", "/dev/ttyS1", Handshake::None}},
+        SettingsCase{"AHashInsideALongValueStartsNoComment",
+                     "com1 = /dev/x#" + std::string(9000, 'c') + "\n",
+                     {},
+                     "quorvan.conf:1: the line is 9014 bytes long, longer than any setting (8192 "
+                     "bytes before a comment at most): 'com1 = /dev/x#" +
+                         std::string(66, 'c') + "'..."},
         // A message quoting an escape sequence would clear the screen instead of naming the line.
         SettingsCase{"TheFilesControlCharactersShowInTheMessage",
                      "\x1b[2J\x1b[H\n",
@@ -231,6 +345,36 @@ TEST_F(SettingsLoader, AMistakeEndsWithStatusTwoNamingTheFileAndLine) {
   EXPECT_EQ(exit.text, "quorvan: " + defaultFile().string() +
                            ":2: unknown key 'baud' (the keys are com1, com2, handshake, tx-limit, "
                            "share, share-xmlrpc, xmlrpc-cat-string, trace and trace-limit)\n");
+}
+
+// A file of one line of 26.7 MB (a log pasted into it, a binary saved over it): the mistake is
+// one short line, and the file is read in pieces, so that neither the message nor the reading
+// grows with the line.
+TEST_F(SettingsLoader, AHugeLineIsNamedInAShortMessage) {
+  const std::size_t bytes = 26'700'000;
+  writeFile(defaultFile(), "com1 = /dev/ttyUSB0\n" + std::string(bytes, '\xE9') + "\n");
+  const auto loaded = loadSettings(fromCommandLine({}));
+  ASSERT_TRUE(std::holds_alternative<EarlyExit>(loaded));
+  const EarlyExit& exit = std::get<EarlyExit>(loaded);
+  EXPECT_EQ(exit.status, 2);
+  std::string shown;
+  for (int i = 0; i < 80; ++i) shown += "\\xE9";
+  EXPECT_EQ(exit.text, "quorvan: " + defaultFile().string() + ":2: the line is " +
+                           std::to_string(bytes) +
+                           " bytes long, longer than any setting (8192 bytes before a comment at "
+                           "most): '" +
+                           shown + "'...\n");
+  EXPECT_LT(exit.text.size(), 500u);
+}
+
+// Read bounded, a file of many short lines is as good as one of a few: the last line counts.
+TEST_F(SettingsLoader, AFileOfManyLinesIsReadToItsEnd) {
+  std::string text;
+  for (int i = 0; i < 100'000; ++i) text += "# comment " + std::to_string(i) + "\n";
+  writeFile(defaultFile(), text + "handshake = none");
+  const auto loaded = loadSettings(fromCommandLine({}));
+  ASSERT_TRUE(std::holds_alternative<Options>(loaded));
+  EXPECT_EQ(std::get<Options>(loaded).serial.handshake, Handshake::None);
 }
 
 TEST_F(SettingsLoader, AConfigFileThatIsNotThereIsAMistake) {

@@ -218,6 +218,31 @@ TEST_F(PlatformConsole, SmallTerminalShowsANoticeUntilEnlarged) {
   EXPECT_EQ(terminal.text(0, 0, 7), U"       ") << "the notice is gone";
 }
 
+TEST_F(PlatformConsole, AScreenDrawnWhileTheTerminalIsTooSmallIsShownWhenItGrows) {
+  start(true);
+  Screen before;
+  before.writeAt(5, 1, 7, 0, "BEFORE");
+  console_->draw(before);
+  sent();
+  setSize(80, 20);
+  console_->adoptNewSize();
+  sent();
+  // The panel goes on changing under the notice.
+  Screen later;
+  later.writeAt(5, 1, 7, 0, "LATER ");
+  later.writeAt(25, 1, 15, 4, "BOTTOM");
+  console_->draw(later);
+  const std::string hidden = sent();
+  EXPECT_EQ(hidden.find("LATER"), std::string::npos) << "nothing of it shows";
+  EXPECT_EQ(terminal.text(0, 0, 7), U"QUORVAN");
+  setSize(80, 25);
+  console_->adoptNewSize();
+  sent();
+  EXPECT_EQ(terminal.text(4, 0, 6), U"LATER ") << "the screen of now, not the one hidden";
+  EXPECT_EQ(terminal.text(24, 0, 6), U"BOTTOM");
+  EXPECT_EQ(console_->lastScreen(), later);
+}
+
 TEST_F(PlatformConsole, EightyByTwentyFourIsTheSmallestTerminalThatShowsTheScreen) {
   struct Size {
     int cols;
@@ -373,6 +398,26 @@ TEST_F(PlatformConsole, ShellBreakLeavesAndReturnsToTheScreen) {
   sent();
   console_->resume();
   EXPECT_TRUE(contains(sent(), "Enter 'exit'")) << "everything drawn again";
+}
+
+// Leaving curses mode leaves the alternate screen; the shell is taken back to it, so that the
+// terminal's own screen is not written on until the program ends and gives it back.
+TEST_F(PlatformConsole, TheShellRunsOnTheAlternateScreen) {
+  start(true);
+  Screen screen;
+  console_->draw(screen);
+  sent();
+  console_->suspend();
+  const std::string out = sent();
+  const auto left = out.find("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1049h", left), std::string::npos) << out;
+  console_->resume();
+  sent();
+  console_.reset();
+  const std::string end = sent();
+  EXPECT_TRUE(contains(end, "\x1b[?1049l")) << "given back at the end";
+  EXPECT_FALSE(contains(end, "\x1b[?1049h"));
 }
 
 // xterm is asked for Alt as ESC and the letter, with its own setting saved first and given back

@@ -12,6 +12,10 @@ inline void PrintTo(const KeyCode& key, std::ostream* out) {
     *out << "extended(" << static_cast<int>(key.scanCode()) << ")";
     return;
   }
+  if (key.outsideCodePage) {
+    *out << "outside the code page";
+    return;
+  }
   *out << "plain(";
   for (unsigned char c : key.text) *out << static_cast<int>(c);
   if (key.metaAltScan != 0) *out << ", also Alt " << static_cast<int>(key.metaAltScan);

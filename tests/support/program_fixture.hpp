@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace quorvan::testing {
 // The poll batch as the radio must receive it after every key: spelled out here rather than
 // taken from the program, so that a change to the program's text is caught.
 inline const std::string kPoll = "FL;PT;FS;IF;";
+// What the program asks once a run, after the first IF report, while VFO A is in use and memory
+// channel 00 is the current one: that channel's contents and VFO B's frequency.
+inline const std::string kRowQueriesOnVfoA = "MR0 00;FB;";
 
 // The fixture on a given fake platform; tests that watch more than the plain fake does use a
 // platform derived from it.
@@ -67,14 +71,21 @@ class ProgramTestOn : public ::testing::Test {
 
   // With the radio shared: starts on COM1 and answers the start batch as the radio does, with
   // the IF report (the panel wants one first), the filters, and the poll batch's IF report,
-  // which the filters' answer dates.
+  // which the filters' answer dates. The program's questions for the rows out of use, asked
+  // after the first IF report, stay unanswered until they count as lost (two seconds): what
+  // the clients read of VFO B and the memory channel is the hub's own to ask.
   void startSharingOnCom1() {
     radio.enableSharing();
     startOnCom1();
     radioReports({});
+    ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
     send("FL007009;");
     radioAnswersStatus({});
+    radio.advanceClock(kSharingStartTakes);
   }
+  // How far the virtual clock has moved from the MainDisplay's first showing when
+  // startSharingOnCom1 returns.
+  static constexpr std::chrono::seconds kSharingStartTakes{2};
   // The filters' answer and the IF report after it, as the radio answers the shared port's
   // FL;IF; question.
   void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }

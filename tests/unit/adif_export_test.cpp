@@ -19,8 +19,10 @@
 
 namespace quorvan {
 void PrintTo(const AdifNotice& notice, std::ostream* out) {
-  *out << (notice.kind == AdifNotice::Kind::Damaged ? "damaged" : "in ASCII") << " line "
-       << notice.line << ": " << notice.what;
+  *out << (notice.kind == AdifNotice::Kind::Damaged   ? "damaged"
+           : notice.kind == AdifNotice::Kind::InAscii ? "in ASCII"
+                                                      : "with < or >")
+       << " line " << notice.line << ": " << notice.what;
 }
 }  // namespace quorvan
 
@@ -62,7 +64,7 @@ AdifSetup setup() {
 }
 
 const std::string kHeader =
-    "ADIF export of a QUORVAN logbook\n"
+    "QUORVAN logbook export, ADIF 3.1.0\n"
     "<ADIF_VER:5>3.1.0\n"
     "<PROGRAMID:7>QUORVAN\n"
     "<PROGRAMVERSION:5>0.1.0\n"
@@ -264,6 +266,46 @@ TEST(AdifExport, TheAdiFormHoldsAsciiAloneAndNamesTheLinesWrittenSo) {
                 {AdifNotice::Kind::InAscii, 1, "the notes as 'Grusse aus Koln 1/2 W'"},
                 {AdifNotice::Kind::InAscii, 3, "the callsign as 'W1AEW', the report as '5+/-'"}}));
   EXPECT_TRUE(out.skippedLines.empty());
+}
+
+// A < or > in a field's text is correct ADIF (the tag gives the length), but PyQSO, KLog and
+// xlog look for tags inside the text: notes holding "<CALL:5>FAKE1" gave one of them a contact
+// with FAKE1. The export keeps the text as it is, and names each line so, with its fields; the
+// ASCII forms of << and >> count as well, as they are what the file holds.
+TEST(AdifExport, TheAdiFormNamesTheLinesWhoseTextHoldsTagSigns) {
+  const std::string logbook = logbookOf({
+      "W1AW, 14.195.00,CW,03-30-2025,12:00:00,599,<CALL:5>FAKE1",
+      "W1AW, 14.195.00,CW,03-30-2025,12:00:00,599,5 W > 100 W",
+      "K<1, 14.195.00,CW,03-30-2025,12:00:00,5>9,",
+      "W1AW, 14.195.00,CW,03-30-2025,12:00:00,599,\u00ab73\u00bb",
+      "K<1, 14.195.00,CW,03-30-2025,12:00:00,<5,a<b",
+      "W1AW, 14.195.00,CW,03-30-2025,12:00:00,599,&lt;plain&gt;",
+      "W1AW, 14.195.00,CW,03-30-2025,12:00:00,599,\u2264",
+  });
+  const AdifExport adi = exportAdif(logbook, setup());
+  EXPECT_EQ(adi.notices,
+            (std::vector<AdifNotice>{
+                {AdifNotice::Kind::TagSigns, 1, "the notes"},
+                {AdifNotice::Kind::TagSigns, 2, "the notes"},
+                {AdifNotice::Kind::TagSigns, 3, "the callsign and the report"},
+                {AdifNotice::Kind::InAscii, 4, "the notes as '<<73>>'"},
+                {AdifNotice::Kind::TagSigns, 4, "the notes"},
+                {AdifNotice::Kind::TagSigns, 5, "the callsign, the report and the notes"},
+                {AdifNotice::Kind::InAscii, 7, "the notes as '<='"},
+                {AdifNotice::Kind::TagSigns, 7, "the notes"}}));
+  // The bytes stay as they were: a reader that goes by the tags' lengths reads every record whole.
+  EXPECT_NE(adi.text.find("<RST_SENT:3>599 <COMMENT:13><CALL:5>FAKE1 <EOR>"), std::string::npos);
+  const AdifFile file = readAdifStrictly(adi.text);
+  ASSERT_EQ(file.records.size(), 7u);
+  EXPECT_EQ(file.records[0].at("CALL"), "W1AW");
+  EXPECT_EQ(file.records[0].at("COMMENT"), "<CALL:5>FAKE1");
+  EXPECT_EQ(file.records[4].at("CALL"), "K<1");
+  EXPECT_EQ(file.records[4].at("RST_SENT"), "<5");
+  // ADX escapes the signs, so that every XML reader reads them as text.
+  const AdifExport adx = exportAdif(logbook, setup(), AdifForm::Adx);
+  for (const AdifNotice& notice : adx.notices) {
+    EXPECT_NE(notice.kind, AdifNotice::Kind::TagSigns) << notice.line;
+  }
 }
 
 TEST(AdifExport, EachCharacterBeyondAsciiHasItsAsciiFormOrAQuestionMark) {

@@ -289,7 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "<value><array><data><value>LSB</value><value>USB</value><value>CW</value>"
                    "<value>FM</value><value>AM</value><value>FSK</value><value>CW-R</value>"
-                   "<value>FSK-R</value></data></array></value>"},
+                   "<value>FSK-R</value><value>LSB-D</value><value>USB-D</value></data></array>"
+                   "</value>"},
         MethodCase{"the bandwidths",
                    {},
                    call0("rig.get_bws"),

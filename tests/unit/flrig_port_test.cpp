@@ -103,6 +103,29 @@ TEST_F(FlrigPort, AVerifySetIsAnsweredFromTheReportAfterItsOwnCommand) {
   EXPECT_EQ(radio.takeClientAnswer(client), flrigAnswer("<value><boolean>0</boolean></value>"));
 }
 
+// Hamlib's FLRig backend sends the names the mode list gives for its PKTUSB and PKTLSB (a
+// digital-mode program's Data/Pkt): the sidebands, read back as the radio reports them.
+TEST_F(FlrigPort, TheDataModesHamlibSendsSetTheSidebands) {
+  const ClientId wsjtx = connect();
+  EXPECT_EQ(ask(wsjtx, post("rig.set_modeA", param("USB-D"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"MD2;"});
+  reportAfterASecond({.mode = '2'});
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeA")), flrigAnswer("<value>USB</value>"));
+  EXPECT_EQ(ask(wsjtx, post("rig.set_mode", param("LSB-D"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"MD1;"});
+  reportAfterASecond({.mode = '1'});
+  EXPECT_EQ(ask(wsjtx, post("rig.get_mode")), flrigAnswer("<value>LSB</value>"));
+  EXPECT_EQ(ask(wsjtx, post("rig.get_sideband")), flrigAnswer("<value>L</value>"));
+  EXPECT_EQ(textAndColours(screen(), 4, 72, "LSB  ", 14, 0), "ok");
+  // A verify set of a data mode is verified against the sideband.
+  EXPECT_EQ(ask(wsjtx, post("rig.set_verify_modeA", param("USB-D"))), "");
+  EXPECT_EQ(writes(), Writes{"MD2;FL;IF;"});
+  radioAnswersStatus({.mode = '2'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value><boolean>1</boolean></value>"));
+}
+
 TEST_F(FlrigPort, WhatIsNotAnXmlRpcPostGetsAnHttpErrorAndTheConnectionCloses) {
   const ClientId browser = connect();
   const std::string answer = ask(browser, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
@@ -121,17 +144,61 @@ TEST_F(FlrigPort, ACallAskingToCloseIsAnsweredAndTheRestIsNotRead) {
   EXPECT_EQ(writes(), Writes{}) << "the call after the closing one is not carried out";
 }
 
-TEST_F(FlrigPort, SixtyFourConnectionsAreServedAndTheNextIsTurnedAway) {
+TEST_F(FlrigPort, SixtyFourConnectionsAreServedAndTheNextTakesThePlaceOfTheOneIdleLongest) {
   std::vector<ClientId> clients;
-  for (int i = 0; i < 65; ++i) clients.push_back(radio.connectClient(kFlrigPort));
-  radio.settle();
-  for (int i = 0; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
-  EXPECT_TRUE(radio.clientClosed(clients[64]));
-  EXPECT_EQ(ask(clients[63], post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
-  leave(clients[0]);
+  for (int i = 0; i < 64; ++i) {
+    clients.push_back(connect());
+    wait(100ms);
+  }
+  // fldigi polls on its first connection: it keeps its place.
+  EXPECT_EQ(ask(clients[0], post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
   const ClientId next = connect();
-  EXPECT_FALSE(radio.clientClosed(next)) << "a place that became free is taken";
+  EXPECT_TRUE(radio.clientClosed(clients[1])) << "the one idle longest";
+  for (int i = 2; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
   EXPECT_EQ(ask(next, post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+  EXPECT_EQ(ask(clients[0], post("rig.get_mode")), flrigAnswer("<value>USB</value>"));
+  EXPECT_EQ(ask(clients[63], post("rig.get_vfo")), flrigAnswer("<value>14195000</value>"));
+}
+
+TEST_F(FlrigPort, ACallThatDoesNotArriveWholeWithinTenSecondsIsRefusedAndTheConnectionClosed) {
+  const std::string call = post("rig.set_vfo", param("<double>7050000</double>"));
+  const std::size_t headerEnd = call.find("\r\n\r\n") + 4;
+  struct Case {
+    std::string_view name;
+    std::string sent;
+    std::string_view status;
+  };
+  const Case cases[] = {
+      {"a body shorter than its Content-length", call.substr(0, call.size() - 1),
+       "400 Bad Request"},
+      {"a header without its end", call.substr(0, headerEnd - 2), "408 Request Timeout"},
+      {"a call behind one answered", post("rig.get_vfo") + call.substr(0, headerEnd + 10),
+       "400 Bad Request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ClientId client = connect();
+    std::string answered;
+    // A byte a second for its last bytes: they do not put the limit off.
+    const std::size_t first = c.sent.size() - 5;
+    answered += ask(client, c.sent.substr(0, first));
+    for (std::size_t i = first; i < c.sent.size(); ++i) {
+      wait(1s);
+      answered += ask(client, c.sent.substr(i, 1));
+    }
+    wait(5s - 1ms);
+    EXPECT_FALSE(radio.clientClosed(client)) << "not before its time";
+    wait(1ms);
+    answered += radio.takeClientAnswer(client);
+    const std::string refusal = "HTTP/1.1 " + std::string(c.status) + "\r\n";
+    const std::size_t at = answered.find(refusal);
+    ASSERT_NE(at, std::string::npos) << answered;
+    EXPECT_EQ(answered.substr(0, at),
+              call.starts_with(c.sent) ? "" : flrigAnswer("<value>14195000</value>"));
+    EXPECT_NE(answered.find("\r\nConnection: close\r\n", at), std::string::npos) << answered;
+    EXPECT_TRUE(radio.clientClosed(client));
+    EXPECT_EQ(writes(), Writes{}) << "nothing of the call is carried out";
+  }
 }
 
 TEST_F(FlrigPort, ACallOfTheLargestBodyIsTakenAndAFloodBehindAWaitingCallIsCut) {

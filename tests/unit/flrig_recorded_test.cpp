@@ -93,6 +93,28 @@ std::string comparable(const std::string& response, const std::string& label) {
   return masked;
 }
 
+// The data modes the mode list names beside flrig's TS-450S list, for Hamlib's FLRig backend.
+const std::string kDataModes = "<value>LSB-D</value><value>USB-D</value>";
+const std::string kDataModesWhy =
+    "the list names the data modes as flrig does on radios with them, so that Hamlib's FLRig "
+    "backend has a name to send for PKTLSB and PKTUSB";
+
+// Our answer without the data modes after flrig's list (which must be there), its
+// Content-length told again: what then must be flrig's answer byte for byte.
+std::string withoutDataModes(std::string response) {
+  const auto at = response.find("<value>FSK-R</value>" + kDataModes);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no data modes after flrig's list in " << response;
+    return response;
+  }
+  response.erase(at + std::string("<value>FSK-R</value>").size(), kDataModes.size());
+  const std::string field = "Content-length: ";
+  const auto length = response.find(field);
+  const auto end = response.find("\r\n", length);
+  const auto body = response.size() - (response.find("\r\n\r\n") + 4);
+  return response.replace(length + field.size(), end - length - field.size(), std::to_string(body));
+}
+
 struct Served {
   std::string response;
   std::string command;
@@ -138,7 +160,8 @@ struct RecordedCase {
   std::string ourReply;    // empty: flrig's answer, byte for byte; else ours and why
   std::string ourCommand;  // what is sent to the radio
   bool flrigSentTheSame = true;
-  std::string why;  // where the answer or the command differs from flrig's
+  std::string why;         // where the answer or the command differs from flrig's
+  bool dataModes = false;  // flrig's answer but for the data modes its mode list gains
 };
 
 void PrintTo(const RecordedCase& c, std::ostream* os) {
@@ -154,8 +177,10 @@ TEST_P(FlrigRecorded, AnswersAsFlrigDidOrAsTheReasonGiven) {
   const Served s =
       serve(readFile(recordedCall(c.label, ".request")), c.radio, session, cat, c.label);
   if (c.ourReply.empty()) {
-    EXPECT_EQ(comparable(s.response, c.label),
-              comparable(readFile(recordedCall(c.label, ".response")), c.label));
+    const std::string ours = c.dataModes ? withoutDataModes(s.response) : s.response;
+    EXPECT_EQ(comparable(ours, c.label),
+              comparable(readFile(recordedCall(c.label, ".response")), c.label))
+        << c.why;
   } else {
     EXPECT_EQ(replyText(s.outcome), c.ourReply) << c.why;
   }
@@ -187,6 +212,10 @@ RecordedCase replyDiffers(std::string label, std::string reply, std::string why,
                           FlrigRadio r = {}) {
   return {std::move(label), r, std::move(reply), "", true, std::move(why)};
 }
+// flrig's answer with the data modes in its mode list, the same command.
+RecordedCase withDataModes(std::string label) {
+  return {std::move(label), {}, "", "", true, kDataModesWhy, true};
+}
 // Another answer and another command.
 RecordedCase bothDiffer(std::string label, std::string reply, std::string command, std::string why,
                         FlrigRadio r = {}) {
@@ -205,7 +234,7 @@ const std::string kModeInUse = "flrig's MD sets the mode of the VFO in use, VFO 
 INSTANTIATE_TEST_SUITE_P(
     Reads, FlrigRecorded,
     ::testing::Values(
-        asFlrig("version"), asFlrig("xcvr"), asFlrig("modes"), asFlrig("bws"), asFlrig("vfo"),
+        asFlrig("version"), asFlrig("xcvr"), withDataModes("modes"), asFlrig("bws"), asFlrig("vfo"),
         asFlrig("vfoA"), asFlrig("vfoB"), asFlrig("AB"), asFlrig("mode"), asFlrig("modeA"),
         asFlrig("modeB"), asFlrig("sideband"), asFlrig("bw"), asFlrig("bwA"), asFlrig("bwB"),
         asFlrig("ptt"), asFlrig("smeter"), asFlrig("dbm"), asFlrig("sunits"), asFlrig("pwrmeter"),
@@ -312,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(asFlrig("method-help-unknown"), asFlrig("unknown-method"),
                       replyDiffers("unknown-method-markup", "fault: : unknown method name",
                                    "the name is not XML (Python wrote & and < as they are)"),
-                      asFlrig("get-vfo-extra-argument"), asFlrig("multicall"),
+                      asFlrig("get-vfo-extra-argument"), withDataModes("multicall"),
                       asFlrig("multicall-not-array")),
     [](const ::testing::TestParamInfo<RecordedCase>& info) {
       return testing_support::identifierFrom(info.param.label);
@@ -462,9 +491,10 @@ TEST(FlrigRecordedClients, ConstantAnswersAreFlrigsByteForByte) {
     FlrigSession session;
     const fs::path path = kRecorded / "clients" / (name + ".request");
     const Served s = serve(readFile(path), FlrigRadio{}, session, false);
-    EXPECT_EQ(withoutServer(s.response),
+    const bool modes = name.ends_with("get_modes");
+    EXPECT_EQ(withoutServer(modes ? withoutDataModes(s.response) : s.response),
               withoutServer(readFile(fs::path(path).replace_extension(".response"))))
-        << name;
+        << name << (modes ? ": " + kDataModesWhy : "");
   }
 }
 

@@ -150,6 +150,41 @@ TEST(HttpFraming, ABodyStillArrivingIsNoRequestYet) {
   EXPECT_EQ(framer.buffered(), 0u);
 }
 
+// What the framer holds once it has no whole request, and how a request whose rest is not
+// waited for is refused: "" when nothing is held.
+TEST(HttpFraming, ARequestCutShortIsRefusedByWhatOfItCame) {
+  const std::string request = post("abcdef");
+  const std::size_t headerEnd = request.find("\r\n\r\n") + 4;
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string cut;
+  };
+  const Case cases[] = {
+      {"nothing", "", ""},
+      {"empty lines only", "\r\n\r\n", ""},
+      {"a whole request", request, ""},
+      {"part of its request line", "POST /RP", "408"},
+      {"a header without its end", request.substr(0, headerEnd - 2), "408"},
+      {"a header whole, no body", request.substr(0, headerEnd), "400"},
+      {"a body short by one", request.substr(0, request.size() - 1), "400"},
+      {"a request, then part of the next", request + "\r\n" + request.substr(0, 3), "408"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpRequestFramer framer;
+    framer.add(c.input);
+    eventsOf(framer);
+    ASSERT_EQ(framer.holdsRequest(), !c.cut.empty());
+    if (c.cut.empty()) continue;
+    EXPECT_EQ(eventText(framer.cutShort()), c.cut);
+    EXPECT_TRUE(framer.finished());
+    EXPECT_FALSE(framer.holdsRequest());
+    framer.add(request);
+    EXPECT_EQ(eventsOf(framer), std::vector<std::string>{}) << "nothing is taken after it";
+  }
+}
+
 TEST(HttpFraming, AClientSendingWithoutPauseIsHeldToOneRequestsWorthUntilItIsTaken) {
   HttpRequestFramer framer;
   const std::string flood(300 * 1024, 'x');
@@ -179,6 +214,10 @@ TEST(HttpResponses, ARefusalNamesItsStatusAndClosesTheConnection) {
             "HTTP/1.1 405 Method Not Allowed\r\nServer: QUORVAN " QUORVAN_VERSION
             "\r\nAllow: POST\r\nContent-Type: text/plain\r\nContent-length: 20\r\n"
             "Connection: close\r\n\r\nMethod Not Allowed\r\n");
+  EXPECT_EQ(httpRefusal(HttpStatus::RequestTimeout),
+            "HTTP/1.1 408 Request Timeout\r\nServer: QUORVAN " QUORVAN_VERSION
+            "\r\nContent-Type: text/plain\r\nContent-length: 17\r\n"
+            "Connection: close\r\n\r\nRequest Timeout\r\n");
   EXPECT_EQ(httpRefusal(HttpStatus::HeaderFieldsTooLarge),
             "HTTP/1.1 431 Request Header Fields Too Large\r\nServer: QUORVAN " QUORVAN_VERSION
             "\r\nContent-Type: text/plain\r\nContent-length: 33\r\n"

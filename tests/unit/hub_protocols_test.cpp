@@ -2,7 +2,7 @@
 // tiny line protocol that exists only here, plugged in as any second protocol is (a
 // PeerProtocol on a port of its own). Their clients share the radio view, the order of the
 // radio writes, the rule that makes the panel follow a set, and the guard that releases a
-// transmitter a client left keyed; each port takes its own 64 clients.
+// transmitter a client left keyed; each port keeps its own 64 clients.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -182,18 +182,19 @@ TEST_F(TwoProtocols, AKeyReleasedByAClientOfTheOtherProtocolLeavesNothingToRelea
   EXPECT_EQ(writes(), Writes{"RX;"});
 }
 
-TEST_F(TwoProtocols, EachPortTakesItsOwnSixtyFourClients) {
+TEST_F(TwoProtocols, EachPortKeepsItsOwnSixtyFourClients) {
   std::vector<ClientId> hamlib, other;
-  for (int i = 0; i < 65; ++i) hamlib.push_back(radio.connectClient(kRigctlPort));
+  for (int i = 0; i < 64; ++i) hamlib.push_back(radio.connectClient(kRigctlPort));
+  radio.settle();
+  radio.advanceClock(1s);
   for (int i = 0; i < 65; ++i) other.push_back(radio.connectClient(kTinyPort));
   radio.settle();
-  for (int i = 0; i < 64; ++i) {
-    EXPECT_FALSE(radio.clientClosed(hamlib[i])) << i;
-    EXPECT_FALSE(radio.clientClosed(other[i])) << i;
-  }
-  EXPECT_TRUE(radio.clientClosed(hamlib[64]));
-  EXPECT_TRUE(radio.clientClosed(other[64]));
-  EXPECT_EQ(ask(other[63], "freq?\n"), "freq 14195000\n");
+  // The 65th of the second port takes the place of that port's first, though the first port's
+  // clients have been idle longer.
+  for (int i = 0; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(hamlib[i])) << i;
+  EXPECT_TRUE(radio.clientClosed(other[0]));
+  for (int i = 1; i < 65; ++i) EXPECT_FALSE(radio.clientClosed(other[i])) << i;
+  EXPECT_EQ(ask(other[64], "freq?\n"), "freq 14195000\n");
   EXPECT_EQ(ask(hamlib[63], "f\n"), "14195000\n");
 }
 

@@ -82,7 +82,9 @@ TEST_F(ProgramTest, F10GoesByTheLastWholeIfAnswerNotOneStillArriving) {
 TEST_F(ProgramTest, WithNoKeyPressedTheRadioIsPolledOnceOnly) {
   startOnCom1();
   radioReports({});
-  send("FL007009;PT06;FS0;");
+  // Besides the poll, the first IF report brings one question for the rows out of use.
+  EXPECT_EQ(writes(), (std::vector<std::string>{kRowQueriesOnVfoA}));
+  send("FL007009;PT06;FS0;MR0 000001419500020008 ;FB00007050000;" + ifAnswer({}) + ";");
   EXPECT_TRUE(writes().empty());
 }
 

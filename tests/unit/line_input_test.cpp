@@ -40,7 +40,7 @@ class WatchedPort : public SerialPort {
 class KeysOnlyPlatform : public Platform {
  public:
   void present(const Screen&) override {}
-  void beep() override {}
+  void beep() override { ++beeps; }
   std::optional<KeyCode> readKey() override {
     if (keys.empty()) return std::nullopt;
     KeyCode key = keys.front();
@@ -64,6 +64,7 @@ class KeysOnlyPlatform : public Platform {
   std::deque<KeyCode> later;  // typed one at a time, one for each wait
   std::vector<WaitFor> waitedFor;
   WatchedPort port;
+  int beeps = 0;
 };
 
 std::vector<KeyCode> typed(std::string_view text) {
@@ -95,6 +96,15 @@ class LineInput : public ::testing::Test {
     ctx.screen().moveTo(kPromptRow, col);
     ctx.screen().setColours(15, 3);
     return readLine(ctx, maxLength);
+  }
+
+  // The same by the rules, with a prompt written before the line from column 1.
+  std::optional<std::string> readAfterPrompt(const std::string& prompt,
+                                             const std::vector<KeyCode>& keys,
+                                             const LineRules& rules) {
+    platform.keys.assign(keys.begin(), keys.end());
+    ctx.screen().writeAt(kPromptRow, 1, 15, 3, prompt);
+    return readLine(ctx, rules);
   }
 
   KeysOnlyPlatform platform;
@@ -158,6 +168,103 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongestLine", 19, kLongestLine, typed(std::string(300, 'x') + "\r"),
                  std::string(255, 'x'), std::string(62, 'x')},
         LineCase{"ShorterLimit", 19, 8, typed("ABCDEFGHIJ\bK\r"), "ABCDEFGK", "ABCDEFGK"}),
+    testing_support::CaseNameFromPrint());
+
+TEST_F(LineInput, ACharacterOutsideTheCodePageIsRefusedWithABeep) {
+  const KeyCode outside = KeyCode::characterOutsideCodePage();
+  EXPECT_EQ(readAt(19, typed("K") + std::vector<KeyCode>{outside, outside} + typed("1\r")), "K1");
+  EXPECT_EQ(platform.beeps, 2);
+  EXPECT_EQ(textAndColours(ctx.screen(), 13, 19, "K1", 15, 3), "ok");
+  EXPECT_EQ(textAndColours(ctx.screen(), 13, 21, "  ", 0, 3), "ok") << "as the row stood";
+}
+
+struct EscapeCase {
+  const char* name;
+  bool escapeLeaves;
+  std::vector<KeyCode> keys;
+  std::optional<std::string> line;
+  std::string echo;  // from column 19
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class EscapeRule : public LineInput, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(EscapeRule, LeavesTheLineOnlyWhereTheDialogueOffersIt) {
+  const EscapeCase& c = GetParam();
+  EXPECT_EQ(readAfterPrompt(" ENTER CALLSIGN : ", c.keys, {.escapeLeaves = c.escapeLeaves}),
+            c.line);
+  EXPECT_EQ(textAndColours(ctx.screen(), 13, 19, c.echo, 15, 3), "ok");
+  EXPECT_EQ(ctx.screen().colours(), (Colours{15, 3}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, EscapeRule,
+                         ::testing::Values(EscapeCase{"LeavesAtOnce", true, typed("\x1b"),
+                                                      std::nullopt, ""},
+                                           EscapeCase{"LeavesWithTheEchoStanding", true,
+                                                      typed("W1A\x1b"), std::nullopt, "W1A"},
+                                           EscapeCase{"LeavesAfterTakingBack", true,
+                                                      typed("W1A\b\x1b"), std::nullopt, "W1 "},
+                                           EscapeCase{"IgnoredWithoutTheRule", false,
+                                                      typed("W1\x1b"
+                                                            "A\r"),
+                                                      "W1A", "W1A"}),
+                         testing_support::CaseNameFromPrint());
+
+// The notes' question: 23 characters of prompt leave 57 columns, and the line holds 60.
+const std::string kNotesPrompt = " NOTES (60 chars max): ";
+const LineRules kScrolling{.maxLength = 60, .escapeLeaves = true, .scrollsRow = true};
+
+struct ScrollCase {
+  const char* name;
+  std::vector<KeyCode> keys;
+  std::string line;
+  std::string row;  // row 13 as shown: the prompt's cells, then the line's
+  int promptCells;  // how many cells of the row show the prompt
+  int cursorCol;
+  int writtenTo = 80;  // the last column written in the line's colours; the rest is as it stood
+};
+
+void PrintTo(const ScrollCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScrollingRow : public LineInput, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollingRow, KeepsTheWholeLineInView) {
+  const ScrollCase& c = GetParam();
+  EXPECT_EQ(readAfterPrompt(kNotesPrompt, c.keys, kScrolling), c.line);
+  const Screen& s = ctx.screen();
+  EXPECT_EQ(s.rowText(13), c.row);
+  EXPECT_EQ(coloursOfRun(s, 13, 1, c.writtenTo, 15, 3), "ok");
+  EXPECT_EQ(coloursOfRun(s, 13, c.writtenTo + 1, 80 - c.writtenTo, 0, 3), "ok");
+  EXPECT_EQ(s.rowText(13, 1, c.promptCells),
+            kNotesPrompt.substr(kNotesPrompt.size() - c.promptCells));
+  EXPECT_EQ(s.cursor(), (Position{13, c.cursorCol}));
+  EXPECT_EQ(s.colours(), (Colours{15, 3}));
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(s.at(14, col).bg, 0) << "the next row, " << col;
+}
+
+const std::string k60 = k75.substr(0, 60);
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, ScrollingRow,
+    ::testing::Values(ScrollCase{"ShortLineAsBefore", typed("QTH home\r"), "QTH home",
+                                 kNotesPrompt + "QTH home" + std::string(49, ' '), 23, 32, 31},
+                      ScrollCase{"FillsTheRowExactly", typed(k60.substr(0, 57) + "\r"),
+                                 k60.substr(0, 57), kNotesPrompt + k60.substr(0, 57), 23, 80},
+                      ScrollCase{"SixtyScrollThePromptByThree", typed(k60 + "\r"), k60,
+                                 kNotesPrompt.substr(3) + k60, 20, 80},
+                      ScrollCase{"NoMoreThanSixtyAreTaken", typed(k75 + "\r"), k60,
+                                 kNotesPrompt.substr(3) + k60, 20, 80},
+                      ScrollCase{"TakingBackScrollsTheRowBack", typed(k60 + "\b\b\r"),
+                                 k60.substr(0, 58), kNotesPrompt.substr(1) + k60.substr(0, 58), 22,
+                                 80},
+                      ScrollCase{"TakenBackBelowTheRowsEnd", typed(k60 + "\b\b\b\b\b\r"),
+                                 k60.substr(0, 55), kNotesPrompt + k60.substr(0, 55) + "  ", 23,
+                                 79}),
     testing_support::CaseNameFromPrint());
 
 TEST_F(LineInput, WaitsForKeysOnlyAndLeavesRadioDataInThePort) {

@@ -74,6 +74,8 @@ TEST_F(LinkWatch, FiveSecondsWithoutAnswerBringsTheNoticeAndAnyCharacterTakesItA
 TEST_F(LinkWatch, NoNoticeWhenNothingWasAskedSinceTheRadioLastSpoke) {
   startOnCom1();
   radioReports({});
+  ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
+  send("MR0 000001419500020008 ;FB00007050000;");
   advance(60s);
   EXPECT_FALSE(showsNotice());
 }
@@ -81,6 +83,8 @@ TEST_F(LinkWatch, NoNoticeWhenNothingWasAskedSinceTheRadioLastSpoke) {
 TEST_F(LinkWatch, TheFiveSecondsCountFromTheFirstQuestionLeftUnanswered) {
   startOnCom1();
   radioReports({});
+  ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
+  send("MR0 000001419500020008 ;FB00007050000;");
   advance(30s);
   type("k");  // a key that does nothing: the poll batch alone is written
   ASSERT_EQ(writes(), std::vector<std::string>{kPoll});

@@ -154,6 +154,57 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"BlanksCountAsACallsign", {" "}, {"599"}, "", "", "599", ""}),
     testing_support::CaseNameFromPrint());
 
+// The notes hold 60 characters, three more than fit after their prompt: the row scrolls so that
+// all of them show, the prompt's first characters moving out at column 1.
+TEST_F(LogEntryTest, TheNotesRowScrollsSoThatAllSixtyCharactersShow) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  pressScan(scan::kAltE);
+  type("W1AW\r");
+  type("599\r");
+  const int beeps = radio.beeps();
+  const std::string sixty = k75.substr(0, 60);
+  type(sixty.substr(0, 57));
+  expectPrompt(kNotesPrompt, sixty.substr(0, 57));
+  type(sixty.substr(57));
+  EXPECT_EQ(textAndColours(screen(), 13, 1, kNotesPrompt.substr(3) + sixty, 15, 3), "ok");
+  type(k75.substr(60));
+  EXPECT_EQ(row(13), kNotesPrompt.substr(3) + sixty) << "the line takes no more";
+  EXPECT_EQ(radio.beeps(), beeps);
+  type("\b\b\b");
+  expectPrompt(kNotesPrompt, sixty.substr(0, 57));
+  type(sixty.substr(57) + "\r");
+  EXPECT_EQ(firstListed().notesRow.substr(0, 67), "NOTES: " + sixty);
+}
+
+// The logbook file is in code page 437: a character outside it is refused with a beep, in every
+// answer of the dialogue, and the rest of the line is kept.
+TEST_F(LogEntryTest, ACharacterTheLogbookCannotHoldIsRefusedWithABeep) {
+  startOnCom1();
+  radioReports({.hz = 7050000, .mode = '1'});
+  const KeyCode outside = KeyCode::characterOutsideCodePage();
+  pressScan(scan::kAltE);
+  type("SP9");
+  int beeps = radio.beeps();
+  press(outside);
+  EXPECT_EQ(radio.beeps(), beeps + 1);
+  expectPrompt(kCallsignPrompt, "SP9");
+  type("XYZ\r");
+  type("59");
+  press(outside);
+  type("9\r");
+  type("price 5");
+  beeps = radio.beeps();
+  press(outside);
+  EXPECT_EQ(radio.beeps(), beeps + 1);
+  expectPrompt(kNotesPrompt, "price 5");
+  type("0\r");
+  pressScan(scan::kAltA);
+  const std::string line = radio.files().text("logbook.lgb").value_or("");
+  EXPECT_EQ(line.substr(0, 7), "SP9XYZ,");
+  EXPECT_NE(line.find(",599,price 50\r\n"), std::string::npos) << line;
+}
+
 struct CaptureCase {
   const char* name;
   IfFields radio;

@@ -323,8 +323,9 @@ TEST(RigctlCapabilities, TheDumpStateBlockReadsAsANetRigctlClientReadsIt) {
 
   std::vector<std::string> scalars;
   for (int i = 0; i < 12 && std::getline(in, line); ++i) scalars.push_back(line);
-  EXPECT_EQ(scalars, (std::vector<std::string>{"9990", "9990", "0", "0", "", "", "0x81010400",
-                                               "0x81010400", "0x44000000", "0x0", "0x0", "0x0"}));
+  EXPECT_EQ(scalars,
+            (std::vector<std::string>{"9990", "9990", "0", "0", "", "", "0x81010410", "0x81010410",
+                                      "0x74101800", "0x100800", "0x0", "0x0"}));
   std::vector<std::string> settings;
   while (std::getline(in, line) && line != "done") settings.push_back(line);
   EXPECT_EQ(line, "done");
@@ -598,7 +599,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         ViewCase{"SetModeLeavingTheFilters", {}, {}, "M CW -1", "RPRT 0\n", "MD3;", std::nullopt},
         ViewCase{"SetRttyIsFsk", {}, {}, "M RTTY 500", "RPRT 0\n", "MD6;FL009009;", std::nullopt},
-        ViewCase{"ModeTheRadioLacks", {}, {}, "M PKTUSB 0", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"ModeTheRadioLacks", {}, {}, "M PKTFM 0", "RPRT -11\n", "", std::nullopt},
         ViewCase{"NoSuchMode", {}, {}, "M SSTV 0", "RPRT -1\n", "", std::nullopt},
         ViewCase{"SetVfoB", {}, {}, "V VFOB", "RPRT 0\n", "FR1;", std::nullopt},
         ViewCase{"SetMemory", {}, {}, "V MEM", "RPRT 0\n", "FR2;", std::nullopt},
@@ -686,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"StepDown", {}, {}, "G DOWN", "RPRT 0\n", "DN;", std::nullopt},
         ViewCase{"OperationTheRadioLacks", {}, {}, "G XCHG", "RPRT -11\n", "", std::nullopt},
         ViewCase{"NoLevelIsSet", {}, {}, "L AF 0.5", "RPRT -11\n", "", std::nullopt},
-        ViewCase{"LevelTheRadioLacks", {}, {}, "l SWR", "RPRT -11\n", "", std::nullopt},
+        ViewCase{"LevelTheRadioLacks", {}, {}, "l AF", "RPRT -11\n", "", std::nullopt},
         ViewCase{"VfoCheck", {}, {}, "\\chk_vfo", "0\n", "", std::nullopt},
         ViewCase{"VfoModeTaken", {}, {}, "\\set_vfo_opt 1", "RPRT 0\n", "", std::nullopt},
         ViewCase{
@@ -742,11 +743,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "AM CW USB LSB RTTY FM CWR RTTYR\nRPRT 0\n",
                  "",
                  std::nullopt},
-        ViewCase{"ReadLevelListing", {}, {}, "l ?", "RAWSTR STRENGTH \n", "", std::nullopt},
-        ViewCase{"SetLevelListing", {}, {}, "L ?", "\nRPRT 0\n", "", std::nullopt},
-        ViewCase{"ReadFunctionListing", {}, {}, "u ?", "AIP LOCK RIT XIT \n", "", std::nullopt},
+        ViewCase{"ReadLevelListing",
+                 {},
+                 {},
+                 "l ?",
+                 "CWPITCH RFPOWER METER RAWSTR SWR ALC STRENGTH \n",
+                 "",
+                 std::nullopt},
+        ViewCase{"SetLevelListing", {}, {}, "L ?", "CWPITCH METER \nRPRT 0\n", "", std::nullopt},
         ViewCase{
-            "SetFunctionListing", {}, {}, "U ?", "AIP LOCK RIT XIT \nRPRT 0\n", "", std::nullopt},
+            "ReadFunctionListing", {}, {}, "u ?", "TONE AIP LOCK RIT XIT \n", "", std::nullopt},
+        ViewCase{"SetFunctionListing",
+                 {},
+                 {},
+                 "U ?",
+                 "TONE AIP LOCK RIT XIT \nRPRT 0\n",
+                 "",
+                 std::nullopt},
         ViewCase{"VfoList", {}, {}, "\\get_vfo_list", "VFOA VFOB MEM \n", "", std::nullopt},
         ViewCase{"VfoInfo",
                  {},

@@ -106,6 +106,10 @@ TEST_P(IgnoredKeys, LeaveThePromptStandingUntilAnOfferedDigit) {
 const std::vector<KeyCode> kNotADigit = {KeyCode::plain(kEscape), KeyCode::plain('x'),
                                          KeyCode::plain(kEnter), KeyCode::extended(scan::kF4),
                                          KeyCode::extended(scan::kUp)};
+// The channel prompt also takes Esc, as its way out.
+const std::vector<KeyCode> kNeitherDigitNorEscape = {KeyCode::plain('x'), KeyCode::plain(kEnter),
+                                                     KeyCode::extended(scan::kF4),
+                                                     KeyCode::extended(scan::kUp)};
 
 INSTANTIATE_TEST_SUITE_P(
     Prompts, IgnoredKeys,
@@ -234,7 +238,7 @@ TEST_F(Selections, TheChannelPromptEchoesTheFirstDigitAndSendsEveryChannelNumber
     EXPECT_EQ(textAndColours(s, 13, 2, kChannelPrompt, 15, 3), "ok");
     EXPECT_EQ(textAndColours(s, 13, 37, " ", 3, 3), "ok");
     type(channel.substr(0, 1));
-    for (const KeyCode& key : kNotADigit) {
+    for (const KeyCode& key : kNeitherDigitNorEscape) {
       radio.press(key);
       radio.settle();
     }

@@ -806,17 +806,82 @@ TEST_F(SharedRadio, SixteenClientsAtOnceAreEachAnsweredWithoutRadioTraffic) {
   EXPECT_EQ(writes(), Writes{});
 }
 
-TEST_F(SharedRadio, ClientsBeyondTheLimitAreTurnedAway) {
+TEST_F(SharedRadio, AClientBeyondTheLimitTakesThePlaceOfTheOneIdleLongest) {
   std::vector<ClientId> clients;
-  for (int i = 0; i < 65; ++i) clients.push_back(radio.connectClient());
-  radio.settle();
-  for (int i = 0; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
-  EXPECT_TRUE(radio.clientClosed(clients[64]));
-  radio.disconnectClient(clients[0]);
-  radio.settle();
+  for (int i = 0; i < 64; ++i) {
+    clients.push_back(connect());
+    later(1s);
+  }
+  // A logger that polls keeps its place; so does the one whose read waits for the radio.
+  const ClientId logger = clients[0];
+  EXPECT_EQ(ask(logger, "f\n"), "14195000\n");
+  const ClientId waiting = clients[1];
+  EXPECT_EQ(ask(waiting, "i\n"), "");
+  std::vector<ClientId> late;
+  for (int i = 0; i < 6; ++i) late.push_back(connect());
+  EXPECT_FALSE(radio.clientClosed(logger));
+  EXPECT_FALSE(radio.clientClosed(waiting));
+  // The idle ones go in the order they came.
+  for (int i = 2; i < 8; ++i) EXPECT_TRUE(radio.clientClosed(clients[i])) << i;
+  for (int i = 8; i < 64; ++i) EXPECT_FALSE(radio.clientClosed(clients[i])) << i;
+  for (const ClientId c : late) EXPECT_EQ(ask(c, "v\n"), "VFOA\n");
+  send("FB00007050000;");
+  EXPECT_EQ(answerOf(waiting), "7050000\n");
+  EXPECT_EQ(ask(logger, "t\n"), "0\n");
+}
+
+TEST_F(SharedRadio, ALineThatDoesNotEndWithinTenSecondsIsCutAndNothingOfItIsCarriedOut) {
+  // However the line comes: in one piece, a byte a second, or behind a request answered.
+  const std::vector<std::vector<std::string>> dribbles = {
+      {"F 7074000"}, {"F", " ", "7", "0", "7", "4", "0", "0", "0"}, {"f\nF 7074000"}};
+  for (const auto& pieces : dribbles) {
+    SCOPED_TRACE(pieces.front());
+    const ClientId client = connect();
+    std::string answered;
+    for (const std::string& piece : pieces) {
+      answered += ask(client, piece);
+      later(1s);
+    }
+    later(10s - std::chrono::seconds(pieces.size()) - 1ms);
+    answered += answerOf(client);
+    EXPECT_FALSE(radio.clientClosed(client)) << "not before its time";
+    later(1ms);
+    EXPECT_EQ(answered + answerOf(client),
+              std::string(pieces.size() == 1 && pieces[0].starts_with("f") ? "14195000\n" : "") +
+                  "RPRT -5\n");
+    EXPECT_TRUE(radio.clientClosed(client));
+    radio.clientSends(client, "\n");
+    radio.settle();
+    EXPECT_EQ(writes(), Writes{}) << "the line is not a command";
+  }
+  // A line that ends in time is carried out.
+  const ClientId slow = connect();
+  EXPECT_EQ(ask(slow, "F 7074"), "");
+  later(9s);
+  EXPECT_EQ(ask(slow, "000\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"FA00007074000;"});
+  EXPECT_FALSE(radio.clientClosed(slow));
+}
+
+TEST_F(SharedRadio, SlowAndIdleClientsFillingThePortDoNotShutANewOneOut) {
+  std::vector<ClientId> idle, slow;
+  for (int i = 0; i < 70; ++i) idle.push_back(connect());
+  for (int i = 0; i < 70; ++i) slow.push_back(connect());
+  for (int second = 0; second < 5; ++second) {
+    for (const ClientId c : slow) radio.clientSends(c, "f");
+    later(1s);
+  }
   const ClientId late = connect();
-  EXPECT_FALSE(radio.clientClosed(late));
+  EXPECT_EQ(ask(late, "f\n"), "14195000\n");
+  for (const ClientId c : idle) EXPECT_TRUE(radio.clientClosed(c)) << "the idle ones went first";
+  // The slow ones are cut when their time is up, whatever they send.
+  for (int second = 5; second < 10; ++second) {
+    for (const ClientId c : slow) radio.clientSends(c, "f");
+    later(1s);
+  }
+  for (const ClientId c : slow) EXPECT_TRUE(radio.clientClosed(c));
   EXPECT_EQ(ask(late, "v\n"), "VFOA\n");
+  EXPECT_EQ(writes(), Writes{});
 }
 
 TEST_F(SharedRadio, AClientLeavingFreesItsPlaceForOneArrivingAtTheSameMoment) {

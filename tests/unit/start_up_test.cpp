@@ -330,6 +330,7 @@ TEST_F(StartUp, AnswersQueuedBehindAFailedAskForTheStatusStayOffThePortErrorScre
 TEST_F(StartUp, ContinuingAfterALaterTimeOutStartsAfreshWithoutTheRadiosEarlierReports) {
   startOnCom1();
   radioReports({.txRx = '0'});
+  ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
   radio.setClearToSend(false);
   type("k");
   ASSERT_TRUE(showsLinkLost(screen()));

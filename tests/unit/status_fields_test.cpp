@@ -225,7 +225,7 @@ TEST_F(Display, AnAnswerBeforeTheFirstIfAnswerAsksForOne) {
   // Nothing of that answer is left over for the next one.
   radioReports({.hz = 7050000});
   EXPECT_EQ(row(4, 48, 10), "  7.050.00");
-  EXPECT_TRUE(writes().empty());
+  EXPECT_EQ(writes(), (std::vector<std::string>{kRowQueriesOnVfoA})) << "and no further if;";
 }
 
 TEST_F(Display, AnswersQueuedBehindTheFailingOneAreStillTaken) {

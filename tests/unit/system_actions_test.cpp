@@ -216,6 +216,7 @@ TEST_F(SystemActions, TheShellGetsACleanScreenWithTheWayBack) {
     EXPECT_EQ(textAndColours(left, row, from, std::string(81 - from, ' '), 15, 0), "ok")
         << "row " << row;
   }
+  EXPECT_EQ(left.cursor(), (Position{3, 1})) << "the banner ends its line";
   EXPECT_EQ(writes(), (std::vector<std::string>{kPoll}));
 }
 
@@ -291,6 +292,7 @@ TEST_P(Reset, AsksForThePortAgainAndForgetsTheRun) {
   press(KeyCode::plain('1'));
   EXPECT_EQ(writes(), (std::vector<std::string>{std::string(cat::kStartBatch), kPoll}));
   radioReports({.hz = 7050000, .mode = '1'});
+  EXPECT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA}) << "asked again in the new run";
   radio.type(GetParam().keysAfter);
   radio.settle();
   send(GetParam().radioAfter);

@@ -145,6 +145,7 @@ TEST_P(ToggleKeysAfterReports, SendTheOppositeOfTheLatestReport) {
   startOnCom1();
   // Every function off first; nothing but an IF answer can be taken before the first one.
   send(ifReport('0', '0') + c.reportedFirst);
+  ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& step = c.steps[i];
     press(step.key);
@@ -199,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Toggles, EachKeySwitchesItsOwnFunctionOnAndOffAgain) {
   startOnCom1();
   send(ifReport('0', '0') + "MX0;LK0;FS0;");
+  ASSERT_EQ(writes(), std::vector<std::string>{kRowQueriesOnVfoA});
   struct Turn {
     KeyCode key;
     std::string sent;  // the whole write

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class TransmitLimit : public ProgramTest {
     // The radio answers the start batch and the first poll as the radio it is.
     startOnCom1();
     radioReports({});
+    // The questions for the rows out of use, asked once a run after the first IF report.
+    EXPECT_EQ(writes(), Writes{kRowQueriesOnVfoA});
     send("FL007009;");
     send("FL007009;");
     radioReports({});
@@ -201,6 +204,7 @@ TEST_F(TransmitLimit, TheCountGoesOnAcrossARestart) {
   type("1");
   EXPECT_EQ(writes(), (Writes{std::string(cat::kStartBatch), kPoll}));
   radioReports({.txRx = '1'});
+  EXPECT_EQ(writes(), Writes{kRowQueriesOnVfoA}) << "asked again in the new run";
   until(keyedAt + limit_ - 1ms);
   EXPECT_EQ(writes(), Writes{});
   later(1ms);
@@ -236,6 +240,53 @@ TEST_F(NoTransmitLimit, ZeroSendsNothingHoweverLongTheKeyStands) {
   later(std::chrono::hours(48));
   EXPECT_EQ(writes(), Writes{});
   EXPECT_EQ(row(25), kBlankRow);
+}
+
+// Nothing watches the transmitter once the program has ended: a keying it made is ended as it
+// quits or a signal ends it, limit or none; what the radio itself keyed, or a key already
+// released, is left as it is.
+struct EndCase {
+  std::string name;
+  bool keyed;         // F10 keyed the transmitter
+  char reportedTxRx;  // what the radio then reports
+  bool bySignal;      // SIGTERM instead of Q
+  Writes expected;
+};
+
+class TransmitLimitAtTheEnd : public TransmitLimit,
+                              public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TransmitLimitAtTheEnd, EndsAKeyingThatStands) {
+  const EndCase& c = GetParam();
+  if (c.keyed) keyWithF10();
+  radioAnswersThePoll(c.reportedTxRx);
+  later(5s);
+  if (c.bySignal) {
+    radio.sendSignal(SIGTERM);
+    radio.settle();
+  } else {
+    type("q");
+  }
+  EXPECT_TRUE(radio.ended());
+  EXPECT_EQ(writes(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TransmitLimitAtTheEnd,
+    ::testing::Values(EndCase{"keyed_then_Q", true, '1', false, {"RX;"}},
+                      EndCase{"keyed_then_SIGTERM", true, '1', true, {"RX;"}},
+                      EndCase{"keyed_and_released_on_the_radio_then_Q", true, '0', false, {}},
+                      EndCase{"not_keyed_then_Q", false, '0', false, {}},
+                      EndCase{"keyed_by_the_radio_itself_then_Q", false, '1', false, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(NoTransmitLimit, AKeyingThatStandsIsStillEndedAsTheProgramQuits) {
+  keyWithF10();
+  radioAnswersThePoll('1');
+  later(std::chrono::hours(1));
+  type("q");
+  EXPECT_TRUE(radio.ended());
+  EXPECT_EQ(writes(), Writes{"RX;"});
 }
 
 }  // namespace

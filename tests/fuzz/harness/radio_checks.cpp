@@ -14,6 +14,9 @@ namespace {
 bool isLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 constexpr int kPanelBackground = 7;
 constexpr int kTitleBarBackground = 1;
@@ -40,6 +43,24 @@ void checkRadioWrite(std::string_view text) {
           [&] { return std::string(printable(text)); });
     start = end + 1;
   }
+}
+
+bool isRowQuestion(std::string_view text) {
+  const auto take = [&](std::string_view part) {
+    if (!text.starts_with(part)) return false;
+    text.remove_prefix(part.size());
+    return true;
+  };
+  bool channel = false;
+  if (text.size() >= 7 && text.starts_with("MR0 ") && isDigit(text[4]) && isDigit(text[5]) &&
+      text[6] == ';') {
+    channel = true;
+    text.remove_prefix(7);
+  }
+  if (channel && text == "IF;") return true;
+  const bool vfoA = take("FA;");
+  const bool vfoB = take("FB;");
+  return text.empty() && (channel || vfoA || vfoB);
 }
 
 void checkMainDisplayFrame(const Screen& s) {

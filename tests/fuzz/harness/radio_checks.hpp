@@ -14,6 +14,11 @@ namespace quorvan::fuzz {
 // a memory-channel selection.
 void checkRadioWrite(std::string_view text);
 
+// The program's own question for the frequency rows not in use, asked once a run after the first
+// IF report: the current channel's contents ("MR0" and its two digits) and the frequency of each
+// VFO not in use ("FA;", "FB;"), in this order; a lone channel read is followed by "IF;".
+bool isRowQuestion(std::string_view text);
+
 // The frame of the MainDisplay stands: the grey border of the panel (rows 1, 9 and 11 across,
 // columns 1-3 and 78-80 of the rows between) and the blue title bar on row 12. Checked whenever
 // the main loop waits for a key, so that no way back from a sub-screen leaves one standing.

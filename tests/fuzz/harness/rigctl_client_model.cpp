@@ -212,13 +212,14 @@ void RigctlClientModel::expect(Due due) {
   due_.push_back(std::move(due));
 }
 
-void RigctlClientModel::taken(std::string_view bytes) {
+void RigctlClientModel::taken(std::string_view bytes, TimePoint now) {
   while (!bytes.empty()) {
     // An LF right after a CR ends the same line.
     if (afterCr_ && bytes.front() == '\n') bytes.remove_prefix(1);
     afterCr_ = false;
     const std::size_t end = bytes.find_first_of("\r\n");
     const std::string_view piece = bytes.substr(0, end);
+    if (!skipping_ && partial_.empty() && !piece.empty()) arrivingFrom_ = now;
     if (!skipping_) {
       if (partial_.size() + piece.size() > kMaxLine) {
         partial_.clear();
@@ -351,8 +352,31 @@ std::string RigctlClientModel::dueText() const {
   return text + "(received so far: \"" + printable(received_.substr(0, 200)) + "\")";
 }
 
-void RigctlClientModel::answered(std::string_view text) {
+std::optional<RigctlClientModel::TimePoint> RigctlClientModel::lineArrivingSince() const {
+  if (partial_.empty() && !skipping_) return std::nullopt;
+  return arrivingFrom_;
+}
+
+void RigctlClientModel::answered(std::string_view text, TimePoint now) {
   if (quitAnswered_) wrong("nothing is sent after the answer to a quit", printable(text));
+  if (lineCut_) wrong("nothing is sent after a line is cut", printable(text));
+  if (due_.empty() && received_.empty() && lineArrivingSince()) {
+    // Every request is answered, and a line is arriving: this can only be its cut.
+    const std::string line = "\"" + printable(partial_.substr(0, 100)) + "\"";
+    if (text != "RPRT -5\n") {
+      wrong("a line still arriving is answered only when it is cut, with \"RPRT -5\"",
+            line + " was answered \"" + printable(text) + "\"");
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - arrivingFrom_);
+    if (waited < kArrivalLimit) {
+      wrong("a line is cut only once it has been arriving for the limit",
+            line + " after " + std::to_string(waited.count()) + " ms");
+    }
+    lineCut_ = true;
+    partial_.clear();
+    skipping_ = false;
+    return;
+  }
   received_ += text;
   while (!received_.empty()) {
     if (due_.empty()) {

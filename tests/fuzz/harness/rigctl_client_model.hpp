@@ -15,11 +15,15 @@
 // the client is in rigctld's VFO mode: the commands that take a VFO name it first, and the
 // extended header names it ("name: VFO:args"; "currVFO" for the others). A line that is not text,
 // or too long, is answered plainly with an error; a quit is answered "RPRT 0" and the connection
-// closes. A blank line asks nothing.
+// closes. A blank line asks nothing. A line that has not ended kArrivalLimit after its first
+// byte came may be cut: once every request before it is answered, "RPRT -5" and the connection
+// closes; nothing of it is carried out.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,19 +32,23 @@ namespace quorvan::fuzz {
 
 class RigctlClientModel {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
   // The longest line kept; longer ones are answered as overlong.
   static constexpr std::size_t kMaxLine = 1024;
+  // How long a line may take to arrive from its first byte before it may be cut.
+  static constexpr std::chrono::milliseconds kArrivalLimit{10000};
 
   explicit RigctlClientModel(std::string name) : name_(std::move(name)) {}
 
-  // The program took these bytes of the client.
-  void taken(std::string_view bytes);
+  // The program took these bytes of the client at the time given.
+  void taken(std::string_view bytes, TimePoint now);
   // The program took the client's end of input: it sends nothing more, and the line it was
   // sending is whole.
   void inputEnded();
   bool hasEndedInput() const { return inputEnded_; }
-  // The program sent the client this text: it must continue the answers due, in order.
-  void answered(std::string_view text);
+  // The program sent the client this text at the time given: it must continue the answers due,
+  // in order, or cut the line arriving.
+  void answered(std::string_view text, TimePoint now);
   // The program closed the connection.
   void closedByProgram() { closed_ = true; }
   bool closed() const { return closed_; }
@@ -52,6 +60,11 @@ class RigctlClientModel {
   bool allAnswered() const { return due_.empty() && received_.empty(); }
   // A quit has been answered, so the connection must close.
   bool quitAnswered() const { return quitAnswered_; }
+  // The line arriving has been cut, so the connection must close.
+  bool lineCut() const { return lineCut_; }
+  // When the first byte of the line arriving (an overlong one's too) was taken; none when no
+  // line is arriving.
+  std::optional<TimePoint> lineArrivingSince() const;
   // The requests still unanswered, for messages.
   std::string dueText() const;
   // Keeps every whole answer read from now on (a flood's would be many), for answers().
@@ -98,10 +111,11 @@ class RigctlClientModel {
   [[noreturn]] void wrong(std::string_view promise, std::string_view detail) const;
 
   std::string name_;
-  std::string partial_;    // the line arriving
-  bool skipping_ = false;  // the rest of an overlong line, up to its line end
-  bool afterCr_ = false;   // the last line ended with CR: an LF now belongs to it
-  bool vfoMode_ = false;   // rigctld's VFO mode, from the request that set it on
+  std::string partial_;       // the line arriving
+  TimePoint arrivingFrom_{};  // when its first byte was taken
+  bool skipping_ = false;     // the rest of an overlong line, up to its line end
+  bool afterCr_ = false;      // the last line ended with CR: an LF now belongs to it
+  bool vfoMode_ = false;      // rigctld's VFO mode, from the request that set it on
   bool inputEnded_ = false;
   std::deque<Due> due_;
   std::size_t heldInDue_ = 0;  // held and blankAfter of every Due
@@ -109,6 +123,7 @@ class RigctlClientModel {
   bool keepAnswers_ = false;
   std::vector<std::string> answers_;
   bool quitAnswered_ = false;
+  bool lineCut_ = false;
   bool closed_ = false;
 };
 

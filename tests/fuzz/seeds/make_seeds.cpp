@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "flow/program.hpp"
@@ -277,19 +279,29 @@ void writeFileSeeds(const fs::path& corpus) {
       "com2 = tcp:shack.local:3001\n"
       "handshake = rtscts\n"
       "share = 4532\n";
+  // No keys from the command line: a NUL, with which no C string can begin.
+  const std::string kNoKeys(1, '\0');
   writeSeed(corpus / "settings_file", "seed-readme", '\x00' + readme);
   writeSeed(corpus / "settings_file", "seed-readme-under-a-command-line", '\x09' + readme);
   writeSeed(corpus / "settings_file", "seed-every-form",
-            "\x00"
-            "# the shack\r\n"
-            "\r\n"
-            "\tcom1=/dev/ttyUSB1   # the FTDI cable\r\n"
-            "com2 = tcp:[fe80::1]:3001\r\n"
-            "  # off: none\r\n"
-            "handshake=none\r\n"
-            "share = localhost:4532\r\n"
-            "share = [::1]:4532 # the last one counts\r\n"
-            "com1 = /dev/serial/by-id/usb-x#1");
+            kNoKeys +
+                "# the shack\r\n"
+                "\r\n"
+                "\tcom1=/dev/ttyUSB1   # the FTDI cable\r\n"
+                "com2 = tcp:[fe80::1]:3001\r\n"
+                "  # off: none\r\n"
+                "handshake=none\r\n"
+                "share = [::1]:4532 # a comment after a value\r\n"
+                "trace = /tmp/trace#1");
+  writeSeed(corpus / "settings_file", "seed-a-key-twice",
+            kNoKeys + "com1 = /dev/ttyUSB0\nshare = 4532\n\n com1=/dev/ttyUSB1\n");
+  writeSeed(corpus / "settings_file", "seed-long-lines",
+            kNoKeys + "com2 = /dev/ttyUSB2 # " + std::string(9000, 'c') + "\n#" +
+                std::string(9000, '#') + "\ncom1 = /dev/" + std::string(8200, 'd') + "\n");
+  writeSeed(corpus / "settings_file", "seed-bytes-to-show",
+            kNoKeys +
+                "\xEF\xBB\xBF\xEF\xBB\xBF"
+                "com1 = x\nhandshake = r\xE9\xC2\x9B\xE2\x80\xAE\n");
   writeSeed(corpus / "settings_file", "seed-mistakes",
             "\x04"
             "com1 = /dev/ttyUSB0\nhandshake = xonxoff\nspeed = 4800\n");
@@ -570,6 +582,44 @@ void writeShareSeeds(const fs::path& corpus) {
     w.request(0, "i\n", true).timePasses(5000);
     writeSeed(folder, "seed-front-panel-and-noise", w.bytes());
   }
+  {
+    // Clients that send half a line and fall silent, or dribble a line a byte a second until
+    // its time is up, one that ends its line just in time, and idle connections far beyond the
+    // port's limit, while others poll.
+    ShareScriptWriter w;
+    w.connect(4).request(0, "f\n").sends(1, "F 7074", true);
+    for (const char c : std::string_view("\\get_vfo_info VFOB")) {
+      w.sends(2, std::string(1, c), true).timePasses(1000, true).request(0, "t\n", true);
+    }
+    w.sends(3, "+\\get_fr", true).timePasses(5000, true).timePasses(2000, true);
+    w.timePasses(1000, true).sends(3, "eq\n", true).request(0, "v\n");
+    w.connect(70).everyoneRequests("t\n").sends(5, "\\get_").timePasses(5000);
+    w.everyoneRequests("f\n").timePasses(5000).timePasses(5000);
+    writeSeed(folder, "seed-idle-and-slow-clients", w.bytes());
+  }
+}
+
+// Calls of flrig's clients cut short for the XML-RPC session's target: a body shorter than its
+// Content-length, a header without its end, a call whole and the next half sent, each in pieces
+// of one byte and of a kilobyte; and the call whole, after which the next one is taken.
+void writeXmlRpcSessionSeeds(const fs::path& corpus) {
+  const fs::path folder = corpus / "xmlrpc_session";
+  const fs::path request =
+      fs::path(QUORVAN_SOURCE_DIR) / "tests/flrig/recorded/calls/001-list-methods.request";
+  std::ifstream in(request, std::ios::binary);
+  const std::string call((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t headerEnd = call.find("\r\n\r\n") + 4;
+  const std::pair<const char*, std::string> cuts[] = {
+      {"short-body", call.substr(0, call.size() - 10)},
+      {"unended-header", call.substr(0, headerEnd / 2)},
+      {"whole-then-half", call + call.substr(0, headerEnd + 5)},
+      {"whole", call},
+  };
+  for (const auto& [name, bytes] : cuts) {
+    writeSeed(folder, std::string("seed-cut-") + name + "-bytewise",
+              std::string{'\x00', '\x54'} + bytes);
+    writeSeed(folder, std::string("seed-cut-") + name, std::string{'\x10', '\x54'} + bytes);
+  }
 }
 
 }  // namespace
@@ -612,5 +662,6 @@ int main(int argc, char** argv) {
   writeRadioSeeds(corpus);
   writeShareSeeds(corpus);
   writeXmlRpcSeeds(corpus);
+  writeXmlRpcSessionSeeds(corpus);
   return 0;
 }

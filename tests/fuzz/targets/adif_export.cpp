@@ -14,6 +14,8 @@
 //     it in an ASCII form; the ADX form has the notes whole in COMMENT_INTL and the same ASCII
 //     form in COMMENT as the ADI form; the lines told as written in ASCII are exactly those
 //     whose text the form holds only so (CALL, RST_SENT and, in ADI, COMMENT beyond ASCII);
+//     those told as written with < or > are exactly those whose CALL, RST_SENT or COMMENT holds
+//     one in the ADI form, and none in ADX;
 //   - the export is the same whatever pieces the logbook's text comes in.
 // The strict ADI reader takes each field's data by its length in bytes, so a length counted in
 // characters breaks the reading.
@@ -132,12 +134,22 @@ void checkRecord(const AdifFields& got, const AdifFields& logged, int line, Adif
 void checkForm(const Made& made, const ExpectedExport& expected, AdifForm form) {
   const AdifFile& file = made.file;
   std::vector<int> asciiLines;
+  std::vector<int> tagSignLines;
   for (std::size_t i = 0; i < expected.records.size(); ++i) {
     const int line = expected.records[i].first;
     const AdifFields& logged = expected.records[i].second;
     check(i < file.records.size(), "every contact comes out as a record",
           [&] { return "line " + std::to_string(line) + " is missing"; });
     checkRecord(file.records[i], logged, line, form);
+    // In ADI a < or > of a logged text as written (its ASCII form) is told; ADX escapes them.
+    for (const LoggedText& text : kLoggedTexts) {
+      const auto it = file.records[i].find(text.name);
+      if (form == AdifForm::Adi && it != file.records[i].end() &&
+          it->second.find_first_of("<>") != std::string::npos) {
+        tagSignLines.push_back(line);
+        break;
+      }
+    }
     for (const LoggedText& text : kLoggedTexts) {
       const auto it = logged.find(text.name);
       if (it != logged.end() && !isAscii(it->second) &&
@@ -151,9 +163,20 @@ void checkForm(const Made& made, const ExpectedExport& expected, AdifForm form) 
         "nothing but the contacts comes out as records");
   std::vector<int> damagedTold;
   std::vector<int> asciiTold;
+  std::vector<int> tagSignsTold;
   for (const AdifNotice& notice : made.whole.notices) {
     check(!notice.what.empty(), "a notice says what it is about");
-    (notice.kind == AdifNotice::Kind::Damaged ? damagedTold : asciiTold).push_back(notice.line);
+    switch (notice.kind) {
+      case AdifNotice::Kind::Damaged:
+        damagedTold.push_back(notice.line);
+        break;
+      case AdifNotice::Kind::InAscii:
+        asciiTold.push_back(notice.line);
+        break;
+      case AdifNotice::Kind::TagSigns:
+        tagSignsTold.push_back(notice.line);
+        break;
+    }
   }
   const auto numbers = [](const std::vector<int>& lines) {
     std::string text;
@@ -167,6 +190,9 @@ void checkForm(const Made& made, const ExpectedExport& expected, AdifForm form) 
   check(asciiTold == asciiLines,
         "the lines told as written in ASCII are those whose text the form keeps only so",
         [&] { return "told " + numbers(asciiTold) + "instead of " + numbers(asciiLines); });
+  check(tagSignsTold == tagSignLines,
+        "the lines told as written with < or > are those whose ADI text holds one",
+        [&] { return "told " + numbers(tagSignsTold) + "instead of " + numbers(tagSignLines); });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The decoder of the terminal's key bytes (keys typed, text pasted, any terminal's sequences),
 // fed any bytes at any pace, as UTF-8 or Latin-1. A second decoder gets the same bytes one at a
 // time at the same moments. Whatever comes in:
-//   - every key is one character, or code 0 and a scan code the program or a terminal names;
+//   - every key is one character, or code 0 and a scan code the program or a terminal names, or a
+//     character outside the code page (with no text);
 //   - the keys do not depend on how bytes that came together were cut into reads;
 //   - once the settling delay has passed, no byte is left waiting.
 #include <algorithm>
@@ -27,6 +28,7 @@ constexpr std::uint8_t kKnownScanCodes[] = {
 };
 
 bool isValidKey(const KeyCode& key) {
+  if (key.outsideCodePage) return key.text.empty();
   if (key.text.size() == 1) return true;
   if (key.text.size() != 2 || key.text[0] != '\0') return false;
   const std::uint8_t code = key.scanCode();
@@ -80,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(!whole.releaseDeadline(), "once the delay has passed, no byte is left waiting");
 
   for (const KeyCode& key : keysWhole) {
-    check(isValidKey(key), "every key is one character or code 0 and a known scan code",
+    check(isValidKey(key),
+          "every key is one character, code 0 and a known scan code, or one outside the code page",
           [&] { return std::string(printable(key.text)); });
   }
   check(keysWhole == keysBytewise, "the keys do not depend on how the bytes were cut");

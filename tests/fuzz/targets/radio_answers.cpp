@@ -42,11 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Screen shown = ctx.screen();
   bool pollSent = false;
+  int rowQuestions = 0;
   platform.onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
-    check(text == cat::kPollBatch || text == cat::kIfQuery,
-          "with no key pressed the program sends only the poll batch and \"if;\"",
+    const bool rowQuestion = isRowQuestion(text);
+    check(text == cat::kPollBatch || text == cat::kIfQuery || rowQuestion,
+          "with no key pressed the program sends only the poll batch, \"if;\" and its question "
+          "for the rows not in use",
           [&] { return printable(text); });
+    if (rowQuestion) {
+      ++rowQuestions;
+      check(rowQuestions == 1 && !ctx.state().reception.answers.ifText().empty(),
+            "the rows not in use are asked for once, after an IF answer",
+            [&] { return printable(text); });
+    }
     check(text != cat::kIfQuery || ctx.state().reception.answers.ifText().empty(),
           "\"if;\" is sent only while no IF answer has come");
     pollSent = text == cat::kPollBatch;

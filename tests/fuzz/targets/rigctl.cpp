@@ -10,6 +10,9 @@
 //     end and their RPRT records carry one of Hamlib's codes; a quit closes the connection, and
 //     so does the end of a client's input once everything it sent has had its answer; nothing is
 //     sent that was not asked for (harness/rigctl_client_model.hpp);
+//   - a line half sent while time passes is cut no sooner than the limit after its first byte:
+//     "RPRT -5", and the connection closes, with nothing of it carried out; whenever the program
+//     waits with nothing due, no client is left with a line arriving (its cut is always due);
 //   - the input held for a client ahead of its answers stays bounded: a client that sends far
 //     ahead is disconnected;
 //   - every write to the radio is whole CAT commands, each ended by ";": the program's own (the
@@ -114,8 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto model = [&](ClientId id) -> RigctlClientModel& {
     return models.try_emplace(id, "client " + std::to_string(id)).first->second;
   };
-  clients.onTaken = [&](ClientId id, std::string_view bytes) { model(id).taken(bytes); };
-  clients.onAnswered = [&](ClientId id, std::string_view text) { model(id).answered(text); };
+  clients.onTaken = [&](ClientId id, std::string_view bytes) {
+    model(id).taken(bytes, platform.now());
+  };
+  clients.onAnswered = [&](ClientId id, std::string_view text) {
+    model(id).answered(text, platform.now());
+  };
   clients.onClosedByProgram = [&](ClientId id) { model(id).closedByProgram(); };
   clients.onInputEnded = [&](ClientId id) { model(id).inputEnded(); };
 
@@ -208,6 +215,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             [&] { return "client " + std::to_string(id); });
       check(!m.hasEndedInput(),
             "a client that shut its sending side is closed once all it sent has had its answer",
+            [&] { return "client " + std::to_string(id); });
+      check(!m.lineCut(), "a line cut closes the connection",
+            [&] { return "client " + std::to_string(id); });
+      check(!m.lineArrivingSince(),
+            "a wait with nothing due has no line left arriving: the time a line may take is "
+            "always kept",
             [&] { return "client " + std::to_string(id); });
     }
   };

@@ -113,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool pollSent = false;
   // When the panel keyed the transmitter, while no release has been written since.
   std::optional<std::chrono::steady_clock::time_point> keyedAt;
+  int rowQuestionsThisRun = 0;
   platform.onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
     if (text == "RX;") {
@@ -125,11 +126,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.starts_with("rx;")) keyedAt.reset();
     if (text.starts_with("tx;") && !keyedAt) keyedAt = platform.now();
     const bool memoryWrite = text.starts_with("MW") && text.find(';') == text.size() - 1;
+    const bool rowQuestion = isRowQuestion(text);
     check(text == cat::kStartBatch || pollSent || text == cat::kIfQuery || text == "fr0;" ||
-              memoryWrite,
-          "only the start-up, the main loop, the failure routing, the loader and the transmit "
-          "limit write to the radio",
+              memoryWrite || rowQuestion,
+          "only the start-up, the main loop, the failure routing, the loader, the transmit limit "
+          "and the question for the rows not in use write to the radio",
           [&] { return printable(text); });
+    // Every run begins with the start batch.
+    if (text == cat::kStartBatch) rowQuestionsThisRun = 0;
+    if (rowQuestion) {
+      check(++rowQuestionsThisRun == 1, "the rows not in use are asked for once a run",
+            [&] { return printable(text); });
+    }
   };
   platform.onPresent = [&](const Screen& screen) {
     shown = screen;

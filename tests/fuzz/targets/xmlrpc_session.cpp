@@ -10,7 +10,10 @@
 //     xmlrpc target), from attempt() or from refusal();
 //   - a request is carried out within a handful of attempts when the radio answers all it asks;
 //   - what reaches the radio is whole CAT commands of printable text;
-//   - the backlog stays within what was given, and once finished() no request is taken.
+//   - the backlog stays within what was given, and once finished() no request is taken;
+//   - when the bytes end, time passes: a request half sent (holdsInput()) is cut, refused as a
+//     bad request (its body short) or as timed out (its header unended), and nothing is taken
+//     after it; with nothing held, the next request is taken whole and answered.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -60,6 +63,8 @@ std::string reportOf(Fact fact, std::uint8_t state) {
       return "SM0017";
     case Fact::Meter:
       return "RM10004";
+    case Fact::Pitch:
+      return "PT06";
     case Fact::Memory:
       return "";
   }
@@ -173,5 +178,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (input.empty() || session->finished()) break;
   }
+
+  if (session->finished()) return 0;
+  const std::string body = "<methodCall><methodName>rig.get_xcvr</methodName></methodCall>";
+  const std::string call =
+      "POST /RPC2 HTTP/1.1\r\nContent-length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  if (session->holdsInput()) {
+    const std::string cut = session->cutShort();
+    checkAnswer(cut, true);
+    check(cut.starts_with("HTTP/1.1 400 Bad Request\r\n") ||
+              cut.starts_with("HTTP/1.1 408 Request Timeout\r\n"),
+          "a request cut short is refused as a bad request or as timed out",
+          [&] { return printable(cut.substr(0, 40)); });
+    check(session->finished() && !session->holdsInput(), "a cut ends the session");
+    session->receive(call);
+    check(!session->nextRequest(), "nothing is taken after a request cut short");
+    return 0;
+  }
+  session->receive(call);
+  check(session->nextRequest(), "with nothing held, the next request is taken whole");
+  const Step step = session->attempt(Sight{view, view.epoch(), now, hub});
+  check(step.needs.empty() && step.radioCommand.empty(), "the model's name needs no radio");
+  checkAnswer(step.answer, false);
+  check(step.answer.find("TS-450S") != std::string::npos,
+        "the request after what was held is read as it was sent",
+        [&] { return printable(step.answer); });
   return 0;
 }

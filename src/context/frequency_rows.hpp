@@ -1,0 +1,42 @@
+// What the radio last reported of each of the panel's three frequency rows (VFO A, VFO B, the
+// memory channel), as the rows show it: the panel paints them again from here when it comes back
+// from a full-screen sub-screen, so that a row not in use keeps what is known of it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace quorvan {
+
+struct FrequencyRow {
+  bool shown = false;         // its label and frequency have been painted
+  std::string frequencyText;  // as it stands from column 48, e.g. "  7.050.00"
+  std::string channelDigits;  // the memory row's channel number
+  bool emptyChannel = false;  // the memory row shows the empty-channel placeholder
+  std::string modeDigit;      // the mode last painted on the row; empty: none yet
+};
+
+struct FrequencyRows {
+  static constexpr std::size_t kVfoA = 0, kVfoB = 1, kMemory = 2;
+  // The screen row of each, from row 4 down.
+  static constexpr int kFirstRow = 4;
+
+  std::array<FrequencyRow, 3> rows{};
+  // The rows not in use that nothing is known of have been asked for, once in a run.
+  bool asked = false;
+
+  // The row of a function digit ("0" VFO A, "1" VFO B, "2" memory); none for any other text.
+  FrequencyRow* ofFunction(const std::string& functionDigit) {
+    if (functionDigit.size() != 1 || functionDigit[0] < '0' || functionDigit[0] > '2') {
+      return nullptr;
+    }
+    return &rows[static_cast<std::size_t>(functionDigit[0] - '0')];
+  }
+  FrequencyRow* onScreenRow(int row) {
+    if (row < kFirstRow || row >= kFirstRow + static_cast<int>(rows.size())) return nullptr;
+    return &rows[static_cast<std::size_t>(row - kFirstRow)];
+  }
+};
+
+}  // namespace quorvan

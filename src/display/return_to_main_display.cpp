@@ -1,0 +1,19 @@
+#include "display/return_to_main_display.hpp"
+
+#include "display/main_display.hpp"
+#include "display/status_fields.hpp"
+
+namespace quorvan {
+
+void returnToMainDisplay(Screen& s, const ProgramState& state) {
+  redrawMainDisplay(s, state.stepLabel);
+  const FrequencyRows& known = state.frequencyRows;
+  for (std::size_t i = 0; i < known.rows.size(); ++i) {
+    const bool inUse = state.ifStatus.functionDigit == std::string(1, static_cast<char>('0' + i));
+    if (!inUse) {
+      paintKnownFrequencyRow(s, FrequencyRows::kFirstRow + static_cast<int>(i), known.rows[i]);
+    }
+  }
+}
+
+}  // namespace quorvan
