@@ -17,6 +17,7 @@
 
 #include "base/failure.hpp"
 #include "base/named_text.hpp"
+#include "context/client_listing.hpp"
 #include "flow/program.hpp"
 #include "link/link_probe.hpp"
 #include "logbook/adif_export.hpp"
@@ -261,23 +262,24 @@ int main(int argc, char** argv) {
     return withTraceReport(probeLink(options, trace.get()), trace.get());
   }
   // The shared radio ports listen before anything else starts, so that a port already taken
-  // is told at once on the command line. Each port is one row: the protocol it speaks, the
-  // option that gives its endpoint, and the name its clients have in the trace.
+  // is told at once on the command line. Each port is one row: the protocol it speaks and the
+  // option that gives its endpoint. Its clients have the names in the trace that the panel's
+  // list of clients gives them.
   struct SharedPortRow {
     quorvan::SharedPort port;
     const std::optional<quorvan::ShareEndpoint>* endpoint;
-    const char* traceName;
   };
   const SharedPortRow sharedPorts[] = {
-      {quorvan::kRigctlPort, &options.share, "rigctl"},
-      {quorvan::kFlrigPort, &options.shareXmlrpc, "flrig"},
+      {quorvan::kRigctlPort, &options.share},
+      {quorvan::kFlrigPort, &options.shareXmlrpc},
   };
   std::unique_ptr<quorvan::TcpClientLinks> clients;
   std::vector<std::string> beyondThisComputer;
-  for (const auto& [port, endpoint, traceName] : sharedPorts) {
+  for (const auto& [port, endpoint] : sharedPorts) {
     if (!*endpoint) continue;
     if (!clients) clients = std::make_unique<quorvan::TcpClientLinks>();
     try {
+      const std::string traceName(quorvan::sharedPortName(port));
       clients->listen(port, **endpoint, quorvan::TraceTap(trace.get(), traceName));
     } catch (const std::exception& error) {
       std::cerr << "quorvan: cannot share the radio: " << error.what() << '\n';

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "context/client_listing.hpp"
+
 namespace quorvan {
 
 class ClientService {
@@ -39,6 +41,9 @@ class ClientService {
   // An answer the radio has just completed, as stored (without ";", spaces as "*"), before
   // the panel processes it.
   virtual void answerCompleted(std::string_view answer) = 0;
+
+  // Who uses the shared radio at this moment; changes nothing.
+  virtual SharedRadioUse use() const { return {}; }
 };
 
 }  // namespace quorvan

@@ -46,7 +46,18 @@ std::string Context::readRadio() {
 
 void Context::present() {
   if (linkNotice_ != nullptr) linkNotice_(*this);
-  platform_.present(screen_);
+  if (!liveSubScreen_) {
+    platform_.present(screen_);
+    return;
+  }
+  Screen shown;
+  liveSubScreen_(shown);
+  platform_.present(shown);
+}
+
+std::optional<SharedRadioUse> Context::sharedRadioUse() {
+  if (clientService_ == nullptr || platform_.clients() == nullptr) return std::nullopt;
+  return clientService_->use();
 }
 
 std::optional<std::chrono::steady_clock::time_point> Context::radioSilenceDeadline() const {

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/key_code.hpp"
 #include "context/client_service.hpp"
@@ -56,6 +58,15 @@ class Context {
   // The guard on the transmitter, served at the step boundaries and in the waits nothing else
   // may interrupt, whether or not the radio is shared.
   void installTransmitGuard(TransmitGuard* guard) { transmitGuard_ = guard; }
+  // Who uses the shared radio at this moment (see ClientService); none when it is not shared.
+  std::optional<SharedRadioUse> sharedRadioUse();
+
+  // A full-screen sub-screen under which the program goes on as under the MainDisplay: the
+  // radio's answers are handled and painted into the grid unseen, and the clients are served
+  // as always. It is painted afresh, into a grid of its own, before every showing, and shown in
+  // place of the grid until it is taken away (with an empty function).
+  using LiveSubScreen = std::function<void(Screen&)>;
+  void showInPlaceOfGrid(LiveSubScreen paint) { liveSubScreen_ = std::move(paint); }
 
   // Writes text to the radio unchanged, with no line end. A failure of the port is rethrown as
   // a Failure marked as the serial port's.
@@ -122,6 +133,7 @@ class Context {
   TransmitGuard* transmitGuard_ = nullptr;
   bool inTransmitGuard_ = false;
   bool answeringFromView_ = false;
+  LiveSubScreen liveSubScreen_;
   Screen screen_;
   ProgramState state_;
 };

@@ -148,6 +148,9 @@ struct ClientInput {
   ClientId client = 0;
   std::string bytes;              // what arrived (Received only)
   SharedPort port = kRigctlPort;  // the port the client came through
+  // Its address and port as text, "127.0.0.1:53412" or "[::1]:53412" (Connected only; empty
+  // when not known).
+  std::string peer{};
 };
 
 // The clients of every shared radio port, as one source of input.

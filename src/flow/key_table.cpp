@@ -7,6 +7,7 @@
 #include "display/meters.hpp"
 #include "display/toggle_indicators.hpp"
 #include "flow/key_actions.hpp"
+#include "flow/shared_radio_clients.hpp"
 #include "flow/system_actions.hpp"
 #include "logbook/logbook_keys.hpp"
 #include "memdb/memory_database.hpp"
@@ -21,7 +22,7 @@ namespace quorvan {
 namespace {
 
 // Tested in this order; every key matches at most one entry.
-constexpr std::array<KeyTableEntry, 43> kKeyTable = {{
+constexpr std::array<KeyTableEntry, 44> kKeyTable = {{
     {scan::kF1, "", "fr", selectFunction},  // receive source
     {scan::kF2, "", "ft", selectFunction},  // transmit source
     {scan::kF3, "", "", selectMemoryChannel},
@@ -65,6 +66,7 @@ constexpr std::array<KeyTableEntry, 43> kKeyTable = {{
     {scan::kAltV, "", "", showSessionLog},
     {scan::kAltA, "", "", appendLogbook},
     {scan::kAltD, "", "", displayLogbook},
+    {scan::kAltC, "", "", showSharedRadioClients},
 }};
 
 bool matches(const KeyTableEntry& entry, const KeyCode& key) {

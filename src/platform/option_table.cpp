@@ -170,7 +170,9 @@ constexpr std::array kOptions = {
               "only). Anyone who reaches the port can key the\n"
               "transmitter: give another address only on a network\n"
               "you trust (a warning says so at start). A client that\n"
-              "leaves the transmitter keyed has it released (RX)",
+              "leaves the transmitter keyed has it released (RX).\n"
+              "Alt-C on the panel lists the clients of both shared\n"
+              "ports, their last sets and who holds the transmitter",
               storeShare},
     OptionRow{"share-xmlrpc", 0, "[ADDRESS:]PORT", true,
               "share the radio in flrig's XML-RPC protocol as well, on\n"

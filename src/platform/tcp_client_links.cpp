@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace quorvan {
@@ -18,6 +19,23 @@ namespace {
 [[noreturn]] void cannotListen(const ShareEndpoint& endpoint, int error) {
   throw std::runtime_error("cannot listen on " + endpointText(endpoint) + ": " +
                            std::strerror(error));
+}
+
+// A client's address and port as the list of clients shows it: "127.0.0.1:53412",
+// "[::1]:53412"; empty for an address of another family.
+std::string peerText(const sockaddr_storage& peer) {
+  char address[INET6_ADDRSTRLEN] = {};
+  if (peer.ss_family == AF_INET) {
+    const auto* a = reinterpret_cast<const sockaddr_in*>(&peer);
+    if (::inet_ntop(AF_INET, &a->sin_addr, address, sizeof address) == nullptr) return {};
+    return std::string(address) + ":" + std::to_string(ntohs(a->sin_port));
+  }
+  if (peer.ss_family == AF_INET6) {
+    const auto* a = reinterpret_cast<const sockaddr_in6*>(&peer);
+    if (::inet_ntop(AF_INET6, &a->sin6_addr, address, sizeof address) == nullptr) return {};
+    return "[" + std::string(address) + "]:" + std::to_string(ntohs(a->sin6_port));
+  }
+  return {};
 }
 
 }  // namespace
@@ -76,7 +94,10 @@ TcpClientLinks::~TcpClientLinks() {
 
 void TcpClientLinks::acceptWaiting(const Listener& listener, std::vector<ClientInput>& out) {
   for (;;) {
-    const int fd = ::accept4(listener.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage peer{};
+    socklen_t peerLength = sizeof peer;
+    const int fd = ::accept4(listener.fd, reinterpret_cast<sockaddr*>(&peer), &peerLength,
+                             SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) return;  // none waiting (or a connection that went before it was taken)
     const int on = 1;
     // Answers are short and each is awaited by its client: send them at once.
@@ -87,7 +108,7 @@ void TcpClientLinks::acceptWaiting(const Listener& listener, std::vector<ClientI
     client.port = listener.port;
     client.trace = listener.trace;
     client.trace.note("connected", id);
-    out.push_back({ClientInput::Kind::Connected, id, {}, listener.port});
+    out.push_back({ClientInput::Kind::Connected, id, {}, listener.port, peerText(peer)});
   }
 }
 

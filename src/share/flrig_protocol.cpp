@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "share/flrig_call_text.hpp"
 #include "share/flrig_methods.hpp"
 #include "share/http_requests.hpp"
 #include "share/http_responses.hpp"
@@ -106,6 +107,10 @@ class FlrigSessionOnHub : public PeerSession {
     Step step;
     step.answer = respond(o);
     return step;
+  }
+
+  std::string setText() const override {
+    return current_.refusal ? std::string() : setCallText(current_.call);
   }
 
   std::string refusal(HubRefusal why) override {

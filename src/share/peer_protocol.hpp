@@ -120,6 +120,9 @@ class PeerSession {
   // The answer to the request whose rest did not come in time (empty: none); the connection
   // closes after it, and nothing more is taken.
   virtual std::string cutShort() { return {}; }
+  // The current request in its client's words (a rigctl line, an XML-RPC method with its
+  // arguments) when it asks to change the radio; empty when it reads or asks nothing of it.
+  virtual std::string setText() const { return {}; }
 };
 
 class PeerProtocol {

@@ -68,6 +68,9 @@ void RadioHub::radioWritten(std::string_view text) {
     forgetKey();
     keyedBy_ = writer;
     keyedAt_ = view_.epoch();
+    keyedByPanel_ = !writer;
+    if (const auto it = writer ? sessions_.find(*writer) : sessions_.end(); it != sessions_.end())
+      keyedPort_ = it->second.port;
   }
 }
 
@@ -77,7 +80,7 @@ void RadioHub::answerCompleted(std::string_view answer) {
   // A report came after a client's set: the panel shows the radio as it is.
   if (followUpAt_ && answer.substr(0, 2) == "IF") followUpAt_.reset();
   // The radio reports receiving since the key: no key stands (it was released on the radio).
-  if (keyedBy_ && view_.knownSince(Fact::Status, keyedAt_, now)) {
+  if ((keyedBy_ || keyedByPanel_) && view_.knownSince(Fact::Status, keyedAt_, now)) {
     if (const auto status = view_.status(); status && !status->transmitting) forgetKey();
   }
   for (auto& [id, session] : sessions_) {
@@ -196,6 +199,8 @@ void RadioHub::takeInput(ClientLinks& links) {
       it = sessions_.emplace(input.client, Session{}).first;
       it->second.port = input.port;
       it->second.peer = protocol->openSession();
+      it->second.peerAddress = input.peer;
+      it->second.connectedAt = ctx_.platform().localDateTime();
       it->second.lastRequest = now;
     }
     if (it == sessions_.end() || it->second.closing) continue;
@@ -256,6 +261,7 @@ void RadioHub::releaseUnclaimedKey(Clock::time_point now) {
 
 void RadioHub::forgetKey() {
   keyedBy_.reset();
+  keyedByPanel_ = false;
   keyLeftUntil_.reset();
 }
 
@@ -287,6 +293,7 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
         return;
       }
       ++handled;
+      ++session.requests;
       session.lastRequest = now;
       // What follows the request is timed from now at the earliest.
       session.arrivingSince =
@@ -343,6 +350,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       // Its answer may come while the write waits for the line.
       session.answerHead = step.answerHead;
       if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
+      noteSetWritten(session);
       session.commandWritten = true;
       session.afterCommand = view_.epoch();
       followUpAt_ = now + kReportWait;
@@ -363,6 +371,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       return false;
     }
     if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
+    noteSetWritten(session);
     followUpAt_ = now + kReportWait;
     followUpSince_ = view_.epoch();
   }
@@ -409,6 +418,36 @@ void RadioHub::followUpOnSet(Clock::time_point now) {
   }
   if (!ctx_.radioLinkOpen() || ctx_.state().receiveHold) return;
   ask(Fact::Status, 0);
+}
+
+void RadioHub::noteSetWritten(Session& session) {
+  // Only a request that asks to change the radio counts, not one that writes to read.
+  std::string text = session.peer->setText();
+  if (text.empty()) return;
+  if (text.size() > kSetTextKept) text.resize(kSetTextKept);
+  session.lastSet = std::move(text);
+  session.lastSetAt = ctx_.platform().localDateTime();
+}
+
+SharedRadioUse RadioHub::use() const {
+  SharedRadioUse use;
+  bool keyListed = false;
+  for (const auto& [id, session] : sessions_) {
+    if (session.closing) continue;
+    ClientListing& client = use.clients.emplace_back();
+    client.id = id;
+    client.port = session.port;
+    client.peer = session.peerAddress;
+    client.connectedAt = session.connectedAt;
+    client.requests = session.requests;
+    client.lastSet = session.lastSet;
+    client.lastSetAt = session.lastSetAt;
+    client.holdsKey = keyedBy_ == id;
+    keyListed = keyListed || client.holdsKey;
+  }
+  if (keyedBy_ && !keyListed) use.keyOfClosedConnection = clientName(keyedPort_, *keyedBy_);
+  use.operatorKey = keyedByPanel_;
+  return use;
 }
 
 }  // namespace quorvan::share

@@ -47,6 +47,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +106,12 @@ class ClientSessions {
     Epoch afterCommand = 0;
     std::string answerHead;
     std::optional<std::string> radioAnswer;
+    // What the list of clients shows of it.
+    std::string peerAddress;
+    LocalDateTime connectedAt;
+    std::uint64_t requests = 0;
+    std::string lastSet;
+    LocalDateTime lastSetAt;
   };
 
   // The protocol of a port; none when the port is not served.
@@ -136,6 +143,8 @@ class RadioHub : public ClientService {
   // The same in a view-only turn, which the panel's own wait lends: a client flooding it must
   // not make that wait longer.
   static constexpr std::size_t kRequestsPerViewOnlyTurn = 8;
+  // How much of a client's last set the list of clients is given.
+  static constexpr std::size_t kSetTextKept = 80;
 
   // Serves the run of ctx; the sessions are the ones the runs before left.
   RadioHub(Context& ctx, ClientSessions& sessions);
@@ -152,6 +161,7 @@ class RadioHub : public ClientService {
   void answerCompleted(std::string_view answer) override;
   // A key a client left standing is released.
   void runEnding() override;
+  SharedRadioUse use() const override;
 
  private:
   using Session = ClientSessions::Session;
@@ -184,6 +194,8 @@ class RadioHub : public ClientService {
   void releaseUnclaimedKey(Clock::time_point now);
   // No client's key stands any more.
   void forgetKey();
+  // A client's set has been written to the radio: the list of clients names it.
+  void noteSetWritten(Session& session);
   void followUpOnSet(Clock::time_point now);
 
   Context& ctx_;
@@ -200,6 +212,8 @@ class RadioHub : public ClientService {
   // The client whose key stands, and the epoch of its key.
   std::optional<ClientId> keyedBy_;
   Epoch keyedAt_ = 0;
+  SharedPort keyedPort_;       // the port of the client whose key stands
+  bool keyedByPanel_ = false;  // the panel's own keying (F10) stands
   // The keying client's connection closed: until when its key waits for a client to key or
   // release the transmitter (and so take it over).
   std::optional<Clock::time_point> keyLeftUntil_;

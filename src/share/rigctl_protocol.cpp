@@ -1,5 +1,8 @@
 #include "share/rigctl_protocol.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "share/rigctl_commands.hpp"
 #include "share/rigctl_handlers.hpp"
 #include "share/rigctl_lines.hpp"
@@ -21,6 +24,18 @@ RigCode codeOf(HubRefusal why) {
   return RigCode::IoError;
 }
 
+// The commands that ask to change the radio: the sets, and the VFO operations (up, down, copy).
+bool changesRadio(const CommandEntry& entry) {
+  return entry.longName.starts_with("set_") || entry.longName == "vfo_op";
+}
+
+std::string withoutOuterBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
 class RigctlSession : public PeerSession {
  public:
   void receive(std::string_view bytes) override { lines_.add(bytes); }
@@ -31,10 +46,14 @@ class RigctlSession : public PeerSession {
     while (std::optional<ClientLine> line = lines_.next()) {
       if (line->overlong) {
         current_ = overlongRequest();
+        currentLine_.clear();
         return true;
       }
       // A blank line asks nothing.
-      if (parseRequest(line->text, vfoMode_, current_)) return true;
+      if (parseRequest(line->text, vfoMode_, current_)) {
+        currentLine_ = std::move(line->text);
+        return true;
+      }
     }
     return false;
   }
@@ -74,11 +93,17 @@ class RigctlSession : public PeerSession {
     return formatReply(Request{}, reply);
   }
 
+  std::string setText() const override {
+    if (current_.entry == nullptr || !changesRadio(*current_.entry)) return {};
+    return withoutOuterBlanks(currentLine_);
+  }
+
  private:
   LineFramer lines_;
   bool cut_ = false;  // a line did not arrive whole in time: nothing more is read
   bool vfoMode_ = false;
   Request current_;
+  std::string currentLine_;  // the line of the current request, as the client wrote it
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "command_output.hpp"
 #include "free_port.hpp"
+#include "station_clients.hpp"
 #include "support/trace_reader.hpp"
 #include "terminal_harness.hpp"
 
@@ -35,32 +36,6 @@ using testing_support::TraceLine;
 constexpr const char* kLimitNotice = " TRANSMIT TIME LIMIT: RX SENT ";
 constexpr const char* kClientLeftNotice = " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ";
 
-bool have(const std::string& program) {
-  return commandOutput("command -v " + program + " 2>/dev/null").find(program) != std::string::npos;
-}
-
-// A client of the XML-RPC port on one kept-alive connection: Python's xmlrpc.client in a
-// process of its own, calling what it is told, one call a line. Going out of scope kills it.
-class PythonXmlRpcClient {
- public:
-  explicit PythonXmlRpcClient(int port)
-      : process_({"/usr/bin/env", "python3", "-u", "-c",
-                  "import sys, xmlrpc.client as x\n"
-                  "p = x.ServerProxy(sys.argv[1])\n"
-                  "for line in sys.stdin:\n"
-                  "    name, *args = line.split()\n"
-                  "    print(getattr(p, name)(*map(int, args)))\n",
-                  "http://127.0.0.1:" + std::to_string(port)}) {}
-  // The call's answer as Python prints it.
-  std::string call(const std::string& methodAndArguments) {
-    process_.writeInput(methodAndArguments + "\n");
-    return process_.readLine();
-  }
-
- private:
-  BackgroundProcess process_;
-};
-
 // One call on a connection of its own, in a process of its own.
 std::string callOnce(int port, const std::string& method) {
   return commandOutput(
@@ -69,19 +44,6 @@ std::string callOnce(int port, const std::string& method) {
       "http://127.0.0.1:" +
       std::to_string(port) + " " + method + " 2>/dev/null");
 }
-
-// Hamlib's rigctl on the rigctl port, reading its commands from standard input: one connection
-// for as long as it runs.
-class InteractiveRigctl {
- public:
-  explicit InteractiveRigctl(int port)
-      : process_({"/usr/bin/env", "rigctl", "-m", "2", "-r", "127.0.0.1:" + std::to_string(port)}) {
-  }
-  void command(const std::string& line) { process_.writeInput(line + "\n"); }
-
- private:
-  BackgroundProcess process_;
-};
 
 class TransmitGuardEndToEnd : public ::testing::Test {
  protected:

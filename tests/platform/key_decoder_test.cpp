@@ -208,6 +208,26 @@ const std::vector<Case>& cases() {
        {},
        kUtf8,
        true},
+      // Alt-C, the list of the shared radio's clients, in each form. The eighth-bit letter,
+      // "ã", has no code-page-437 form: it is the Alt key alone, in a dialogue too.
+      {"Alt-C and Alt-Shift-C as ESC and the letter",
+       {{"\x1b"
+         "c\x1b"
+         "C"}},
+       {ext(46), ext(46)},
+       {},
+       kUtf8,
+       true},
+      {"xterm Alt-C in UTF-8", {{"\xc3\xa3"}}, {ext(46)}, {}, kUtf8, true},
+      {"xterm Alt-C in the C locale", {{"\xe3"}}, {ext(46)}, {}, kLatin1, true},
+      {"rxvt-unicode eighth-bit Alt-C in UTF-8", {{"\xe3"}}, {}, {ext(46)}, kUtf8, true},
+      {"rxvt-unicode eighth-bit Alt-C then a key",
+       {{"\xe3"
+         "x"}},
+       {ext(46), chr('x')},
+       {},
+       kUtf8,
+       true},
       {"eighth-bit form of a digit is no Alt key", {{"\xc2\xb1"}}, {chr('\xf1')}, {}, kUtf8, true},
       {"Latin-1 C1 control dropped",
        {{"\x85"

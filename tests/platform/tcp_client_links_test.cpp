@@ -25,18 +25,40 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// A client program: a blocking socket connected to the port.
+// A client program: a blocking socket connected to the port, on the IPv4 loopback address or
+// on IPv6's ("::1").
 class Client {
  public:
-  explicit Client(std::uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+  explicit Client(std::uint16_t port, const std::string& address = "127.0.0.1") {
+    const bool v6 = address.find(':') != std::string::npos;
+    fd_ = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_storage to{};
+    socklen_t length = 0;
+    if (v6) {
+      auto* a = reinterpret_cast<sockaddr_in6*>(&to);
+      a->sin6_family = AF_INET6;
+      a->sin6_port = htons(port);
+      ::inet_pton(AF_INET6, address.c_str(), &a->sin6_addr);
+      length = sizeof *a;
+    } else {
+      auto* a = reinterpret_cast<sockaddr_in*>(&to);
+      a->sin_family = AF_INET;
+      a->sin_port = htons(port);
+      ::inet_pton(AF_INET, address.c_str(), &a->sin_addr);
+      length = sizeof *a;
+    }
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&to), length) != 0) {
       throw std::runtime_error("cannot connect");
     }
+  }
+  // The TCP port the client's side of the connection has.
+  std::uint16_t localPort() const {
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
+    return ntohs(local.ss_family == AF_INET6
+                     ? reinterpret_cast<const sockaddr_in6*>(&local)->sin6_port
+                     : reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
   }
   ~Client() { close(); }
   void close() {
@@ -211,6 +233,35 @@ TEST_F(SharedPortSockets, EachClientIsReportedWithThePortItCameThrough) {
   EXPECT_EQ(portOf.size(), 2u);
   EXPECT_EQ(textOn[kRigctlPort], "f\n");
   EXPECT_EQ(textOn[kOther], "ping\n");
+}
+
+// The program is told where each client connects from, as the list of clients shows it: the
+// address and the client's own port, an IPv6 address in brackets.
+TEST(SharedPortPeers, EachConnectionIsReportedWithTheClientsAddressAndPort) {
+  struct Case {
+    std::string address;
+    std::string shown;  // the peer's text before its port
+  };
+  for (const Case& c : {Case{"127.0.0.1", "127.0.0.1:"}, Case{"::1", "[::1]:"}}) {
+    TcpClientLinks links;
+    try {
+      links.listen(kRigctlPort, ShareEndpoint{c.address, 0});
+    } catch (const std::runtime_error& error) {
+      // A machine without IPv6 (a container may have none) cannot listen on ::1.
+      if (c.address == "::1") continue;
+      FAIL() << error.what();
+    }
+    Client client(links.tcpPort(kRigctlPort), c.address);
+    std::vector<ClientInput> seen;
+    const auto until = Clock::now() + 1s;
+    while (seen.empty() && Clock::now() < until) {
+      seen = links.take();
+      std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_EQ(seen.size(), 1u) << c.address;
+    EXPECT_EQ(seen.front().kind, ClientInput::Kind::Connected);
+    EXPECT_EQ(seen.front().peer, c.shown + std::to_string(client.localPort()));
+  }
 }
 
 TEST_F(SharedPortSockets, APortAlreadyTakenIsToldWithTheSystemsReason) {

@@ -331,11 +331,11 @@ void FakePlatform::enableSharing() {
   sharing_ = true;
 }
 
-ClientId FakePlatform::connectClient(SharedPort port) {
+ClientId FakePlatform::connectClient(SharedPort port, std::string peer) {
   Lock lock(mutex_);
   const ClientId id = clients_.nextId_++;
   clients_.clients_[id].port = port;
-  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}, port});
+  clients_.arrivals_.push_back({ClientInput::Kind::Connected, id, {}, port, std::move(peer)});
   notifyInputLocked();
   return id;
 }
@@ -581,8 +581,14 @@ std::chrono::steady_clock::time_point FakePlatform::now() {
   return clock_;
 }
 
+void FakePlatform::setLocalDateTime(LocalDateTime when) {
+  Lock lock(mutex_);
+  localDateTime_ = when;
+}
+
 LocalDateTime FakePlatform::localDateTime() {
-  return {2025, 3, 15, 14, 5, 9};
+  Lock lock(mutex_);
+  return localDateTime_;
 }
 
 void FakePlatform::runShell() {}

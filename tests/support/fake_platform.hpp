@@ -152,6 +152,8 @@ class FakePlatform : public Platform {
   void hangUp(std::string reason);
   // Moves the virtual clock on; a wait for keys whose time-out has then passed ends.
   void advanceClock(std::chrono::milliseconds by);
+  // The wall-clock date and time the program reads from now on (at first 03-15-2025 14:05:09).
+  void setLocalDateTime(LocalDateTime when);
 
   // The screen as the program last presented it, as the console shows it: on a console of 24
   // rows the program's short picture of it, with nothing on row 25.
@@ -171,8 +173,8 @@ class FakePlatform : public Platform {
 
   // The shared radio port: once enabled, clients() offers the fake links.
   void enableSharing();
-  // A client connects to a shared port; its number.
-  ClientId connectClient(SharedPort port = kRigctlPort);
+  // A client connects to a shared port from the address given; its number.
+  ClientId connectClient(SharedPort port = kRigctlPort, std::string peer = "127.0.0.1:40000");
   // The client sends text (it arrives as one read).
   void clientSends(ClientId client, std::string_view text);
   // The client shuts down its sending side: it has sent all it will, and still reads.
@@ -247,6 +249,7 @@ class FakePlatform : public Platform {
   ShortConsolePicture shortPicture_ = nullptr;
   int beeps_ = 0;
   std::chrono::steady_clock::time_point clock_{};
+  LocalDateTime localDateTime_{2025, 3, 15, 14, 5, 9};
 };
 
 }  // namespace quorvan::testing

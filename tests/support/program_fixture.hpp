@@ -89,8 +89,8 @@ class ProgramTestOn : public ::testing::Test {
   // The filters' answer and the IF report after it, as the radio answers the shared port's
   // FL;IF; question.
   void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }
-  ClientId connect(SharedPort port = kRigctlPort) {
-    const ClientId id = radio.connectClient(port);
+  ClientId connect(SharedPort port = kRigctlPort, std::string peer = "127.0.0.1:40000") {
+    const ClientId id = radio.connectClient(port, std::move(peer));
     radio.settle();
     return id;
   }

@@ -15,29 +15,13 @@
 #include "share/rigctl_protocol.hpp"
 #include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
+#include "support/xmlrpc_posts.hpp"
 
 namespace quorvan::testing {
 namespace {
 
 using Writes = std::vector<std::string>;
 using namespace std::chrono_literals;
-
-// A call as fldigi sends it: HTTP/1.1 POST /RPC2, "Content-length", no <params> without
-// arguments.
-std::string post(std::string_view method, std::string_view params = "",
-                 std::string_view extraHeader = "") {
-  std::string body = "<?xml version=\"1.0\"?>\r\n<methodCall><methodName>" + std::string(method) +
-                     "</methodName>\r\n";
-  if (!params.empty()) body += "<params>" + std::string(params) + "</params>";
-  body += "</methodCall>\r\n";
-  return "POST /RPC2 HTTP/1.1\r\nUser-Agent: XMLRPC++ 0.8\r\nHost: 127.0.0.1:12345\r\n"
-         "Content-Type: text/xml\r\n" +
-         std::string(extraHeader) + "Content-length: " + std::to_string(body.size()) + "\r\n\r\n" +
-         body;
-}
-std::string param(std::string_view value) {
-  return "<param><value>" + std::string(value) + "</value></param>";
-}
 
 // flrig's whole answer to a call whose reply is the value given, Server header aside.
 std::string flrigAnswer(std::string_view value, bool closing = false) {

@@ -200,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReturnCase{"Shell", KeyCode::extended(scan::kAltS), {}},
                       ReturnCase{"SessionLog", KeyCode::extended(scan::kAltV), {" "}},
                       ReturnCase{"Logbook", KeyCode::extended(scan::kAltD), {" "}},
+                      ReturnCase{"SharedRadioClients", KeyCode::extended(scan::kAltC), {" "}},
                       ReturnCase{
                           "FileErrorScreen", KeyCode::extended(scan::kAltD), {"\x1b"}, false},
                       ReturnCase{"MemoryScreens", KeyCode::plain('U'), {"4"}},

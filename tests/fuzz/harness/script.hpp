@@ -122,14 +122,15 @@ class RadioScript : public StepSource {
   std::size_t at_ = 0;
 };
 
-// The extended keys a script can press: every one the program knows, and two it does not.
+// The extended keys a script can press: every one the program knows, and two it does not. A
+// key added later goes at the end, so that the kept scripts press the keys they pressed.
 inline constexpr std::uint8_t kScanCodes[] = {
     scan::kF1,       scan::kF2,   scan::kF3,   scan::kF4,    scan::kF5,
     scan::kF6,       scan::kF7,   scan::kF8,   scan::kF9,    scan::kF10,
     scan::kUp,       scan::kDown, scan::kLeft, scan::kRight, scan::kPageUp,
     scan::kPageDown, scan::kAltT, scan::kAltS, scan::kAltE,  scan::kAltV,
     scan::kAltA,     scan::kAltD, scan::kHome, scan::kEnd,   scan::kInsert,
-    scan::kDelete,   scan::kAltQ, 15,
+    scan::kDelete,   scan::kAltQ, 15,          scan::kAltC,
 };
 
 // The failure codes a script can give a file step.

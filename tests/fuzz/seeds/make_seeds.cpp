@@ -96,6 +96,8 @@ std::vector<Story> stories() {
        {keys("1"), pressed(kAltE), keys("DL1ABC\r"), keys("599\r"), keys("first one\r"),
         pressed(kAltE), keys("G4XYZ\r"), keys("59\r"), keys("\r"), pressed(kAltV), keys(" "),
         pressed(kAltA), pressed(kAltD), keys(" "), pressed(kAltA)}},
+      {"client_list",
+       {keys("1"), pressed(kAltC), pressed(kF10), keys("M"), pressed(kAltC), keys("q"), keys("Q")}},
       {"shell_and_restart",
        {keys("1"), pressed(kAltS), keys("!"), keys("2"), keys("M"), keys("Q")}},
       {"port_refused",
