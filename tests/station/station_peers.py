@@ -133,12 +133,47 @@ class Home:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
+_IPC_NAMESPACE = []
+
+
+def ipc_namespace():
+    """The command that runs a program in a System V IPC namespace of its own, or [] where none
+    can be had (a container without the right). WSJT-X and JS8Call share tens of megabytes with
+    their decoders in System V shared memory keyed by ftok() of files under TMPDIR, and leave it
+    behind when ended: in a namespace of their own it goes with them, and a leftover of another
+    run that an inode number once shared cannot be taken for theirs."""
+    if not _IPC_NAMESPACE:
+        _IPC_NAMESPACE.append([])
+        for command in (["unshare", "--ipc"], ["unshare", "--user", "--map-root-user", "--ipc"]):
+            if shutil.which("unshare") and subprocess.run(
+                    command + ["true"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL).returncode == 0:
+                _IPC_NAMESPACE[0] = command
+                break
+    return _IPC_NAMESPACE[0]
+
+
+def remove_ipc(folder):
+    """Removes the System V shared memory and semaphores that Qt keyed by ftok(FILE, 'Q') to the
+    files of the folder, as glibc makes the key: the inode's low 16 bits, the device's low 8."""
+    for name in os.listdir(folder):
+        if not name.startswith("qipc_"):
+            continue
+        info = os.stat(os.path.join(folder, name))
+        key = "0x%08x" % ((info.st_ino & 0xFFFF) | ((info.st_dev & 0xFF) << 16) | (ord("Q") << 24))
+        for kind in ("-M", "-S"):
+            subprocess.run(["ipcrm", kind, key], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+
+
 class XProgram:
-    """A program on a virtual display with a home of its own; what it prints goes to a file in
-    that home."""
+    """A program on a virtual display with a home of its own, in an IPC namespace of its own
+    where it can have one; what it prints goes to a file in that home."""
 
     def __init__(self, argv, display, home):
         self.name = argv[0]
+        self._home = home
+        self._namespace = ipc_namespace()
         self.env = dict(os.environ, **display.env, **home.env())
         # Nothing of the desktop the tests may have been started from.
         for name in ("XAUTHORITY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SESSION_MANAGER",
@@ -146,7 +181,8 @@ class XProgram:
             self.env.pop(name, None)
         self._output_path = home.file(self.name + ".out")
         self._output = open(self._output_path, "wb")
-        self._proc = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL,
+        self._proc = subprocess.Popen(self._namespace + argv, env=self.env,
+                                      stdin=subprocess.DEVNULL,
                                       stdout=self._output, stderr=subprocess.STDOUT,
                                       start_new_session=True)
 
@@ -174,7 +210,12 @@ class XProgram:
                 raise RuntimeError("%s ended early:\n%s" % (self.name, self.output()))
             return next((w for w, t in self.windows().items() if t.startswith(title_start)),
                         None)
-        return peer.wait_until(found, deadline, "%s's window %r" % (self.name, title_start))
+        try:
+            return peer.wait_until(found, deadline, "%s's window %r" % (self.name, title_start))
+        except TimeoutError:
+            raise RuntimeError("%s showed no window %r in %.0f s but %r; it printed:\n%s"
+                               % (self.name, title_start, deadline, self.windows(),
+                                  self.output()))
 
     def press(self, window, *keys):
         """Gives the window the keyboard and presses the keys, one after the other."""
@@ -189,6 +230,8 @@ class XProgram:
     def close(self):
         end_group(self._proc)
         self._output.close()
+        if not self._namespace:
+            remove_ipc(os.path.join(self._home.path, "tmp"))
 
 
 def rig_settings(rig, port, split, data):

@@ -27,6 +27,7 @@ program is a failure.
 import argparse
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -464,6 +465,8 @@ def main():
         print("SKIP: " + why)
         return SKIP
 
+    # A SIGTERM (ctest's, a user's) ends the run through its clean-up like any failure.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("SIGTERM"))
     started = time.monotonic()
     place = Station(args.quorvan)
     try:
