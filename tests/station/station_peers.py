@@ -376,7 +376,9 @@ class Js8call:
 class Gpredict:
     """gpredict with one radio, "quorvan", at the rigctl port: a receiver behind a down
     converter whose local oscillator is lo Hz (a satellite's VHF downlink minus lo falls in the
-    radio's HF range), in its default module (Amateur) with its first satellite selected."""
+    radio's HF range), in its default module (Amateur) with its first satellite selected. Its
+    Radio Control is driven by the keyboard (no coordinates but the module menu's button), in
+    the order its widgets take the focus in gpredict 2.3."""
 
     MODULE = "Gpredict: "
     RADIO_CONTROL = "Gpredict Radio Control"
@@ -396,7 +398,7 @@ class Gpredict:
 
     def open_radio_control(self):
         """The module's menu (its button at the top right corner), its seventh entry, Radio
-        Control: the window with the radio's dials, Track and Engage."""
+        Control: the window with the radio's dials and Engage."""
         width = int(self.program.xdotool("getwindowgeometry", self.module)
                     .split("Geometry: ")[1].split("x")[0])
         shown = set(self.program.windows())
@@ -414,9 +416,10 @@ class Gpredict:
         """Engage: three steps back from the first dial the keyboard reaches."""
         self.program.press(self.radio_control, "shift+Tab", "shift+Tab", "shift+Tab", "space")
 
-    def track(self):
-        """Track (after Engage, three more steps back): Doppler-corrected frequencies."""
-        self.program.press(self.radio_control, "shift+Tab", "shift+Tab", "shift+Tab", "space")
+    def downlink_khz_up(self, first=False):
+        """The up arrow over the downlink's kilohertz digit: the first time (right after
+        Engage) eight steps on from Engage, then where the keyboard stays."""
+        self.program.press(self.radio_control, *(["Tab"] * 8 if first else []), "space")
 
     def close(self):
         self.program.close()

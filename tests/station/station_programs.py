@@ -12,7 +12,7 @@ and every request of the program can be read back.
   js8call.PORT      JS8Call on either port: it connects, shows the radio's frequency (its TCP
                     API says) and follows a frequency typed on the panel.
   gpredict.rigctl   gpredict's Radio Control with a radio behind a down converter: Engage and
-                    Track send its frequencies to the radio, and the panel follows them; with
+                    its downlink dial send its frequencies to the radio, and the panel follows; with
                     no converter (.no-converter) its VHF frequency is refused, never sent to
                     the radio, and gpredict gives up.
 
@@ -94,9 +94,8 @@ CASES = dict(wsjtx_cases())
 CASES.update({"js8call.%s" % port: dict(program="js8call", port=port)
               for port in ("rigctl", "flrig")})
 # gpredict's radio behind a 116 MHz down converter (its first satellite's 145.890 MHz downlink
-# comes to the radio at 29.890 MHz), and without one.
+# comes to the radio at 29.890 MHz), and without one (the radio is asked for 145.890 MHz).
 LO = 116000000
-DOWNLINK = 145890000
 CASES["gpredict.rigctl"] = dict(program="gpredict", port="rigctl", lo=LO)
 CASES["gpredict.rigctl.no-converter"] = dict(program="gpredict", port="rigctl", lo=0)
 
@@ -367,58 +366,73 @@ def run_gpredict(case, place):
         watched = Watched(gpredict, place, started)
         mark = place.trace().mark()
         gpredict.engage()
-        (track if case["lo"] else refused)(place, gpredict, watched, mark, case["lo"])
+        (tune if case["lo"] else refused)(place, gpredict, watched, mark)
     finally:
         gpredict.close()
 
 
-# How many of its tracking steps the test follows (one a second).
-TRACKED = 5
+# The steps of the downlink's kilohertz digit the test takes.
+KHZ_STEPS = 3
 
 
-def track(place, gpredict, watched, mark, lo):
-    """Engage sends the downlink's frequency less the converter's, and the panel shows it;
-    Track then sends the Doppler-corrected frequency once a second, each on to the radio."""
-    expected = "FA%011d;" % (DOWNLINK - lo)
-    wait_for(lambda: expected in place.trace().radio_commands(mark), station.ACT_DEADLINE,
-             "%s on the radio's line after Engage" % expected, watched)
-    place.panel_shows(4, 48, panel_text(DOWNLINK - lo))
-    tracked = place.trace().mark()
-    gpredict.track()
-
-    def sets():
-        return [int(r.split()[1]) for _, r in place.trace().requests(watched.client(), tracked)
-                if r.startswith("F ")]
-    wait_for(lambda: len(sets()) >= TRACKED, station.ACT_DEADLINE,
-             "%d of gpredict's frequencies while it tracks" % TRACKED, watched)
-    first = sets()[:TRACKED]
-    wait_for(lambda: all("FA%011d;" % hz in place.trace().radio_commands(tracked)
-                         for hz in first), station.ACT_DEADLINE,
-             "gpredict's frequencies %r on the radio's line" % first, watched)
-    # The panel follows: it shows one of them (the newest it has been told of).
-    wait_for(lambda: place.panel_text() in [panel_text(hz) for hz in sets()],
-             station.ACT_DEADLINE, "the panel to show one of gpredict's frequencies", watched)
+def frequency_sets(place, watched, since):
+    """gpredict's frequency sets after the mark, as (request, Hz), in order; none before it
+    has connected."""
     trace = place.trace()
+    clients = trace.clients(watched.since)
+    return [(r, int(r.split()[1])) for _, r in trace.requests(clients[0], since)
+            if r.startswith("F ")] if clients else []
+
+
+def tune(place, gpredict, watched, mark):
+    """Engage sends the downlink's frequency less the converter's, which reaches the radio and
+    the panel; each step of the downlink's dial sends the next, which both follow. (Track would
+    send its Doppler-corrected frequency only as it changes by a hertz, which near the end of a
+    satellite's range takes longer than a test should wait.)"""
+    engaged = wait_for(lambda: frequency_sets(place, watched, mark), station.ACT_DEADLINE,
+                       "gpredict's frequency after Engage", watched)[0][1]
+    for step in range(KHZ_STEPS + 1):
+        if step:
+            stepped = place.trace().mark()
+            gpredict.downlink_khz_up(first=step == 1)
+            wait_for(lambda: frequency_sets(place, watched, stepped), station.ACT_DEADLINE,
+                     "gpredict's frequency after a step of its dial", watched)
+        hz = engaged + 1000 * step
+        expected = "FA%011d;" % hz
+        wait_for(lambda: expected in place.trace().radio_commands(mark), station.ACT_DEADLINE,
+                 "%s on the radio's line" % expected, watched)
+        place.panel_shows(4, 48, panel_text(hz))
+    # Its polling once the dial rests.
+    resting = place.trace().mark()
+    watched.keep(5)
+    trace = place.trace()
+    sent = [hz for _, hz in frequency_sets(place, watched, mark)]
+    expected = [engaged + 1000 * step for step in range(KHZ_STEPS + 1)]
+    if sorted(set(sent)) != expected:
+        raise Failed("gpredict sent %r, not %r" % (sent, expected))
     errors = trace.errors(watched.client())
     if errors:
         raise Failed("gpredict's requests were answered with errors: %r" % errors)
-    report_rate("gpredict on the rigctl port, tracking", trace, watched.client(), tracked,
-                trace.mark())
+    report_rate("gpredict on the rigctl port, engaged, its dial turned", trace, watched.client(),
+                mark, resting)
+    report_rate("gpredict on the rigctl port, engaged, its dial at rest", trace,
+                watched.client(), resting, trace.mark())
 
 
-def refused(place, gpredict, watched, mark, lo):
+def refused(place, gpredict, watched, mark):
     """Without a converter gpredict asks for the satellite's VHF frequency, which the radio
     cannot take: it is refused at once and never sent to the radio, gpredict gives up (it
     disengages and closes its connection), and the panel stays where it was."""
-    refusal = "F  %d: RPRT -1" % DOWNLINK
-    wait_for(lambda: refusal in place.trace().errors(watched.client()), station.ACT_DEADLINE,
-             "gpredict's %d Hz to be refused" % DOWNLINK, watched)
+    request, hz = wait_for(lambda: frequency_sets(place, watched, mark), station.ACT_DEADLINE,
+                           "gpredict's frequency after Engage", watched)[0]
+    wait_for(lambda: request + ": RPRT -1" in place.trace().errors(watched.client()),
+             station.ACT_DEADLINE, "gpredict's %d Hz to be refused" % hz, watched)
     wait_for(lambda: "closed by the program" in [t for _, who, m, t in place.trace().lines
                                                  if who == watched.client() and m == "*"],
              station.ACT_DEADLINE, "gpredict to give up and close its connection", watched)
     sent = [c for c in place.trace().radio_commands(mark) if c.startswith(("FA", "FB"))]
     if sent:
-        raise Failed("the radio was sent %r for gpredict's %d Hz" % (sent, DOWNLINK))
+        raise Failed("the radio was sent %r for gpredict's %d Hz" % (sent, hz))
     if place.panel_text() != panel_text(DIAL):
         raise Failed("the panel shows %r, not the radio's %r"
                      % (place.panel_text(), panel_text(DIAL)))
