@@ -8,7 +8,8 @@ and every request of the program can be read back.
                     it reads the radio's frequency and reports it in its UDP Status messages,
                     polls without a rig-control error, follows a tuning key of the panel, and
                     its Tune button puts the radio on the air where its split mode (none, "Rig",
-                    "Fake It") and its data mode (USB, Data/Pkt) want it, and off again.
+                    "Fake It") and its data mode (USB, Data/Pkt) want it, and off again; left
+                    alone after that, it only reads.
   js8call.PORT      JS8Call on either port: it connects, shows the radio's frequency (its TCP
                     API says) and follows a frequency typed on the panel.
   gpredict.rigctl   gpredict's Radio Control with a radio behind a down converter: Engage and
@@ -201,6 +202,25 @@ def wait_for(condition, deadline, what, watched=None):
         time.sleep(0.25)
 
 
+def is_set(request):
+    """Whether a request changes the radio: on the rigctl port a command of a capital letter or
+    a \\set_ one, on the XML-RPC port a method named set_ or cat_."""
+    if request.startswith(("rig.", "main.", "system.")):
+        return ".set_" in request or ".cat_" in request
+    return request[:1].isupper() or request.startswith("\\set_")
+
+
+def at_rest(place, watched, seconds=5):
+    """The program, left alone with the radio where it put it, only reads: a client that keeps
+    setting what it set (because a read does not give back what it set) fights the panel."""
+    mark = place.trace().mark()
+    watched.keep(seconds)
+    sets = [r for _, r in place.trace().requests(watched.client(), mark) if is_set(r)]
+    if sets:
+        raise Failed("%s, left alone for %d s, went on setting the radio: %r"
+                     % (watched.program.program.name, seconds, sets))
+
+
 def in_order(got, expected):
     """Whether the expected commands stand in got in this order (others may stand between)."""
     position = 0
@@ -254,6 +274,7 @@ def run_wsjtx(case, place):
                     trace, watched.client(), polling, trace.mark())
         transmitted = place.trace().mark()
         transmit(case, place, wsjtx, watched)
+        at_rest(place, watched)
         follow_panel(place, wsjtx, watched)
         trace = place.trace()
         report_rate("WSJT-X on the %s port (%s, %s), from Tune on" % (
@@ -345,7 +366,7 @@ def run_js8call(case, place):
         place.panel_shows(4, 48, "  7.078.00")
         wait_for(lambda: js8call.api.dial() == 7078000, station.ACT_DEADLINE,
                  "JS8Call to show the dial at 7078000 Hz after the panel's A 7.078", watched)
-        watched.keep(5)
+        at_rest(place, watched)
         trace = place.trace()
         report_rate("JS8Call on the %s port" % case["port"], trace, watched.client(), polling,
                     trace.mark())
@@ -404,7 +425,7 @@ def tune(place, gpredict, watched, mark):
         place.panel_shows(4, 48, panel_text(hz))
     # Its polling once the dial rests.
     resting = place.trace().mark()
-    watched.keep(5)
+    at_rest(place, watched)
     trace = place.trace()
     sent = [hz for _, hz in frequency_sets(place, watched, mark)]
     expected = [engaged + 1000 * step for step in range(KHZ_STEPS + 1)]
@@ -442,8 +463,7 @@ def tell_trace(trace):
     """For a failure: what each client of the ports asked to change and the errors it got, and
     what the radio was sent, from the trace."""
     for client in trace.clients():
-        sets = ["%d %s" % (ms, r) for ms, r in trace.requests(client)
-                if not r.startswith(READS) and r[:1] not in "vsfmtij"]
+        sets = ["%d %s" % (ms, r) for ms, r in trace.requests(client) if is_set(r)]
         errors = trace.errors(client)
         if sets or errors:
             print("%s asked: %s" % (client, "; ".join(sets)))
@@ -451,8 +471,6 @@ def tell_trace(trace):
     print("The radio was sent: " + " ".join(trace.radio_commands()))
 
 
-# What asks and changes nothing: flrig's reads, Hamlib's opening.
-READS = ("rig.get_", "main.get_", "system.", "\\chk_vfo", "\\dump_state", "\\get_")
 
 RUNS = {"wsjtx": run_wsjtx, "js8call": run_js8call, "gpredict": run_gpredict}
 
