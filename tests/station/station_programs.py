@@ -111,8 +111,9 @@ class Station:
         self.rigctl_port = station.peer.free_port()
         self.quorvan = self.display = None
         try:
+            # A trace that never has to drop its older half, which the marks count into.
             self.quorvan = Quorvan(quorvan, None, ["--share", str(self.rigctl_port), "--trace",
-                                                   self.trace_path])
+                                                   self.trace_path, "--trace-limit", "65536"])
             self.display = station.VirtualDisplay()
         except BaseException:
             self.close()
