@@ -165,21 +165,24 @@ def quorvan_xmlrpc(quorvan):
 
 
 class Quorvan:
-    """QUORVAN in a tmux terminal of its own (80x25, no settings file) on the radio at device,
-    its XML-RPC port on self.port: COM1 is chosen at the port question, then the port is waited
-    for until it names the radio."""
+    """QUORVAN in a tmux terminal of its own (80x25, no settings file) on the radio at device
+    (its built-in simulated radio when None), its XML-RPC port on self.port, with the further
+    options given: COM1 is chosen at the port question, then the port is waited for until it
+    names the radio."""
 
-    def __init__(self, quorvan, device):
+    def __init__(self, quorvan, device, options=()):
         self.port = peer.free_port()
         self.socket = "quorvan-flrig-%d-%d" % (os.getpid(), self.port)
         self.settings = tempfile.mkdtemp(prefix="quorvan-flrig-settings-")
-        command = ("env TERM=tmux-256color LC_ALL=C.UTF-8 XDG_CONFIG_HOME=%s %s --com1 %s "
-                   "--share-xmlrpc %d" % (shlex.quote(self.settings), shlex.quote(quorvan),
-                                          shlex.quote(device), self.port))
+        radio = "--simulator" if device is None else "--com1 " + shlex.quote(device)
+        command = ("env TERM=tmux-256color LC_ALL=C.UTF-8 XDG_CONFIG_HOME=%s %s %s "
+                   "--share-xmlrpc %d %s" % (shlex.quote(self.settings), shlex.quote(quorvan),
+                                             radio, self.port,
+                                             " ".join(shlex.quote(o) for o in options)))
         self._tmux("-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-s", "main",
                    command)
         try:
-            peer.wait_until(lambda: "Which Comport" in self._screen(), peer.START_DEADLINE,
+            peer.wait_until(lambda: "Which Comport" in self.screen(), peer.START_DEADLINE,
                             "QUORVAN's port question")
             self._tmux("send-keys", "-t", "main", "1")
             peer.wait_until(self._named, peer.START_DEADLINE, "QUORVAN's XML-RPC port")
@@ -191,8 +194,13 @@ class Quorvan:
         return subprocess.run(["tmux", "-L", self.socket, *args], capture_output=True, text=True,
                               timeout=30).stdout
 
-    def _screen(self):
+    def screen(self):
+        """The terminal's text, row by row."""
         return self._tmux("capture-pane", "-p", "-t", "main")
+
+    def keys(self, *names):
+        """Keys by tmux's names ("Up", "Enter", "F4") or text, as typed on the terminal."""
+        self._tmux("send-keys", "-t", "main", *names)
 
     def _named(self):
         try:
