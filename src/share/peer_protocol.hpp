@@ -31,6 +31,7 @@
 // (keyHandover()); the hub releases it when none does.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -67,7 +68,19 @@ struct Sight {
   // (a Step with an answerHead).
   std::optional<std::string_view> radioAnswer = std::nullopt;
 
-  bool known(Fact fact) const { return view.knownSince(fact, since, now); }
+  // While set, a fact the view heard but does not hold as of the request counts as known, and is
+  // noted here: the attempt is then only a guess, which shows every fact the request reads, so
+  // that they are asked for together (the protocol answers nothing from a guess).
+  std::vector<Fact>* guessedFrom = nullptr;
+
+  bool known(Fact fact) const {
+    if (view.knownSince(fact, since, now)) return true;
+    if (guessedFrom == nullptr || !view.heard(fact)) return false;
+    if (std::find(guessedFrom->begin(), guessedFrom->end(), fact) == guessedFrom->end()) {
+      guessedFrom->push_back(fact);
+    }
+    return true;
+  }
 };
 
 // What one attempt at a request comes to.
@@ -84,6 +97,10 @@ struct Step {
   // under this head (or the radio's refusal "?;"); a time-out after two seconds.
   std::string answerHead;
   std::string answer;  // the bytes for the client
+  // The radioCommand is a run of steps that may go to the radio a slice at a time, between other
+  // clients' requests (a far RIT/XIT offset, in 10 Hz steps): after each slice the request is
+  // attempted again from the radio's report.
+  bool inSlices = false;
   bool closeAfter = false;
   std::optional<bool> lockModes;  // the request locks (or unlocks) mode changes for all
 };

@@ -94,6 +94,13 @@ class ClientSessions {
     Epoch afterCommand = 0;
     std::string answerHead;
     std::optional<std::string> radioAnswer;
+    // A slice of its steps is on the line: it is attempted again from the report after it (the
+    // epoch just after the slice). How many steps its next slice holds, and when the last was
+    // written.
+    bool slicing = false;
+    Epoch afterSlice = 0;
+    std::size_t sliceSteps = 0;
+    Clock::time_point sliceStartedAt{};
   };
 
   // The protocol of a port; none when the port is not served.
@@ -110,8 +117,19 @@ class RadioHub : public ClientService {
  public:
   // Clients of one port served at once; the next ones are turned away.
   static constexpr std::size_t kMaxClients = 64;
-  // How long a request waits for the radio's answer.
-  static constexpr std::chrono::milliseconds kAnswerWait{2000};
+  // How long a request waits for the radio's answer at least; longer when the radio has been
+  // answering slowly (RadioView::answerWait).
+  static constexpr std::chrono::milliseconds kAnswerWait{RadioView::kQueryLostAfter};
+  // A run of steps (a far RIT/XIT offset) goes to the radio a slice at a time, each slice
+  // followed by the question whose answer lets the other clients' requests in between. A slice
+  // holds as many steps as the radio took about kSliceTime over, as the slice before measured
+  // (the time its question took beyond the radio's fastest answer): a tenth of a second's worth
+  // of the line at first, as few as the radio takes a step slowly (reporting every step), as
+  // many as the line carries in that time when it takes them fast.
+  static constexpr std::size_t kFirstSliceSteps = 16;
+  static constexpr std::size_t kFewestSliceSteps = 4;
+  static constexpr std::size_t kMostSliceSteps = 256;
+  static constexpr std::chrono::milliseconds kSliceTime{500};
   // After a client's set, how long the radio's own report is waited for before it is asked,
   // so that the panel follows the radio.
   static constexpr std::chrono::milliseconds kReportWait{1000};
@@ -155,7 +173,10 @@ class RadioHub : public ClientService {
   // Writes to the radio on behalf of a client (or of the hub itself); the refusal, if the
   // write failed.
   std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
-  std::optional<HubRefusal> ask(Fact fact, int memoryChannel);
+  // The steps of the next slice, from the time the last one of `steps` took.
+  std::size_t nextSliceSteps(std::size_t steps, Clock::duration took) const;
+  // Asks the radio for the facts, in one write (none for those already asked since).
+  std::optional<HubRefusal> ask(const std::vector<Fact>& facts, Epoch since, int memoryChannel);
   void endSession(ClientId id, Session& session, ClientLinks* links);
   // Writes "RX;" when the client's key stands, or leaves the key for a new connection of its
   // port to take over when its protocol hands keys over.

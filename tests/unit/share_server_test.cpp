@@ -155,14 +155,14 @@ TEST_F(SharedRadio, AReadAfterASetAsksTheRadioAtOnceAndIsAnsweredFromItsAnswer) 
 
 TEST_F(SharedRadio, ARadioThatDoesNotReportASetIsAskedSoThePanelFollows) {
   const ClientId client = connect();
-  EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"MC 05;MR0 05;"});
+  EXPECT_EQ(ask(client, "U RIT 1\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"RT1;"});
   later(999ms);
   EXPECT_EQ(writes(), Writes{});
   later(1ms);
   EXPECT_EQ(writes(), Writes{"FL;IF;"});
-  radioReports({.channel = "05", .function = '2'});
-  EXPECT_EQ(row(6, 39, 7), "M.CH 05");
+  radioReports({.rit = '1'});
+  EXPECT_EQ(textAndColours(screen(), 3, 62, "RIT", 12, 0), "ok");
 }
 
 TEST_F(SharedRadio, TheOtherVfoIsAskedOnceForAllTheClientsThatWantIt) {
@@ -548,7 +548,9 @@ TEST_F(SharedRadio, VfoBSetByAClientShowsOnItsRowWhileVfoAIsInUse) {
 TEST_F(SharedRadio, TheMemoryChannelSetByAClientShowsOnItsRowWhileAVfoIsInUse) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"MC 05;MR0 05;"});
+  // The radio's report of the new channel is asked before its contents: the radio answers in
+  // order, so the contents come after a report that names their channel.
+  EXPECT_EQ(writes(), Writes{"MC 05;IF;MR0 05;"});
   radioReports({.channel = "05"});
   send("MR0 050002107400030000 ;");
   EXPECT_EQ(textAndColours(screen(), 6, 39, "M.CH ", 15, 0), "ok");
@@ -563,7 +565,7 @@ TEST_F(SharedRadio, TheMemoryChannelSetByAClientShowsOnItsRowWhileAVfoIsInUse) {
 TEST_F(SharedRadio, SplitModeIsSetOnTheTransmitVfoAndReadBackAsTheRadioReportsIt) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "X USB 2700\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"FR1;MD2;IF;FR0;FT1;"});
+  EXPECT_EQ(writes(), Writes{"FR1;MD2;FL;IF;FR0;FT1;"});
   // The radio reports VFO B with its new mode while it is selected, then VFO A in split.
   send("FL007009;" + ifAnswer({.hz = 7050000, .mode = '2', .function = '1'}) + ";");
   EXPECT_EQ(textAndColours(screen(), 5, 72, "USB  ", 10, 0), "ok");
