@@ -361,7 +361,9 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       followUpSince_ = view_.epoch();
       return false;
     }
-    // Queries are written at once, in a view-only turn too: they change nothing.
+    // Queries are written at once, in a view-only turn too: they change nothing (none for a
+    // request that is giving up).
+    if (now >= session.deadline) return false;
     if (const auto failed = ask(step.needs, session.since, step.memoryChannel)) {
       return refused(*failed);
     }

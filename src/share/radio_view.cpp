@@ -69,23 +69,40 @@ void RadioView::learnMode(char functionDigit, char modeDigit, Epoch epoch) {
 }
 
 std::optional<RadioView::Asked> RadioView::answered(Fact fact, Clock::time_point now) {
-  std::deque<Asked>& asked = entry(fact).asked;
+  Entry& e = entry(fact);
+  std::deque<Asked>& asked = e.asked;
   const Clock::duration lostAfter = answerWait();
-  while (!asked.empty() && now - asked.front().at >= lostAfter) asked.pop_front();
+  while (!asked.empty() && now - asked.front().at >= lostAfter) {
+    e.lost.push_back(asked.front().at);
+    if (e.lost.size() > kRecentAnswers) e.lost.pop_front();
+    asked.pop_front();
+  }
   if (fact == Fact::Status) {
     // The radio sends IF reports unasked too, so an IF answer cannot be matched to its query.
     // Queries the confirmed epoch covers have had their answers.
     while (!asked.empty() && asked.front().epoch <= confirmed_) asked.pop_front();
     return std::nullopt;
   }
-  if (asked.empty()) return std::nullopt;
+  if (asked.empty()) {
+    // The late answer of a query taken as lost: it tells of no query's epoch, but of the
+    // radio's pace.
+    while (!e.lost.empty() && now - e.lost.front() >= kLongestAnswerWait) e.lost.pop_front();
+    if (!e.lost.empty()) {
+      noteAnswerTime(now - e.lost.front());
+      e.lost.pop_front();
+    }
+    return std::nullopt;
+  }
   const Asked query = asked.front();
   asked.pop_front();
-  const Clock::duration took = now - query.at;
+  noteAnswerTime(now - query.at);
+  return query;
+}
+
+void RadioView::noteAnswerTime(Clock::duration took) {
   answerTimes_.push_back(took);
   if (answerTimes_.size() > kRecentAnswers) answerTimes_.pop_front();
   if (!fastestAnswer_ || took < *fastestAnswer_) fastestAnswer_ = took;
-  return query;
 }
 
 Epoch RadioView::answerEpoch(Fact fact, const std::optional<Asked>& query) const {
@@ -175,8 +192,11 @@ bool RadioView::knownSince(Fact fact, Epoch since, Clock::time_point now) const 
 bool RadioView::askedSince(Fact fact, Epoch since, Clock::time_point now) const {
   const Entry& e = entry(fact);
   const Clock::duration lostAfter = answerWait();
-  return std::any_of(e.asked.begin(), e.asked.end(),
-                     [&](const Asked& a) { return a.epoch >= since && now - a.at < lostAfter; });
+  return std::any_of(e.asked.begin(), e.asked.end(), [&](const Asked& a) {
+    // A report asked with the other VFO selected for a moment does not tell the radio's state.
+    if (fact == Fact::Status && a.momentary) return false;
+    return a.epoch >= since && now - a.at < lostAfter;
+  });
 }
 
 std::optional<char> RadioView::lastModeOf(char functionDigit) const {

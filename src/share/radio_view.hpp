@@ -54,7 +54,8 @@ class RadioView {
  public:
   // A meter reading (SM, RM) serves the reads that come this soon after it.
   static constexpr std::chrono::milliseconds kSMeterCurrentFor{250};
-  // A query not answered this long is taken as lost, however fast the radio answered before.
+  // A query not answered this long is taken as lost (and asked again when needed), however fast
+  // the radio answered before; its late answer still tells the radio's pace.
   static constexpr std::chrono::milliseconds kQueryLostAfter{2000};
   // A query is waited for this many times the radio's longest recent answer time, between
   // kQueryLostAfter and kLongestAnswerWait.
@@ -108,7 +109,8 @@ class RadioView {
     std::string text;
     std::optional<Clock::time_point> heardAt;
     Epoch epoch = 0;
-    std::deque<Asked> asked;  // queries on their way, oldest first
+    std::deque<Asked> asked;             // queries on their way, oldest first
+    std::deque<Clock::time_point> lost;  // when the queries taken as lost were written
   };
   Entry& entry(Fact fact) { return entries_[static_cast<std::size_t>(fact)]; }
   const Entry& entry(Fact fact) const { return entries_[static_cast<std::size_t>(fact)]; }
@@ -119,6 +121,7 @@ class RadioView {
   // The epoch an answer of the fact tells of: its own query's, or the confirmed one.
   Epoch answerEpoch(Fact fact, const std::optional<Asked>& query) const;
   void learnMode(char functionDigit, char modeDigit, Epoch epoch);
+  void noteAnswerTime(Clock::duration took);
 
   std::array<Entry, kFactCount> entries_{};
   Epoch epoch_ = 1;

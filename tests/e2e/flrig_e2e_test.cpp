@@ -109,9 +109,11 @@ TEST_F(FlrigPortEndToEnd, HamlibsFlrigClientReadsAndSetsWhileThePanelFollows) {
   s = showsCells(3, 44, "SPLIT");
   EXPECT_EQ(s.colours(3, 44, 5, 12, 0), "ok");
   EXPECT_EQ(radioCommandsSince(seen), "FT1;");
+  // Opening with split on, Hamlib's client reads VFO B's own mode, which the radio tells with
+  // VFO B selected for a moment (split kept), before the set.
   EXPECT_EQ(rigctl("S 0 VFOA s"), "0\nVFOA\n");
   showsCells(3, 44, "     ");
-  EXPECT_EQ(radioCommandsSince(seen), "FT0;");
+  EXPECT_EQ(radioCommandsSince(seen), "FR1;FR0;FT1;FT0;");
 
   // Keyed by one run and released by the next: two connections, and the key is not released
   // behind the client's back as the first closes (the second still reads it keyed).
