@@ -12,9 +12,12 @@
 //   - nextRequest() takes the next whole request; usesRadio() says whether it needs the radio
 //     (those that do not are answered however the radio link stands);
 //   - attempt() is called with the view as of the request's arrival (Sight) until the Step it
-//     gives has no needs: a Step with needs makes the hub ask the radio for those facts (or
-//     write its radioCommand once, when it has one) and attempt the request again when an
-//     answer comes; a Step without needs is carried out: its radioCommand written, then its
+//     gives has no needs: a Step with needs makes the hub ask the radio for those facts, all in
+//     one write (or write its radioCommand once, when it has one) and attempt the request again
+//     when an answer comes (a protocol first attempts a request on a guess from what the view
+//     last heard, Sight::guessedFrom, to name every fact it reads at once); a Step without needs
+//     is carried out: its radioCommand written (a long run of steps a slice at a time, inSlices),
+//     then its
 //     answer sent, then the connection closed if closeAfter (or once the session is finished()
 //     and all it sent is answered);
 //   - a Step with a radioCommand and needs writes the command once, and the attempts after it
@@ -22,7 +25,8 @@
 //     report of what its own command did; a Step with an answerHead writes the command once and
 //     waits for the radio's own answer to it, which the next attempt sees (Sight::radioAnswer);
 //   - refusal() gives the answer when the hub cannot carry the request out (a time-out after
-//     two seconds, the link down, the memory screens holding the radio).
+//     the radio's wait, RadioView::answerWait, the link down, the memory screens holding the
+//     radio).
 // Requests of one client are answered in order; the sessions live across the program's
 // restarts. How a protocol is given its port is in radio_hub.hpp.
 //
@@ -94,7 +98,7 @@ struct Step {
   // that brings them, as switching to the other VFO to read its mode does).
   std::string radioCommand;
   // With radioCommand: the request waits for the radio's own answer to it, the next answer
-  // under this head (or the radio's refusal "?;"); a time-out after two seconds.
+  // under this head (or the radio's refusal "?;"); a time-out after the radio's wait.
   std::string answerHead;
   std::string answer;  // the bytes for the client
   // The radioCommand is a run of steps that may go to the radio a slice at a time, between other

@@ -5,14 +5,16 @@
 // and one guard on the transmitter; only the framing and the answers differ from port to port.
 // Each client's requests are answered in order. A read whose facts the view does not hold as of
 // the request's arrival asks the radio at once (one query on the line for all the clients that
-// need it, whatever their protocol) and is answered from the answer to that query, or fails as
-// a time-out after two seconds; a set becomes its CAT command, written whole in a write of its
-// own between the panel's. While the memory screens hold the receive side, reads are answered
-// from the view as it stood and sets are refused as busy. Nothing here blocks: a slow or stuck
-// client only delays itself. While the panel waits where nothing may interrupt it (a pause
-// inside the answer handling, a write on its way to the radio, the hub's own among them), the
-// clients are still answered what the view answers, and the queries they need are written at
-// once; a set then waits for the next turn.
+// need it, whatever their protocol; every fact the request needs in one write) and is answered
+// from the answer to that query, or fails as a time-out after two seconds, or three times the
+// radio's longest recent answer time when that is longer; a set becomes its CAT command, written
+// whole in a write of its own between the panel's (a long run of offset steps a slice at a time,
+// with the other clients' requests between the slices). While the memory screens hold the receive
+// side, reads are answered from the view as it stood and sets are refused as busy. Nothing here
+// blocks: a slow or stuck client only delays itself. While the panel waits where nothing may
+// interrupt it (a pause inside the answer handling, a write on its way to the radio, the hub's own
+// among them), the clients are still answered what the view answers, and the queries they need are
+// written at once; a set then waits for the next turn.
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says

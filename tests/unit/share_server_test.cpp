@@ -694,6 +694,15 @@ TEST_F(SharedRadio, TheMemoryChannelSetByAClientShowsOnItsRowWhileAVfoIsInUse) {
   EXPECT_EQ(row(4, 37, 1), "\x10") << "the marker stays on VFO A";
 }
 
+TEST_F(SharedRadio, TheContentsOfAChannelTheReportDoesNotNameStayOffItsRow) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MC 05;IF;MR0 05;"});
+  radioReports({.channel = "07"});  // the operator turned on to channel 07 meanwhile
+  send("MR0 050002107400030000 ;");
+  EXPECT_EQ(row(6, 39, 40), std::string(40, ' ')) << "channel 05's contents are not channel 07's";
+}
+
 // --- split mode and VFO mode ---------------------------------------------------------------
 
 TEST_F(SharedRadio, SplitModeIsSetOnTheTransmitVfoAndReadBackAsTheRadioReportsIt) {
