@@ -17,9 +17,8 @@
 //     when an answer comes (a protocol first attempts a request on a guess from what the view
 //     last heard, Sight::guessedFrom, to name every fact it reads at once); a Step without needs
 //     is carried out: its radioCommand written (a long run of steps a slice at a time, inSlices),
-//     then its
-//     answer sent, then the connection closed if closeAfter (or once the session is finished()
-//     and all it sent is answered);
+//     then its answer sent, then the connection closed if closeAfter (or once the session is
+//     finished() and all it sent is answered);
 //   - a Step with a radioCommand and needs writes the command once, and the attempts after it
 //     see when it was written (Sight::afterCommand), so that a request can wait for the radio's
 //     report of what its own command did; a Step with an answerHead writes the command once and
