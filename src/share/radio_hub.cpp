@@ -18,6 +18,10 @@ bool releasesTransmitter(const std::string& command) {
   return command == "RX" || command == "RX0";
 }
 
+std::size_t commandCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), ';'));
+}
+
 // Where the first `count` commands of a text end (its size when it holds no more).
 std::size_t endOfCommands(std::string_view text, std::size_t count) {
   std::size_t at = 0;
@@ -303,6 +307,7 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
       session.radioAnswer.reset();
       session.slicing = false;
       session.sliceSteps = kFirstSliceSteps;
+      session.stepsLeft.reset();
     }
     if (!carryOut(id, session, links, now, turn)) {
       if (now < session.deadline) return;
@@ -379,13 +384,24 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
     // next attempt waits for: the other clients' queries go to the radio in between, and are
     // answered within their wait however many steps are left.
     std::string text = step.radioCommand;
-    const std::size_t cut = step.inSlices ? endOfCommands(text, session.sliceSteps) : text.size();
-    const bool slice = cut < text.size();
-    if (slice) text = text.substr(0, cut) + std::string(queryFor(Fact::Status));
+    bool slice = false;
+    if (step.inSlices) {
+      // No more steps than the first attempt wanted and a slice: a radio that does not follow
+      // them (or another client stepping the other way) does not keep the request stepping.
+      const std::size_t wanted = commandCount(text);
+      if (!session.stepsLeft) session.stepsLeft = wanted + kMostSliceSteps;
+      const std::size_t steps = std::min(wanted, *session.stepsLeft);
+      slice = steps > session.sliceSteps;
+      text.resize(endOfCommands(text, slice ? session.sliceSteps : steps));
+      if (slice) text += queryFor(Fact::Status);
+      *session.stepsLeft -= slice ? session.sliceSteps : steps;
+    }
     session.sliceStartedAt = now;
-    if (const auto failed = writeRadio(text, id)) return refused(*failed);
-    followUpAt_ = now + kReportWait;
-    followUpSince_ = view_.epoch();
+    if (!text.empty()) {
+      if (const auto failed = writeRadio(text, id)) return refused(*failed);
+      followUpAt_ = now + kReportWait;
+      followUpSince_ = view_.epoch();
+    }
     if (slice) {
       session.slicing = true;
       session.afterSlice = view_.epoch();

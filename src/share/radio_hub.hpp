@@ -103,6 +103,7 @@ class ClientSessions {
     Epoch afterSlice = 0;
     std::size_t sliceSteps = 0;
     Clock::time_point sliceStartedAt{};
+    std::optional<std::size_t> stepsLeft;  // the steps it may still write
   };
 
   // The protocol of a port; none when the port is not served.

@@ -313,6 +313,25 @@ TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetween
   EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
 }
 
+// A radio that does not follow the steps (or another client stepping the other way) does not
+// keep a far offset stepping: no more steps go than it wanted at first and a slice.
+TEST_F(SharedRadio, AFarOffsetTheRadioDoesNotFollowIsNotSteppedForever) {
+  const ClientId stepping = connect();
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "");
+  std::vector<std::size_t> slices;
+  for (Writes w = writes(); !w.empty(); w = writes()) {
+    ASSERT_EQ(w.size(), 1u);
+    const std::string& text = w.front();
+    slices.push_back(text.size() / 3);
+    if (!text.ends_with("FL;IF;")) break;
+    EXPECT_EQ(text, repeated("RU;", static_cast<int>(slices.back()) - 2) + "FL;IF;");
+    slices.back() -= 2;
+    radioAnswersStatus({});  // the offset stays where it was
+  }
+  EXPECT_EQ(slices, (std::vector<std::size_t>{16, 256, 256, 256, 256, 215}));
+  EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
+}
+
 TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
