@@ -126,10 +126,11 @@ class RadioHub : public ClientService {
   // A run of steps (a far RIT/XIT offset) goes to the radio a slice at a time, each slice
   // followed by the question whose answer lets the other clients' requests in between. A slice
   // holds as many steps as the radio took about kSliceTime over, as the slice before measured
-  // (the time its question took beyond the radio's fastest answer): a tenth of a second's worth
-  // of the line at first, as few as the radio takes a step slowly (reporting every step), as
-  // many as the line carries in that time when it takes them fast.
-  static constexpr std::size_t kFirstSliceSteps = 16;
+  // (the time its question took beyond the radio's fastest answer): 24 characters at first (50
+  // ms of the line at 4800 baud, under a second on a radio that reports every step), as few as
+  // the radio takes a step slowly, as many as the line carries in that time when it takes them
+  // fast.
+  static constexpr std::size_t kFirstSliceSteps = 8;
   static constexpr std::size_t kFewestSliceSteps = 4;
   static constexpr std::size_t kMostSliceSteps = 256;
   static constexpr std::chrono::milliseconds kSliceTime{500};

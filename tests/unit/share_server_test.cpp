@@ -286,21 +286,21 @@ std::string offsetText(int hertz) {
 TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetweenThem) {
   const ClientId stepping = connect();
   const ClientId reading = connect();
-  EXPECT_EQ(ask(stepping, "J 150\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{repeated("RU;", 15)}) << "a near offset goes whole";
+  EXPECT_EQ(ask(stepping, "J 80\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8)}) << "a near offset goes whole";
 
   EXPECT_EQ(ask(stepping, "J 9990\n"), "");
   EXPECT_EQ(writes(), Writes{"FL;IF;"});
-  radioAnswersStatus({.offset = "+0150"});
-  EXPECT_EQ(writes(), Writes{repeated("RU;", 16) + "FL;IF;"});
+  radioAnswersStatus({.offset = "+0080"});
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
   EXPECT_EQ(ask(reading, "f\n"), "") << "the slice's own question answers it";
   EXPECT_EQ(writes(), Writes{});
   later(300ms);
-  radioAnswersStatus({.offset = "+0310"});
+  radioAnswersStatus({.offset = "+0160"});
   EXPECT_EQ(answerOf(reading), "14195000\n");
-  // 16 steps took 300 ms: the next slice holds the steps of about half a second.
-  EXPECT_EQ(writes(), Writes{repeated("RU;", 26) + "FL;IF;"});
-  int offset = 310 + 260;
+  // 8 steps took 300 ms: the next slice holds the steps of about half a second.
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 13) + "FL;IF;"});
+  int offset = 160 + 130;
   // The radio now answers at once: the slices grow to their longest.
   for (int slice = 0; slice < 3; ++slice) {
     radioAnswersStatus({.offset = offsetText(offset)});
@@ -328,7 +328,7 @@ TEST_F(SharedRadio, AFarOffsetTheRadioDoesNotFollowIsNotSteppedForever) {
     slices.back() -= 2;
     radioAnswersStatus({});  // the offset stays where it was
   }
-  EXPECT_EQ(slices, (std::vector<std::size_t>{16, 256, 256, 256, 256, 215}));
+  EXPECT_EQ(slices, (std::vector<std::size_t>{8, 256, 256, 256, 256, 223}));
   EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
 }
 
