@@ -138,6 +138,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
     if (t && (!next || *t < *next)) next = t;
   };
   earlier(nextTimeOut());
+  earlier(sliceAfter_);
   if (keyLeft_) earlier(keyLeft_->until);
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
@@ -159,6 +160,7 @@ std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
 void RadioHub::serve() {
   if (ctx_.platform().clients() == nullptr) return;
   workLeft_ = false;
+  sliceAfter_.reset();
   releaseUnclaimedKey(ctx_.platform().now());
   runTurn(Turn::Full);
   followUpOnSet(ctx_.platform().now());
@@ -336,11 +338,19 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
     // from a question of its own, when that report was lost), with a wait of its own.
     const bool answered = view_.knownSince(Fact::Status, session.afterSlice, now);
     if (!answered && view_.askedSince(Fact::Status, session.afterSlice, now)) return false;
+    // And once the radio has fallen quiet: what it reports of each step has come too, whether
+    // before the slice's answer or after it.
+    const Clock::time_point quiet = view_.lastAnswerAt() + kQuietBeforeSlice;
+    if (answered && now < quiet) {
+      if (!sliceAfter_ || quiet < *sliceAfter_) sliceAfter_ = quiet;
+      return false;
+    }
     session.slicing = false;
     session.since = session.afterSlice;
     session.deadline = now + view_.answerWait();
-    session.sliceSteps = answered ? nextSliceSteps(session.sliceSteps, now - session.sliceStartedAt)
-                                  : kFewestSliceSteps;
+    session.sliceSteps =
+        answered ? nextSliceSteps(session.sliceSteps, view_.lastAnswerAt() - session.sliceStartedAt)
+                 : kFewestSliceSteps;
   }
 
   Sight sight{view_, session.since, now, all_.hub_};
@@ -391,7 +401,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       const std::size_t wanted = commandCount(text);
       if (!session.stepsLeft) session.stepsLeft = wanted + kMostSliceSteps;
       const std::size_t steps = std::min(wanted, *session.stepsLeft);
-      slice = steps > session.sliceSteps;
+      slice = steps > std::max(session.sliceSteps, kWholeSteps);
       text.resize(endOfCommands(text, slice ? session.sliceSteps : steps));
       if (slice) text += queryFor(Fact::Status);
       *session.stepsLeft -= slice ? session.sliceSteps : steps;

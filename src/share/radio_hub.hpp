@@ -126,14 +126,20 @@ class RadioHub : public ClientService {
   // A run of steps (a far RIT/XIT offset) goes to the radio a slice at a time, each slice
   // followed by the question whose answer lets the other clients' requests in between. A slice
   // holds as many steps as the radio took about kSliceTime over, as the slice before measured
-  // (the time its question took beyond the radio's fastest answer): 24 characters at first (50
-  // ms of the line at 4800 baud, under a second on a radio that reports every step), as few as
-  // the radio takes a step slowly, as many as the line carries in that time when it takes them
-  // fast.
+  // (the time to the radio's last report after it, beyond the radio's fastest answer): 24
+  // characters at first (50 ms of the line at 4800 baud, under a second on a radio that reports
+  // every step), as few as the radio takes a step slowly, as many as the line carries in that time
+  // when it takes them fast.
   static constexpr std::size_t kFirstSliceSteps = 8;
+  // A run this short goes whole (72 characters, 0.15 s at 4800 baud; its reports two seconds
+  // on a radio that reports every step).
+  static constexpr std::size_t kWholeSteps = 24;
   static constexpr std::size_t kFewestSliceSteps = 4;
   static constexpr std::size_t kMostSliceSteps = 256;
-  static constexpr std::chrono::milliseconds kSliceTime{500};
+  static constexpr std::chrono::milliseconds kSliceTime{1000};
+  // The next slice waits for the radio to fall quiet this long: longer than one report takes
+  // on the line (38 characters, 87 ms at 4800 baud).
+  static constexpr std::chrono::milliseconds kQuietBeforeSlice{200};
   // After a client's set, how long the radio's own report is waited for before it is asked,
   // so that the panel follows the radio.
   static constexpr std::chrono::milliseconds kReportWait{1000};
@@ -202,6 +208,8 @@ class RadioHub : public ClientService {
   // Requests left over (by the run before, too), or an answer arrived: serve again at once.
   bool workLeft_ = false;
   std::optional<Clock::time_point> followUpAt_;
+  // When a request stepping a far offset may write its next slice, the radio quiet by then.
+  std::optional<Clock::time_point> sliceAfter_;
   Epoch followUpSince_ = 0;
   int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
   // Who the writes under way are for, innermost last (none: the hub's own).

@@ -71,7 +71,9 @@ void RadioView::learnMode(char functionDigit, char modeDigit, Epoch epoch) {
 std::optional<RadioView::Asked> RadioView::answered(Fact fact, Clock::time_point now) {
   Entry& e = entry(fact);
   std::deque<Asked>& asked = e.asked;
-  const Clock::duration lostAfter = answerWait();
+  // A query taken as lost is asked again, but its late answer, which comes in its turn, is still
+  // its own for a while: the radio may only be slow (queued behind a run of its own reports).
+  const Clock::duration lostAfter = answerWait() * kAnswersMatchedFor;
   while (!asked.empty() && now - asked.front().at >= lostAfter) {
     e.lost.push_back(asked.front().at);
     if (e.lost.size() > kRecentAnswers) e.lost.pop_front();
@@ -112,6 +114,7 @@ Epoch RadioView::answerEpoch(Fact fact, const std::optional<Asked>& query) const
 }
 
 void RadioView::hear(std::string_view answer, Clock::time_point now) {
+  lastAnswerAt_ = now;
   const std::string_view head = answer.substr(0, std::min<std::size_t>(2, answer.size()));
   const FactHead* h = factOfHead(head);
   if (h == nullptr) return;

@@ -55,7 +55,8 @@ class RadioView {
   // A meter reading (SM, RM) serves the reads that come this soon after it.
   static constexpr std::chrono::milliseconds kSMeterCurrentFor{250};
   // A query not answered this long is taken as lost (and asked again when needed), however fast
-  // the radio answered before; its late answer still tells the radio's pace.
+  // the radio answered before; its late answer is still its own for a while, and tells the
+  // radio's pace in any case.
   static constexpr std::chrono::milliseconds kQueryLostAfter{2000};
   // A query is waited for this many times the radio's longest recent answer time, between
   // kQueryLostAfter and kLongestAnswerWait.
@@ -63,6 +64,9 @@ class RadioView {
   static constexpr std::chrono::milliseconds kLongestAnswerWait{10000};
   // The answers whose times count as recent.
   static constexpr std::size_t kRecentAnswers = 8;
+  // A query's answer is still taken as its own this many waits after it was written; later, the
+  // radio is taken to have dropped it.
+  static constexpr int kAnswersMatchedFor = 2;
 
   // An answer the radio completed (stored form, without ";").
   void hear(std::string_view answer, Clock::time_point now);
@@ -94,6 +98,8 @@ class RadioView {
   Clock::duration answerWait() const;
   // The fastest answer the radio gave in this run (zero before the first).
   Clock::duration fastestAnswer() const { return fastestAnswer_.value_or(Clock::duration{}); }
+  // When the radio last completed an answer of any kind.
+  Clock::time_point lastAnswerAt() const { return lastAnswerAt_; }
 
  private:
   struct Asked {
@@ -136,6 +142,7 @@ class RadioView {
   bool lastReportMomentary_ = false;
   std::deque<Clock::duration> answerTimes_;  // the recent ones, oldest first
   std::optional<Clock::duration> fastestAnswer_;
+  Clock::time_point lastAnswerAt_{};
 };
 
 }  // namespace quorvan::share

@@ -280,35 +280,40 @@ std::string offsetText(int hertz) {
 }
 
 // The radio moves the RIT/XIT offset only in 10 Hz steps: a far offset is a long run of them,
-// which goes a slice at a time, each slice as long as the radio took about half a second over
-// by the slice before. Another client's read is answered from the report after a slice, not
+// which goes a slice at a time, each slice as long as the radio took about a second over by
+// the slice before. Another client's read is answered from the report after a slice, not
 // after the whole run.
 TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetweenThem) {
   const ClientId stepping = connect();
   const ClientId reading = connect();
-  EXPECT_EQ(ask(stepping, "J 80\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{repeated("RU;", 8)}) << "a near offset goes whole";
+  EXPECT_EQ(ask(stepping, "J 240\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 24)}) << "a near offset goes whole";
 
   EXPECT_EQ(ask(stepping, "J 9990\n"), "");
   EXPECT_EQ(writes(), Writes{"FL;IF;"});
-  radioAnswersStatus({.offset = "+0080"});
+  radioAnswersStatus({.offset = "+0240"});
   EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
   EXPECT_EQ(ask(reading, "f\n"), "") << "the slice's own question answers it";
   EXPECT_EQ(writes(), Writes{});
   later(300ms);
-  radioAnswersStatus({.offset = "+0160"});
+  radioAnswersStatus({.offset = "+0320"});
   EXPECT_EQ(answerOf(reading), "14195000\n");
-  // 8 steps took 300 ms: the next slice holds the steps of about half a second.
-  EXPECT_EQ(writes(), Writes{repeated("RU;", 13) + "FL;IF;"});
-  int offset = 160 + 130;
+  later(199ms);
+  EXPECT_EQ(writes(), Writes{}) << "the radio may still be reporting its steps";
+  later(1ms);
+  // 8 steps took 300 ms: the next slice holds the steps of about a second.
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 26) + "FL;IF;"});
+  int offset = 320 + 260;
   // The radio now answers at once: the slices grow to their longest.
   for (int slice = 0; slice < 3; ++slice) {
     radioAnswersStatus({.offset = offsetText(offset)});
+    later(200ms);
     EXPECT_EQ(writes(), Writes{repeated("RU;", 256) + "FL;IF;"}) << slice;
     offset += 2560;
   }
   EXPECT_EQ(answerOf(stepping), "");
   radioAnswersStatus({.offset = offsetText(offset)});
+  later(200ms);
   EXPECT_EQ(writes(), Writes{repeated("RU;", (9990 - offset) / 10)}) << "the last, whole";
   EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
 }
@@ -327,6 +332,7 @@ TEST_F(SharedRadio, AFarOffsetTheRadioDoesNotFollowIsNotSteppedForever) {
     EXPECT_EQ(text, repeated("RU;", static_cast<int>(slices.back()) - 2) + "FL;IF;");
     slices.back() -= 2;
     radioAnswersStatus({});  // the offset stays where it was
+    later(200ms);
   }
   EXPECT_EQ(slices, (std::vector<std::size_t>{8, 256, 256, 256, 256, 223}));
   EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
