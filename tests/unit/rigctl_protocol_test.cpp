@@ -806,6 +806,31 @@ INSTANTIATE_TEST_SUITE_P(
         ViewCase{"WrongArguments", {}, {}, "F 1 2", "RPRT -1\n", "", std::nullopt}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.caseName; });
 
+// A command the table marks as needing no radio is answered however the radio link stands,
+// and so is a listing of what the radio offers: neither may ask the radio anything nor write it
+// a command.
+TEST(RigctlCommandTable, ACommandThatNeedsNoRadioAsksItNothingAndWritesItNothing) {
+  const RadioView silent;
+  std::vector<std::string> wrong;
+  for (const CommandEntry& row : rigctlCommands()) {
+    std::vector<std::string> lines;
+    if (!row.usesRadio) {
+      std::string line = "\\" + std::string(row.longName);
+      for (std::size_t i = 0; i < row.minArgs; ++i) line += " 1";
+      lines.push_back(line);
+    }
+    if (row.lists) lines.push_back("\\" + std::string(row.longName) + " ?");
+    for (const std::string& line : lines) {
+      Request request;
+      ASSERT_TRUE(parseRequest(line, request));
+      ASSERT_EQ(request.fault, LineFault::None) << line;
+      const Outcome o = handleRequest(request, Sight{silent, silent.epoch(), kNow, kUnlocked});
+      if (usesRadio(request) || !o.needs.empty() || !o.radioCommand.empty()) wrong.push_back(line);
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
 // The view's rules of recency: what a request may be answered from.
 
 Sight sightOf(const RadioView& view, Epoch since) {
