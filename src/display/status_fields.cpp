@@ -6,8 +6,8 @@
 #include "base/number_text.hpp"
 #include "display/indicators.hpp"
 #include "display/main_display.hpp"
-#include "display/tone_table.hpp"
 #include "protocol/if_parsing.hpp"
+#include "protocol/radio_facts.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {

@@ -5,8 +5,8 @@
 
 #include "base/basic_text.hpp"
 #include "protocol/if_report.hpp"
+#include "protocol/radio_facts.hpp"
 #include "share/flrig_radio_tables.hpp"
-#include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
 
 namespace quorvan::share::flrig {
@@ -68,7 +68,7 @@ std::string bandwidthNameOf(const std::string& flReport) {
 std::optional<long long> hertzOf(const XmlRpcValue& value) {
   if (!std::isfinite(value.real)) return std::nullopt;
   const double truncated = std::trunc(value.real);
-  if (truncated < kLowestFrequency || truncated > kHighestFrequency) return std::nullopt;
+  if (truncated < kReceiveLowestHz || truncated > kDialHighestHz) return std::nullopt;
   return static_cast<long long>(truncated);
 }
 

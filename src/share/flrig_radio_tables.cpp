@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "protocol/radio_facts.hpp"
+
 namespace quorvan::share {
 
 namespace {
@@ -28,13 +30,18 @@ constexpr std::array<FlrigModeRow, 10> kModes = {{
 // The 455 kHz IF filters, in flrig's order; "FM-N" is a second 6 kHz filter, which a passband
 // in hertz never chooses over "AM".
 constexpr std::array<FlrigBandwidthRow, 6> kBandwidths = {{
-    {"NONE", "000", 0, false},
-    {"FM-W", "002", 12000, true},
-    {"FM-N", "003", 6000, false},
-    {"AM", "005", 6000, true},
-    {"SSB", "007", 2700, true},
-    {"CW", "009", 500, true},
+    {"NONE", "000", false},
+    {"FM-W", "002", true},
+    {"FM-N", "003", false},
+    {"AM", "005", true},
+    {"SSB", "007", true},
+    {"CW", "009", true},
 }};
+
+// The row's passband in hertz, as the radio's filter gives it (0 for no filter).
+long widthOf(const FlrigBandwidthRow& row) {
+  return if455WidthOf(row.filter).value_or(0);
+}
 
 }  // namespace
 
@@ -72,9 +79,10 @@ const FlrigBandwidthRow& flrigBandwidthNearest(long hertz) {
   const FlrigBandwidthRow* best = nullptr;
   for (const FlrigBandwidthRow& row : kBandwidths) {
     if (!row.nearestChoice) continue;
-    const long distance = std::labs(row.passband - hertz);
-    if (best == nullptr || distance < std::labs(best->passband - hertz) ||
-        (distance == std::labs(best->passband - hertz) && row.passband < best->passband)) {
+    const long passband = widthOf(row);
+    const long distance = std::labs(passband - hertz);
+    if (best == nullptr || distance < std::labs(widthOf(*best) - hertz) ||
+        (distance == std::labs(widthOf(*best) - hertz) && passband < widthOf(*best))) {
       best = &row;
     }
   }

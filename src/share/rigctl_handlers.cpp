@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "base/basic_text.hpp"
-#include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
+#include "share/rigctl_capabilities.hpp"
 
 #ifndef QUORVAN_VERSION
 #define QUORVAN_VERSION "unknown"
@@ -36,7 +36,7 @@ std::optional<long long> frequencyOf(std::string_view text) {
   const double value = std::strtod(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
   const long long hertz = std::llround(value);
-  if (hertz < kLowestFrequency || hertz > kHighestFrequency) return std::nullopt;
+  if (hertz < kReceiveLowestHz || hertz > kDialHighestHz) return std::nullopt;
   return hertz;
 }
 
@@ -445,7 +445,7 @@ Outcome getSplitFrequencyMode(const Seen& s) {
 // RIT and XIT share the radio's one offset, which it clears and moves in 10 Hz steps.
 Outcome setOffset(const Seen& s) {
   const auto offset = integerOf(s.arg(0));
-  if (!offset || std::labs(*offset) > kMaxOffset) return failure(RigCode::InvalidArgument);
+  if (!offset || std::labs(*offset) > kMaxOffsetHz) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
   const std::string text = offsetCommand(s.status().offsetHz, wanted);
@@ -513,7 +513,7 @@ Outcome transmitMeter(const Seen& s, Level level) {
   if (!s.known(Fact::Meter)) return ask(Fact::Meter);
   const std::string& rm = s.view().text(Fact::Meter);
   const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
-  const MeterChoice wanted = level == Level::Swr ? MeterChoice::Swr : MeterChoice::Alc;
+  const RadioMeter wanted = level == Level::Swr ? RadioMeter::Swr : RadioMeter::Alc;
   if (meter != wanted) return answer({floatText(0)});
   const int reading = readingOf(rm, 3);
   return answer({floatText(level == Level::Swr ? swrOf(reading) : fractionOf(reading))});

@@ -1,4 +1,4 @@
-#include "share/radio_capabilities.hpp"
+#include "share/rigctl_capabilities.hpp"
 
 #include <algorithm>
 #include <array>
@@ -187,7 +187,7 @@ struct LevelRow {
 };
 constexpr double kMeterStep = 1.0 / 30.0;
 constexpr std::array<LevelRow, 7> kLevelRows = {{
-    {"CWPITCH", 11, Level::CwPitch, true, false, kLowestPitchHz, kHighestPitchHz, 50},
+    {"CWPITCH", 11, Level::CwPitch, true, false, kLowestPitchHz, kHighestPitchHz, kPitchStepHz},
     {"RFPOWER", 12, Level::RfPower, false, true, 0, 1, kMeterStep},
     {"METER", 20, Level::Meter, true, false, 0, 0, 0},
     {"RAWSTR", 26, Level::RawStrength, false, false, 0, 30, 0},
@@ -235,29 +235,6 @@ std::string levelNames(bool settableOnly, bool withRanges) {
   return text;
 }
 
-// The widths in hertz of the filters an FL report names. The 8.83 MHz IF's "002" is its
-// through position (no filter), the 455 kHz IF's "002" its 12 kHz filter.
-struct FilterWidth {
-  std::string_view code;
-  std::optional<int> if883;
-  std::optional<int> if455;
-};
-constexpr std::array<FilterWidth, 6> kFilterWidths = {{
-    {"002", std::nullopt, 12000},
-    {"003", 6000, 6000},
-    {"005", 6000, 6000},
-    {"007", 2700, 2700},
-    {"009", 500, 500},
-    {"010", 270, 270},
-}};
-
-// The S-meter: S0 at reading 0, S9 at 15 (6 dB an S unit), S9+60 dB at 30.
-struct MeterPoint {
-  int reading;
-  int db;
-};
-constexpr std::array<MeterPoint, 3> kMeterScale = {{{0, -54}, {15, 0}, {30, 60}}};
-
 struct FrequencyRange {
   long long low;
   long long high;
@@ -265,53 +242,6 @@ struct FrequencyRange {
   int lowPowerMw;
   int highPowerMw;
 };
-
-// The amateur bands the radio transmits on; AM at reduced power.
-constexpr std::array<std::pair<long long, long long>, 9> kTransmitBands = {{
-    {1'810'000, 2'000'000},
-    {3'500'000, 3'800'000},
-    {7'000'000, 7'200'000},
-    {10'100'000, 10'150'000},
-    {14'000'000, 14'350'000},
-    {18'068'000, 18'168'000},
-    {21'000'000, 21'450'000},
-    {24'890'000, 24'990'000},
-    {28'000'000, 29'700'000},
-}};
-
-struct TuningStep {
-  std::uint64_t modes;
-  int hertz;
-};
-constexpr std::array<TuningStep, 2> kTuningSteps = {{{kAllModes, 1}, {kAllModes, 10}}};
-
-// The filters by mode, the usual one of each mode first.
-struct FilterRow {
-  std::uint64_t modes;
-  int hertz;
-};
-constexpr std::array<FilterRow, 5> kFilters = {{
-    {kFm, 12000},
-    {kFm | kAm, 6000},
-    {kUsb | kLsb | kCw | kCwr | kRtty | kRttyr | kAm, 2700},
-    {kUsb | kLsb | kCw | kCwr | kRtty | kRttyr, 500},
-    {kCw | kCwr | kRtty | kRttyr, 270},
-}};
-
-// The filter pairs a passband selects, narrowest first: up to `upTo` hertz, the FL digits.
-// Both IFs are set as the panel's menus set them (the 8.83 MHz IF has no 6 kHz filter: it is
-// set through for the 455 kHz IF's 6 kHz and 12 kHz filters).
-struct FilterChoice {
-  long upTo;
-  std::string_view codes;
-};
-constexpr std::array<FilterChoice, 5> kFilterChoices = {{
-    {270, "010009"},
-    {500, "009009"},
-    {2700, "007007"},
-    {6000, "002005"},
-    {12000, "002002"},
-}};
 
 // The modes in Hamlib's bit order, and as \get_modes writes them (with the other spellings).
 constexpr std::array<std::string_view, 8> kModeNamesInBitOrder = {"AM",   "CW", "USB", "LSB",
@@ -437,68 +367,35 @@ VfoOperation vfoOperationByName(std::string_view name) {
   return VfoOperation::Unknown;
 }
 
-std::optional<int> passbandOf(std::string_view flAnswer) {
-  if (flAnswer.size() < 8 || flAnswer.substr(0, 2) != "FL") return std::nullopt;
-  std::optional<int> narrowest;
-  const auto take = [&](std::optional<int> width) {
-    if (width && (!narrowest || *width < *narrowest)) narrowest = width;
-  };
-  for (const FilterWidth& row : kFilterWidths) {
-    if (row.code == flAnswer.substr(2, 3)) take(row.if883);
-    if (row.code == flAnswer.substr(5, 3)) take(row.if455);
-  }
-  return narrowest;
-}
-
-int strengthOf(int meterReading) {
-  const int reading =
-      std::clamp(meterReading, kMeterScale.front().reading, kMeterScale.back().reading);
-  for (std::size_t i = 1; i < kMeterScale.size(); ++i) {
-    const MeterPoint& low = kMeterScale[i - 1];
-    const MeterPoint& high = kMeterScale[i];
-    if (reading <= high.reading) {
-      return low.db + (reading - low.reading) * (high.db - low.db) / (high.reading - low.reading);
-    }
-  }
-  return kMeterScale.back().db;
-}
-
-int pitchHertzOf(int pitchCode) {
-  return kLowestPitchHz + 50 * pitchCode;
-}
-
 std::optional<int> pitchCodeFor(long hertz) {
   if (hertz < kLowestPitchHz || hertz > kHighestPitchHz) return std::nullopt;
-  return static_cast<int>(hertz / 50 - 8);
+  return static_cast<int>(hertz / kPitchStepHz - 8);
 }
 
 namespace {
 
+// The radio's meters by Hamlib's numbers and names.
 struct MeterRow {
-  MeterChoice meter;
-  char digit;
+  RadioMeter meter;
   int hamlib;
   std::string_view name;
 };
-constexpr std::array<MeterRow, 4> kMeters = {{
-    {MeterChoice::None, '0', 0, ""},
-    {MeterChoice::Swr, '1', 1, "SWR"},
-    {MeterChoice::Comp, '2', 2, "COMP"},
-    {MeterChoice::Alc, '3', 4, "ALC"},
-}};
-
-const MeterRow& meterRowOf(MeterChoice meter) {
-  return *std::find_if(kMeters.begin(), kMeters.end(),
-                       [&](const MeterRow& row) { return row.meter == meter; });
-}
+constexpr std::array kMeters = {
+    MeterRow{RadioMeter::None, 0, ""},
+    MeterRow{RadioMeter::Swr, 1, "SWR"},
+    MeterRow{RadioMeter::Comp, 2, "COMP"},
+    MeterRow{RadioMeter::Alc, 4, "ALC"},
+};
 
 }  // namespace
 
-int hamlibMeterOf(MeterChoice meter) {
-  return meterRowOf(meter).hamlib;
+int hamlibMeterOf(RadioMeter meter) {
+  return std::find_if(kMeters.begin(), kMeters.end(),
+                      [&](const MeterRow& row) { return row.meter == meter; })
+      ->hamlib;
 }
 
-std::optional<MeterChoice> meterNamed(std::string_view text) {
+std::optional<RadioMeter> meterNamed(std::string_view text) {
   for (const MeterRow& row : kMeters) {
     if ((!row.name.empty() && row.name == text) || std::to_string(row.hamlib) == text) {
       return row.meter;
@@ -507,51 +404,15 @@ std::optional<MeterChoice> meterNamed(std::string_view text) {
   return std::nullopt;
 }
 
-char meterDigitOf(MeterChoice meter) {
-  return meterRowOf(meter).digit;
-}
-
-std::optional<MeterChoice> meterOfDigit(char digit) {
-  for (const MeterRow& row : kMeters) {
-    if (row.digit == digit) return row.meter;
-  }
-  return std::nullopt;
-}
-
-double swrOf(int meterReading) {
-  // The reflection the meter shows, as a ratio: (1 + r) / (1 - r) for r = reading / 30, as
-  // Hamlib's backend for the TS-850, whose meter reads on the same scale, gives it.
-  const int reading = std::clamp(meterReading, 0, 30);
-  if (reading == 30) return 150.0;
-  return 60.0 / (30.0 - reading) - 1.0;
-}
-
-double fractionOf(int meterReading) {
-  return std::clamp(meterReading, 0, 30) / 30.0;
-}
-
-std::string_view filterCodesFor(long passbandHz) {
-  for (const FilterChoice& choice : kFilterChoices) {
-    if (passbandHz <= choice.upTo) return choice.codes;
-  }
-  return kFilterChoices.back().codes;
-}
-
 namespace {
 
-std::uint64_t modeBitOf(char modeDigit) {
-  const ModeRow* mode = modeByDigit(modeDigit);
-  return mode == nullptr ? 0 : mode->bit;
-}
-
-// The filters of a mode, widest first (as the table lists them).
-std::vector<int> filtersOf(char modeDigit) {
-  std::vector<int> widths;
-  const std::uint64_t bit = modeBitOf(modeDigit);
-  for (const FilterRow& row : kFilters) {
-    if ((row.modes & bit) != 0) widths.push_back(row.hertz);
+// Hamlib's mode bits of the modes a filter serves.
+std::uint64_t modeBitsOf(std::string_view modeDigits) {
+  std::uint64_t bits = 0;
+  for (const char digit : modeDigits) {
+    if (const ModeRow* mode = modeByDigit(digit)) bits |= mode->bit;
   }
-  return widths;
+  return bits;
 }
 
 template <std::size_t N>
@@ -562,20 +423,6 @@ std::string namesOf(const std::array<std::string_view, N>& names) {
 }
 
 }  // namespace
-
-int normalPassbandOf(char modeDigit) {
-  const std::vector<int> widths = filtersOf(modeDigit);
-  return widths.empty() ? 0 : widths.front();
-}
-
-int narrowPassbandOf(char modeDigit) {
-  const std::vector<int> widths = filtersOf(modeDigit);
-  return widths.size() < 2 ? 0 : widths[1];
-}
-
-int widePassbandOf(char) {
-  return 0;  // the usual filter of every mode is its widest
-}
 
 std::string modeListText() {
   // Hamlib joins mode names with spaces and ends without one, unlike its other lists.
@@ -660,8 +507,9 @@ std::string dumpCapsText(std::string_view version) {
   line("Has targetable VFO: Y");
   line("Has async data support: N");
   line("Announce: 0x0");
-  line("Max RIT: -" + hamlibFrequencyText(kMaxOffset) + "/+" + hamlibFrequencyText(kMaxOffset));
-  line("Max XIT: -" + hamlibFrequencyText(kMaxOffset) + "/+" + hamlibFrequencyText(kMaxOffset));
+  const std::string maxOffset = hamlibFrequencyText(kMaxOffsetHz);
+  line("Max RIT: -" + maxOffset + "/+" + maxOffset);
+  line("Max XIT: -" + maxOffset + "/+" + maxOffset);
   line("Max IF-SHIFT: -0.0 Hz/+0.0 Hz");
   line("Preamp: None");
   line("Attenuator: None");
@@ -682,22 +530,22 @@ std::string dumpCapsText(std::string_view version) {
   line("Memories:");
   line("\t0..99:   \tMEM");
   line("RX ranges #1 for ITU1:");
-  line("\t" + std::to_string(kLowestFrequency) + " Hz - " + std::to_string(kHighestFrequency) +
-       " Hz");
+  line("\t" + std::to_string(kReceiveLowestHz) + " Hz - " + std::to_string(kDialHighestHz) + " Hz");
   line("\t\tMode list: " + modeListText());
   line("TX ranges #1 for ITU1:");
-  for (const auto& [low, high] : kTransmitBands) {
-    line("\t" + std::to_string(low) + " Hz - " + std::to_string(high) + " Hz");
+  for (const TransmitBand& band : kTransmitBands) {
+    line("\t" + std::to_string(band.lowHz) + " Hz - " + std::to_string(band.highHz) + " Hz");
   }
   line("Tuning steps:");
-  for (const TuningStep& step : kTuningSteps) {
-    line("\t" + hamlibFrequencyText(step.hertz) + ":   \t" + modeListText());
+  for (const int hertz : kTuningStepsHz) {
+    line("\t" + hamlibFrequencyText(hertz) + ":   \t" + modeListText());
   }
   line("Filters:");
-  for (const FilterRow& filter : kFilters) {
+  for (const ModeFilter& filter : modeFilters()) {
+    const std::uint64_t bits = modeBitsOf(filter.modeDigits);
     std::string modes;
     for (std::string_view name : kModeNamesInBitOrder) {
-      if ((filter.modes & modeByName(name)->bit) != 0) modes += std::string(name) + " ";
+      if ((bits & modeByName(name)->bit) != 0) modes += std::string(name) + " ";
     }
     line("\t" + hamlibFrequencyText(filter.hertz) + ":   \t" + modes);
   }
@@ -716,31 +564,36 @@ std::string dumpStateText() {
   line(std::to_string(kHamlibModelTs450s));
   line(std::to_string(kItuRegion));
 
-  line(rangeLine({kLowestFrequency, kHighestFrequency, kAllModes, -1, -1}));
+  line(rangeLine({kReceiveLowestHz, kDialHighestHz, kAllModes, -1, -1}));
   line("0 0 0 0 0 0 0");
-  for (const auto& [low, high] : kTransmitBands) line(rangeLine({low, high, kNotAm, 5000, 100000}));
-  for (const auto& [low, high] : kTransmitBands) line(rangeLine({low, high, kAm, 2000, 40000}));
+  for (const TransmitBand& band : kTransmitBands) {
+    line(rangeLine({band.lowHz, band.highHz, kNotAm, kLowestPowerMw, kHighestPowerMw}));
+  }
+  for (const TransmitBand& band : kTransmitBands) {
+    line(rangeLine({band.lowHz, band.highHz, kAm, kLowestAmPowerMw, kHighestAmPowerMw}));
+  }
   line("0 0 0 0 0 0 0");
 
-  for (const TuningStep& step : kTuningSteps)
-    line(hex(step.modes) + " " + std::to_string(step.hertz));
+  // Every step serves every mode.
+  for (const int hertz : kTuningStepsHz) line(hex(kAllModes) + " " + std::to_string(hertz));
   line("0 0");
-  for (const FilterRow& filter : kFilters)
-    line(hex(filter.modes) + " " + std::to_string(filter.hertz));
+  for (const ModeFilter& filter : modeFilters()) {
+    line(hex(modeBitsOf(filter.modeDigits)) + " " + std::to_string(filter.hertz));
+  }
   line("0 0");
 
-  line(std::to_string(kMaxOffset));  // RIT
-  line(std::to_string(kMaxOffset));  // XIT
-  line("0");                         // IF shift
-  line("0");                         // announcements
-  line("");                          // preamplifier steps: none
-  line("");                          // attenuator steps: none
-  line(hex(kFunctions));             // functions read
-  line(hex(kFunctions));             // functions set
-  line(hex(kReadLevels));            // levels read
-  line(hex(kSetLevels));             // levels set
-  line(hex(0));                      // parameters read
-  line(hex(0));                      // parameters set
+  line(std::to_string(kMaxOffsetHz));  // RIT
+  line(std::to_string(kMaxOffsetHz));  // XIT
+  line("0");                           // IF shift
+  line("0");                           // announcements
+  line("");                            // preamplifier steps: none
+  line("");                            // attenuator steps: none
+  line(hex(kFunctions));               // functions read
+  line(hex(kFunctions));               // functions set
+  line(hex(kReadLevels));              // levels read
+  line(hex(kSetLevels));               // levels set
+  line(hex(0));                        // parameters read
+  line(hex(0));                        // parameters set
 
   line("vfo_ops=" + hex(kVfoOperations));
   line("ptt_type=" + hex(kPttByCommand));
