@@ -27,7 +27,7 @@ constexpr std::uint64_t kVfos = (1u << 0) | (1u << 1) | (1u << 28);
 
 // In the order of the radio's MD digits; FSK is Hamlib's RTTY. Digit 8 (the radio's TUNE) has
 // no Hamlib mode.
-constexpr std::array<ModeRow, 8> kModes = {{
+constexpr auto kModes = std::to_array<ModeRow>({
     {"LSB", '1', kLsb},
     {"USB", '2', kUsb},
     {"CW", '3', kCw},
@@ -36,114 +36,114 @@ constexpr std::array<ModeRow, 8> kModes = {{
     {"RTTY", '6', kRtty},
     {"CWR", '7', kCwr},
     {"RTTYR", '9', kRttyr},
-}};
+});
 
-constexpr std::array<std::string_view, 22> kHamlibModes = {
-    "USB", "LSB", "CW",     "CWR",    "RTTY",  "RTTYR",   "AM",      "FM",
-    "WFM", "AMS", "PKTLSB", "PKTUSB", "PKTFM", "ECSSUSB", "ECSSLSB", "FA",
-    "SAM", "SAL", "SAH",    "DSB",    "PKTAM", "FMN"};
+constexpr auto kHamlibModes = std::to_array<std::string_view>(
+    {"USB", "LSB", "CW",     "CWR",    "RTTY",  "RTTYR",   "AM",      "FM",
+     "WFM", "AMS", "PKTLSB", "PKTUSB", "PKTFM", "ECSSUSB", "ECSSLSB", "FA",
+     "SAM", "SAL", "SAH",    "DSB",    "PKTAM", "FMN"});
 
-constexpr std::array<std::string_view, 12> kOtherVfos = {"VFOC",  "Main",  "Sub",   "TX",
-                                                         "MainA", "MainB", "MainC", "SubA",
-                                                         "SubB",  "SubC",  "Other", "None"};
+constexpr auto kOtherVfos =
+    std::to_array<std::string_view>({"VFOC", "Main", "Sub", "TX", "MainA", "MainB", "MainC", "SubA",
+                                     "SubB", "SubC", "Other", "None"});
 
-constexpr std::array<std::string_view, 44> kHamlibFunctions = {"FAGC",
-                                                               "NB",
-                                                               "COMP",
-                                                               "VOX",
-                                                               "TONE",
-                                                               "TSQL",
-                                                               "SBKIN",
-                                                               "FBKIN",
-                                                               "ANF",
-                                                               "NR",
-                                                               "APF",
-                                                               "MON",
-                                                               "MN",
-                                                               "RF",
-                                                               "ARO",
-                                                               "MUTE",
-                                                               "VSC",
-                                                               "REV",
-                                                               "SQL",
-                                                               "ABM",
-                                                               "BC",
-                                                               "MBC",
-                                                               "AFC",
-                                                               "SATMODE",
-                                                               "SCOPE",
-                                                               "RESUME",
-                                                               "TBURST",
-                                                               "TUNER",
-                                                               "NB2",
-                                                               "CSQL",
-                                                               "AFLT",
-                                                               "ANL",
-                                                               "BC2",
-                                                               "DUAL_WATCH",
-                                                               "DIVERSITY",
-                                                               "DSQL",
-                                                               "SCEN",
-                                                               "SLICE",
-                                                               "TRANSCEIVE",
-                                                               "SPECTRUM",
-                                                               "SPECTRUM_HOLD",
-                                                               "SEND_MORSE",
-                                                               "SEND_VOICE_MEM",
-                                                               "OVF_STATUS"};
+constexpr auto kHamlibFunctions = std::to_array<std::string_view>({"FAGC",
+                                                                   "NB",
+                                                                   "COMP",
+                                                                   "VOX",
+                                                                   "TONE",
+                                                                   "TSQL",
+                                                                   "SBKIN",
+                                                                   "FBKIN",
+                                                                   "ANF",
+                                                                   "NR",
+                                                                   "APF",
+                                                                   "MON",
+                                                                   "MN",
+                                                                   "RF",
+                                                                   "ARO",
+                                                                   "MUTE",
+                                                                   "VSC",
+                                                                   "REV",
+                                                                   "SQL",
+                                                                   "ABM",
+                                                                   "BC",
+                                                                   "MBC",
+                                                                   "AFC",
+                                                                   "SATMODE",
+                                                                   "SCOPE",
+                                                                   "RESUME",
+                                                                   "TBURST",
+                                                                   "TUNER",
+                                                                   "NB2",
+                                                                   "CSQL",
+                                                                   "AFLT",
+                                                                   "ANL",
+                                                                   "BC2",
+                                                                   "DUAL_WATCH",
+                                                                   "DIVERSITY",
+                                                                   "DSQL",
+                                                                   "SCEN",
+                                                                   "SLICE",
+                                                                   "TRANSCEIVE",
+                                                                   "SPECTRUM",
+                                                                   "SPECTRUM_HOLD",
+                                                                   "SEND_MORSE",
+                                                                   "SEND_VOICE_MEM",
+                                                                   "OVF_STATUS"});
 
-constexpr std::array<std::string_view, 48> kHamlibLevels = {"PREAMP",
-                                                            "ATT",
-                                                            "VOXDELAY",
-                                                            "AF",
-                                                            "RF",
-                                                            "SQL",
-                                                            "IF",
-                                                            "APF",
-                                                            "NR",
-                                                            "PBT_IN",
-                                                            "PBT_OUT",
-                                                            "CWPITCH",
-                                                            "RFPOWER",
-                                                            "MICGAIN",
-                                                            "KEYSPD",
-                                                            "NOTCHF",
-                                                            "COMP",
-                                                            "AGC",
-                                                            "BKINDL",
-                                                            "BAL",
-                                                            "METER",
-                                                            "VOXGAIN",
-                                                            "ANTIVOX",
-                                                            "SLOPE_LOW",
-                                                            "SLOPE_HIGH",
-                                                            "BKIN_DLYMS",
-                                                            "SWR",
-                                                            "ALC",
-                                                            "RFPOWER_METER",
-                                                            "COMP_METER",
-                                                            "VD_METER",
-                                                            "ID_METER",
-                                                            "NOTCHF_RAW",
-                                                            "MONITOR_GAIN",
-                                                            "NB",
-                                                            "RFPOWER_METER_WATTS",
-                                                            "SPECTRUM_MODE",
-                                                            "SPECTRUM_SPAN",
-                                                            "SPECTRUM_EDGE_LOW",
-                                                            "SPECTRUM_EDGE_HIGH",
-                                                            "SPECTRUM_SPEED",
-                                                            "SPECTRUM_REF",
-                                                            "SPECTRUM_AVG",
-                                                            "SPECTRUM_ATT",
-                                                            "TEMP_METER",
-                                                            "BAND_SELECT",
-                                                            "USB_AF",
-                                                            "AGC_TIME"};
+constexpr auto kHamlibLevels = std::to_array<std::string_view>({"PREAMP",
+                                                                "ATT",
+                                                                "VOXDELAY",
+                                                                "AF",
+                                                                "RF",
+                                                                "SQL",
+                                                                "IF",
+                                                                "APF",
+                                                                "NR",
+                                                                "PBT_IN",
+                                                                "PBT_OUT",
+                                                                "CWPITCH",
+                                                                "RFPOWER",
+                                                                "MICGAIN",
+                                                                "KEYSPD",
+                                                                "NOTCHF",
+                                                                "COMP",
+                                                                "AGC",
+                                                                "BKINDL",
+                                                                "BAL",
+                                                                "METER",
+                                                                "VOXGAIN",
+                                                                "ANTIVOX",
+                                                                "SLOPE_LOW",
+                                                                "SLOPE_HIGH",
+                                                                "BKIN_DLYMS",
+                                                                "SWR",
+                                                                "ALC",
+                                                                "RFPOWER_METER",
+                                                                "COMP_METER",
+                                                                "VD_METER",
+                                                                "ID_METER",
+                                                                "NOTCHF_RAW",
+                                                                "MONITOR_GAIN",
+                                                                "NB",
+                                                                "RFPOWER_METER_WATTS",
+                                                                "SPECTRUM_MODE",
+                                                                "SPECTRUM_SPAN",
+                                                                "SPECTRUM_EDGE_LOW",
+                                                                "SPECTRUM_EDGE_HIGH",
+                                                                "SPECTRUM_SPEED",
+                                                                "SPECTRUM_REF",
+                                                                "SPECTRUM_AVG",
+                                                                "SPECTRUM_ATT",
+                                                                "TEMP_METER",
+                                                                "BAND_SELECT",
+                                                                "USB_AF",
+                                                                "AGC_TIME"});
 
-constexpr std::array<std::string_view, 11> kHamlibVfoOperations = {
-    "CPY",       "XCHG", "FROM_VFO", "TO_VFO", "MCL",   "BAND_UP",
-    "BAND_DOWN", "LEFT", "RIGHT",    "TUNE",   "TOGGLE"};
+constexpr auto kHamlibVfoOperations =
+    std::to_array<std::string_view>({"CPY", "XCHG", "FROM_VFO", "TO_VFO", "MCL", "BAND_UP",
+                                     "BAND_DOWN", "LEFT", "RIGHT", "TUNE", "TOGGLE"});
 
 template <std::size_t N>
 bool listed(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -155,7 +155,7 @@ struct DataModeRow {
   std::string_view name;
   char digit;
 };
-constexpr std::array<DataModeRow, 2> kDataModes = {{{"PKTLSB", '1'}, {"PKTUSB", '2'}}};
+constexpr auto kDataModes = std::to_array<DataModeRow>({{"PKTLSB", '1'}, {"PKTUSB", '2'}});
 
 // The functions served, in Hamlib's bit order, each read and set: TONE, AIP and LOCK as
 // Hamlib's TS-450S backend has them, RIT and XIT besides.
@@ -164,13 +164,13 @@ struct FunctionRow {
   int bit;
   Function function;
 };
-constexpr std::array<FunctionRow, 5> kFunctionRows = {{
+constexpr auto kFunctionRows = std::to_array<FunctionRow>({
     {"TONE", 4, Function::Tone},
     {"AIP", 10, Function::Aip},
     {"LOCK", 16, Function::Lock},
     {"RIT", 24, Function::Rit},
     {"XIT", 31, Function::Xit},
-}};
+});
 
 // The levels served, in Hamlib's bit order: those of Hamlib's TS-450S backend, and RAWSTR
 // besides. Their ranges as \dump_caps gives them (min, max, step; the float ones in Hamlib's
@@ -186,7 +186,7 @@ struct LevelRow {
   double step;
 };
 constexpr double kMeterStep = 1.0 / 30.0;
-constexpr std::array<LevelRow, 7> kLevelRows = {{
+constexpr auto kLevelRows = std::to_array<LevelRow>({
     {"CWPITCH", 11, Level::CwPitch, true, false, kLowestPitchHz, kHighestPitchHz, kPitchStepHz},
     {"RFPOWER", 12, Level::RfPower, false, true, 0, 1, kMeterStep},
     {"METER", 20, Level::Meter, true, false, 0, 0, 0},
@@ -194,7 +194,7 @@ constexpr std::array<LevelRow, 7> kLevelRows = {{
     {"SWR", 28, Level::Swr, false, true, 0, 150, 0},
     {"ALC", 29, Level::Alc, false, true, 0, 1, kMeterStep},
     {"STRENGTH", 30, Level::Strength, false, false, -54, 60, 0},
-}};
+});
 
 constexpr std::uint64_t bitOf(int bit) {
   return std::uint64_t{1} << bit;
@@ -244,12 +244,12 @@ struct FrequencyRange {
 };
 
 // The modes in Hamlib's bit order, and as \get_modes writes them (with the other spellings).
-constexpr std::array<std::string_view, 8> kModeNamesInBitOrder = {"AM",   "CW", "USB", "LSB",
-                                                                  "RTTY", "FM", "CWR", "RTTYR"};
+constexpr auto kModeNamesInBitOrder =
+    std::to_array<std::string_view>({"AM", "CW", "USB", "LSB", "RTTY", "FM", "CWR", "RTTYR"});
 constexpr std::string_view kModeNamesWithSpellings = "AM CW USB LSB RTTY FM CWR CW-R RTTYR RTTY-R";
 
 // What \dump_caps says the server can do.
-constexpr std::array<std::pair<std::string_view, bool>, 30> kCapabilityLines = {{
+constexpr auto kCapabilityLines = std::to_array<std::pair<std::string_view, bool>>({
     {"Can set Frequency", true},    {"Can get Frequency", true},    {"Can set Mode", true},
     {"Can get Mode", true},         {"Can set VFO", true},          {"Can get VFO", true},
     {"Can set PTT", true},          {"Can get PTT", true},          {"Can get DCD", false},
@@ -260,7 +260,7 @@ constexpr std::array<std::pair<std::string_view, bool>, 30> kCapabilityLines = {
     {"Can set Power Stat", false},  {"Can get Power Stat", true},   {"Can set Func", true},
     {"Can get Func", true},         {"Can set Level", true},        {"Can get Level", true},
     {"Can set Mem", true},          {"Can get Mem", true},          {"Can ctl Mem/VFO", true},
-}};
+});
 
 // Hamlib's bits of the functions and levels offered.
 constexpr std::uint64_t kFunctions = functionMask();
