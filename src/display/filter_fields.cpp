@@ -23,7 +23,7 @@ struct FilterName {
   const char* if883;
   const char* if455;
 };
-constexpr std::array<FilterName, 7> kFilterNames = {{
+constexpr auto kFilterNames = std::to_array<FilterName>({
     {"000", "     ", "     "},
     {"002", "     ", " 12k "},
     {"003", nullptr, "  6K "},
@@ -31,7 +31,7 @@ constexpr std::array<FilterName, 7> kFilterNames = {{
     {"007", " 2.7K", " 2.7K"},
     {"009", " 500 ", " 500 "},
     {"010", " 270 ", nullptr},
-}};
+});
 
 constexpr int kFilterRow = 4;
 constexpr int kIf883Column = 25;  // under the caption "8.83" of the S-meter scale line
