@@ -31,6 +31,7 @@ const std::vector<std::string> kFloors = {"base",  "screen",  "protocol", "conte
 // The folders beside the stack and the floors each may use.
 const std::map<std::string, std::set<std::string>> kBeside = {
     {"platform", {"base", "screen", "context"}},
+    {"cli", {"base", "context", "platform"}},
     {"sim", {}},
 };
 

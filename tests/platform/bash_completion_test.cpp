@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_table.hpp"
 #include "platform/linux_devices.hpp"
-#include "platform/option_table.hpp"
 #include "platform/port_listing.hpp"
 #include "sim/sim_command_line.hpp"
 

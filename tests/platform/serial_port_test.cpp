@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 #include "support/pty_pair.hpp"
 
 namespace quorvan {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_loader.hpp"
+#include "cli/settings_loader.hpp"
+#include "cli/shared_ports_check.hpp"
 #include "platform/share_endpoint.hpp"
-#include "platform/shared_ports_check.hpp"
 #include "platform/tcp_client_links.hpp"
 
 namespace quorvan {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 
 namespace quorvan {
 

@@ -5,7 +5,7 @@
 
 #include <variant>
 
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 
 namespace quorvan {
 

@@ -1,5 +1,5 @@
 // The shared ports checked against each other.
-#include "platform/shared_ports_check.hpp"
+#include "cli/shared_ports_check.hpp"
 
 namespace quorvan {
 

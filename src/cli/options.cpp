@@ -1,11 +1,11 @@
 // Parsing the command line by the option table: long options with their value either as the
 // next argument or after '=', and the short forms the table gives.
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 
 #include "base/basic_text.hpp"
 #include "base/named_text.hpp"
+#include "cli/option_table.hpp"
 #include "licence_notice.hpp"
-#include "platform/option_table.hpp"
 
 #ifndef QUORVAN_VERSION
 #define QUORVAN_VERSION "unknown"

@@ -1,5 +1,5 @@
 // Whole writes to a file descriptor.
-#include "platform/standard_output.hpp"
+#include "cli/standard_output.hpp"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // The rows of the option table and the checks of their values.
-#include "platform/option_table.hpp"
+#include "cli/option_table.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Reading the settings file with the system's words for what went wrong.
-#include "platform/settings_loader.hpp"
+#include "cli/settings_loader.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "base/named_text.hpp"
-#include "platform/settings_file.hpp"
-#include "platform/shared_ports_check.hpp"
+#include "cli/settings_file.hpp"
+#include "cli/shared_ports_check.hpp"
 
 namespace quorvan {
 

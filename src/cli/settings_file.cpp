@@ -1,9 +1,9 @@
 // Reading settings lines by the option table.
-#include "platform/settings_file.hpp"
+#include "cli/settings_file.hpp"
 
 #include "base/control_characters.hpp"
 #include "base/named_text.hpp"
-#include "platform/option_table.hpp"
+#include "cli/option_table.hpp"
 
 namespace quorvan {
 

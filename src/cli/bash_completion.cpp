@@ -1,7 +1,7 @@
 // The bash completion script.
-#include "platform/bash_completion.hpp"
+#include "cli/bash_completion.hpp"
 
-#include "platform/option_table.hpp"
+#include "cli/option_table.hpp"
 
 namespace quorvan {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 
 namespace quorvan {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 
 namespace quorvan {
 
