@@ -47,12 +47,12 @@
 #include <vector>
 
 #include "flow/program.hpp"
-#include "platform/event_waiter.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/serial_port.hpp"
-#include "platform/signals.hpp"
-#include "platform/tcp_client_links.hpp"
+#include "linux/event_waiter.hpp"
+#include "linux/signals.hpp"
+#include "network/tcp_client_links.hpp"
+#include "serial/serial_port.hpp"
 #include "sim/sim_server.hpp"
+#include "terminal/keyboard.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/named_text.hpp"
-#include "platform/share_endpoint.hpp"
-#include "platform/tcp_address.hpp"
+#include "network/share_endpoint.hpp"
+#include "serial/tcp_address.hpp"
 
 namespace quorvan {
 

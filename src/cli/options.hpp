@@ -15,9 +15,9 @@
 #include <variant>
 
 #include "context/transmit_guard.hpp"
-#include "platform/byte_trace.hpp"
-#include "platform/serial_settings.hpp"
-#include "platform/share_endpoint.hpp"
+#include "network/share_endpoint.hpp"
+#include "serial/serial_settings.hpp"
+#include "trace/byte_trace.hpp"
 
 namespace quorvan {
 

@@ -1,6 +1,6 @@
 // The folders of src/ form a one-way stack: a file includes only from its own floor and the
-// floors below it. The Linux platform services and the simulated radio stand beside the stack;
-// main.cpp sits above everything. These tests read the includes of every source file, so an
+// floors below it. The Linux services, the command line and the simulated radio stand beside the
+// stack; main.cpp sits above everything. These tests read the includes of every source file, so an
 // include that runs upward, sideways into a neighbour, or round in a cycle fails here before
 // anyone has to notice it in review.
 #include <gtest/gtest.h>
@@ -28,10 +28,17 @@ const std::vector<std::string> kFloors = {"base",  "screen",  "protocol", "conte
                                           "share", "display", "link",     "operations",
                                           "memdb", "logbook", "flow"};
 
-// The folders beside the stack and the floors each may use.
+// The folders beside the stack and the folders each may use: the Linux services, each a room of
+// its own, the Linux platform that wires them together, the command line, and the simulator.
 const std::map<std::string, std::set<std::string>> kBeside = {
-    {"platform", {"base", "screen", "context"}},
-    {"cli", {"base", "context", "platform"}},
+    {"clock", {"base"}},
+    {"trace", {"base", "clock"}},
+    {"terminal", {"base", "screen"}},
+    {"serial", {"base", "context", "trace"}},
+    {"network", {"context", "trace"}},
+    {"files", {"base", "context"}},
+    {"linux", {"base", "context", "terminal", "serial", "network", "trace", "files"}},
+    {"cli", {"base", "context", "trace", "serial", "network"}},
     {"sim", {}},
 };
 

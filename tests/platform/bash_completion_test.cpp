@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "cli/option_table.hpp"
-#include "platform/linux_devices.hpp"
-#include "platform/port_listing.hpp"
+#include "serial/linux_devices.hpp"
+#include "serial/port_listing.hpp"
 #include "sim/sim_command_line.hpp"
 
 namespace quorvan {

@@ -13,8 +13,8 @@
 
 #include "cli/settings_loader.hpp"
 #include "cli/shared_ports_check.hpp"
-#include "platform/share_endpoint.hpp"
-#include "platform/tcp_client_links.hpp"
+#include "network/share_endpoint.hpp"
+#include "network/tcp_client_links.hpp"
 
 namespace quorvan {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "files/text_files.hpp"
 #include "harness/fuzz_check.hpp"
-#include "platform/text_files.hpp"
 #include "support/fake_platform.hpp"
 
 using namespace quorvan;
