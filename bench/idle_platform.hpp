@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace quorvan::bench {
 

@@ -12,9 +12,9 @@
 
 #include "base/key_code.hpp"
 #include "context/client_service.hpp"
-#include "context/platform.hpp"
 #include "context/program_state.hpp"
 #include "context/transmit_guard.hpp"
+#include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan {

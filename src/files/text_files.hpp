@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/failure.hpp"
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace quorvan {
 

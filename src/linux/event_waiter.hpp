@@ -11,9 +11,9 @@
 #include <functional>
 #include <optional>
 
-#include "context/platform.hpp"
 #include "linux/signals.hpp"
 #include "network/tcp_client_links.hpp"
+#include "platform/platform.hpp"
 #include "serial/serial_port.hpp"
 #include "terminal/keyboard.hpp"
 

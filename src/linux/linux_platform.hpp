@@ -9,11 +9,11 @@
 
 #include <memory>
 
-#include "context/platform.hpp"
 #include "files/text_files.hpp"
 #include "linux/event_waiter.hpp"
 #include "linux/signals.hpp"
 #include "network/tcp_client_links.hpp"
+#include "platform/platform.hpp"
 #include "serial/radio_port.hpp"
 #include "serial/serial_settings.hpp"
 #include "serial/traced_serial_port.hpp"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "context/platform.hpp"
 #include "network/share_endpoint.hpp"
+#include "platform/platform.hpp"
 #include "trace/byte_trace.hpp"
 
 namespace quorvan {

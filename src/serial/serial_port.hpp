@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 #include "serial/serial_settings.hpp"
 
 namespace quorvan {

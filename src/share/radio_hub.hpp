@@ -57,7 +57,7 @@
 #include <vector>
 
 #include "context/client_service.hpp"
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 #include "share/peer_protocol.hpp"
 #include "share/radio_view.hpp"
 

@@ -24,9 +24,9 @@ const fs::path kSourceDir = fs::path(QUORVAN_SOURCE_DIR) / "src";
 const fs::path kReadme = fs::path(QUORVAN_SOURCE_DIR) / "README.md";
 
 // The floors from the ground up.
-const std::vector<std::string> kFloors = {"base",  "screen",  "protocol", "context",
-                                          "share", "display", "link",     "operations",
-                                          "memdb", "logbook", "flow"};
+const std::vector<std::string> kFloors = {"base",       "screen", "platform", "protocol",
+                                          "context",    "share",  "display",  "link",
+                                          "operations", "memdb",  "logbook",  "flow"};
 
 // The folders beside the stack and the folders each may use: the Linux services, each a room of
 // its own, the Linux platform that wires them together, the command line, and the simulator.
@@ -34,10 +34,10 @@ const std::map<std::string, std::set<std::string>> kBeside = {
     {"clock", {"base"}},
     {"trace", {"base", "clock"}},
     {"terminal", {"base", "screen"}},
-    {"serial", {"base", "context", "trace"}},
-    {"network", {"context", "trace"}},
-    {"files", {"base", "context"}},
-    {"linux", {"base", "context", "terminal", "serial", "network", "trace", "files"}},
+    {"serial", {"base", "platform", "trace"}},
+    {"network", {"platform", "trace"}},
+    {"files", {"base", "platform"}},
+    {"linux", {"base", "platform", "terminal", "serial", "network", "trace", "files"}},
     {"cli", {"base", "context", "trace", "serial", "network"}},
     {"sim", {}},
 };

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace quorvan::testing {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace quorvan::fuzz {
 

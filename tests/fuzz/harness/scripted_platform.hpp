@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "context/platform.hpp"
 #include "harness/script.hpp"
 #include "harness/scripted_clients.hpp"
+#include "platform/platform.hpp"
 #include "support/fake_platform.hpp"
 
 namespace quorvan::fuzz {

@@ -1,7 +1,8 @@
 // The services the program needs from the machine it runs on: the console, the keyboard, the
 // serial port to the radio, text files, waiting, the clock, the shell and the bell. The Linux
-// implementation is src/platform, beside the program's floors; tests use a scripted fake.
-// Nothing outside src/platform touches a terminal, a device, a file or the system clock directly.
+// implementation is src/linux, built from the rooms beside the program's floors (terminal,
+// serial, network, files, clock); tests use a scripted fake. Nothing outside those rooms
+// touches a terminal, a device, a file or the system clock directly.
 #pragma once
 
 #include <chrono>
