@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/date_time.hpp"
-#include "platform/platform.hpp"
+#include "platform/client_links.hpp"
 
 namespace quorvan {
 

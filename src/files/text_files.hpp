@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/failure.hpp"
-#include "platform/platform.hpp"
+#include "platform/text_files.hpp"
 
 namespace quorvan {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "link/probe_judgement.hpp"
-#include "platform/platform.hpp"
+#include "platform/serial_port.hpp"
 
 namespace quorvan {
 

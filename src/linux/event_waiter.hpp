@@ -13,13 +13,13 @@
 
 #include "linux/signals.hpp"
 #include "network/tcp_client_links.hpp"
-#include "platform/platform.hpp"
+#include "platform/waiter.hpp"
 #include "serial/serial_port.hpp"
 #include "terminal/keyboard.hpp"
 
 namespace quorvan {
 
-class EventWaiter {
+class EventWaiter : public Waiter {
  public:
   // keysRefused: whether keys are refused at the moment; none: never.
   EventWaiter(Keyboard& keyboard, PollableSerialPort& serial, SignalEvents& signals,
@@ -32,11 +32,10 @@ class EventWaiter {
         clients_(clients),
         keysRefused_(std::move(keysRefused)) {}
 
-  // Platform::wait: returns when a key is decoded (Keys), serial input is waiting or the link
-  // has failed (Radio), a client has something to take (Clients), or the time-out passes. The
-  // keyboard is read only when keys are asked for, or refused; clients' queued answers go out
-  // meanwhile.
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout);
+  // Returns when a key is decoded (Keys), serial input is waiting or the link has failed
+  // (Radio), a client has something to take (Clients), or the time-out passes. The keyboard is
+  // read only when keys are asked for, or refused; clients' queued answers go out meanwhile.
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
 
   // Reads what has been typed and throws it away, with every key not yet taken. Throws
   // TerminationRequest{SIGINT} when Ctrl-C was among it.

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "terminal/shell_runner.hpp"
 
@@ -60,29 +59,13 @@ std::optional<KeyCode> LinuxPlatform::readKey() {
     waiter_.throwAwayKeys();
     return std::nullopt;
   }
-  const auto time = now();
+  const auto time = clocks_.now();
   keyboard_.readAvailable(time);
   keyboard_.releaseDue(time);
   return keyboard_.takeKey();
 }
 
-void LinuxPlatform::wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
-  waiter_.wait(what, timeout);
-}
-
-std::chrono::steady_clock::time_point LinuxPlatform::now() {
-  return std::chrono::steady_clock::now();
-}
-
-LocalDateTime LinuxPlatform::localDateTime() {
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
-void LinuxPlatform::runShell() {
+void LinuxPlatform::run() {
   const std::string shell = chooseShell(std::getenv("SHELL"));
   // The shell starts under the program's last picture (its banner), in that picture's colours.
   if (console_.lastScreen()) {

@@ -2,13 +2,16 @@
 // from standard input, the serial port (a device or a port on the network) with its bytes traced
 // when a trace runs, the shared radio port's TCP clients (when the radio is shared), text files
 // in the current directory, waits in poll(), the system clocks, the shell and the bell. Built
-// from the parts beside it; this class only wires them together. While the terminal is too
-// small to show the panel, the panel takes no key: what is typed is thrown away (Ctrl-C still
-// ends the program), and the radio and the clients are served as ever.
+// from the rooms beside it (terminal, serial, network, files, clock); this class only wires
+// them together, and is itself the console, the keys and the shell, which the terminal's parts
+// serve together with the waits. While the terminal is too small to show the panel, the panel
+// takes no key: what is typed is thrown away (Ctrl-C still ends the program), and the radio and
+// the clients are served as ever.
 #pragma once
 
 #include <memory>
 
+#include "clock/system_clocks.hpp"
 #include "files/text_files.hpp"
 #include "linux/event_waiter.hpp"
 #include "linux/signals.hpp"
@@ -23,7 +26,7 @@
 
 namespace quorvan {
 
-class LinuxPlatform : public Platform {
+class LinuxPlatform : public Platform, private Console, private KeyInput, private Shell {
  public:
   // Adopts the user's locale, takes over the terminal on standard input and output, and sets
   // up the signal handling. Throws std::runtime_error when standard output is not a terminal.
@@ -35,21 +38,27 @@ class LinuxPlatform : public Platform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
+  Console& console() override { return *this; }
+  KeyInput& keys() override { return *this; }
+  SerialPort& serial() override { return serial_; }
+  TextFiles& files() override { return files_; }
+  ClientLinks* clients() override { return clients_.get(); }
+  Waiter& waiter() override { return waiter_; }
+  Clocks& clocks() override { return clocks_; }
+  Shell& shell() override { return *this; }
+
+ private:
+  // The console: signals that came are acted on before the screen is drawn.
   void present(const Screen& screen) override;
   void setShortConsolePicture(ShortConsolePicture picture) override {
     console_.setShortPicture(picture);
   }
   void beep() override;
+  // The keys: none while the panel is hidden.
   std::optional<KeyCode> readKey() override;
-  SerialPort& serial() override { return serial_; }
-  TextFiles& files() override { return files_; }
-  ClientLinks* clients() override { return clients_.get(); }
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
-  std::chrono::steady_clock::time_point now() override;
-  LocalDateTime localDateTime() override;
-  void runShell() override;
+  // The shell, handed the terminal under the program's last picture.
+  void run() override;
 
- private:
   // The terminal is too small to show the panel: its notice stands instead.
   bool panelHidden() const { return !console_.fits(); }
   void adoptNewSize();
@@ -63,6 +72,7 @@ class LinuxPlatform : public Platform {
   std::unique_ptr<TcpClientLinks> clients_;
   EventWaiter waiter_;
   PosixTextFiles files_;  // in the current directory
+  SystemClocks clocks_;
 };
 
 }  // namespace quorvan

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "network/share_endpoint.hpp"
-#include "platform/platform.hpp"
+#include "platform/client_links.hpp"
 #include "trace/byte_trace.hpp"
 
 namespace quorvan {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.hpp"
+#include "platform/serial_port.hpp"
 #include "serial/serial_settings.hpp"
 
 namespace quorvan {

@@ -31,13 +31,13 @@ const std::vector<std::string> kFloors = {"base",       "screen", "platform", "p
 // The folders beside the stack and the folders each may use: the Linux services, each a room of
 // its own, the Linux platform that wires them together, the command line, and the simulator.
 const std::map<std::string, std::set<std::string>> kBeside = {
-    {"clock", {"base"}},
+    {"clock", {"base", "platform"}},
     {"trace", {"base", "clock"}},
     {"terminal", {"base", "screen"}},
     {"serial", {"base", "platform", "trace"}},
     {"network", {"platform", "trace"}},
     {"files", {"base", "platform"}},
-    {"linux", {"base", "platform", "terminal", "serial", "network", "trace", "files"}},
+    {"linux", {"base", "platform", "clock", "terminal", "serial", "network", "trace", "files"}},
     {"cli", {"base", "context", "trace", "serial", "network"}},
     {"sim", {}},
 };

@@ -16,7 +16,7 @@
 
 #include "files/text_files.hpp"
 #include "harness/fuzz_check.hpp"
-#include "support/fake_platform.hpp"
+#include "support/fake_text_files.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;
