@@ -130,15 +130,19 @@ FlrigOutcome tuneBy(const MethodCall& call, const Seen& s, char vfoLetter) {
 
 enum class Target { InUse, VfoA, VfoB };
 
+// The function digit of the VFO a mode call names.
+char functionOf(const IfReport& status, Target target) {
+  if (target == Target::InUse) return status.functionDigit;
+  return target == Target::VfoA ? '0' : '1';
+}
+
 // The commands that give the target VFO the mode: on the VFO in use at once; on the other VFO
-// by selecting it for the moment, as the panel's copy key does. None while transmitting, as
-// the radio must not change VFO then.
+// by selecting it for the moment (split kept as it was), as the rigctl port does. None while
+// transmitting, as the radio must not change VFO then, nor on a memory channel.
 std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
-  const std::string md = std::string("MD") + digit + ";";
-  const char wanted = target == Target::VfoA ? '0' : '1';
-  if (target == Target::InUse || status.functionDigit == wanted) return md;
+  if (functionOf(status, target) == status.functionDigit) return std::string("MD") + digit + ";";
   if (status.transmitting) return std::nullopt;
-  return std::string("FR") + wanted + ";" + md + "FR" + status.functionDigit + ";";
+  return otherVfoModeCommand(status, digit, false);
 }
 
 FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Verify verify) {
@@ -148,9 +152,13 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
-  // The IF report tells the mode of the VFO in use; flrig's verify compares with it too,
-  // whichever VFO was set.
-  const bool taken = status.modeDigit == mode->digit;
+  // The VFO set now holds the mode: the IF report tells it for the VFO in use, the radio's
+  // report while the other was selected for the moment tells it for that one.
+  const char function = functionOf(status, target);
+  const std::optional<char> now = function == status.functionDigit
+                                      ? std::optional<char>(status.modeDigit)
+                                      : s.facts.vfoMode(function);
+  const bool taken = now == mode->digit;
   if (confirming(s)) return answer(XmlRpcValue::ofBoolean(taken));
   // Another client has locked the mode (Hamlib's \set_lock_mode): taken, and not carried out.
   if (s.modeLocked) {
@@ -347,12 +355,42 @@ FlrigOutcome getAB(const MethodCall&, const Seen& s) {
   return answer(std::string(statusOf(*report).functionDigit == '1' ? "B" : "A"));
 }
 
-// The IF report tells only the mode of the VFO in use, so rig.get_modeA and rig.get_modeB
-// answer that one too.
 FlrigOutcome getMode(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   return answer(modeNameOf(statusOf(*report).modeDigit));
+}
+
+namespace {
+
+// A VFO's own mode: the IF report's while it is in use; the other's as the radio reported it
+// while that one was in use, when no mode command has been written since; else the radio is
+// asked, the VFO selected for a moment. Where the radio must not change VFO (transmitting, a
+// memory channel in use), the mode it last reported of that VFO, or the mode in use as flrig
+// gives it.
+FlrigOutcome modeOfVfo(const Seen& s, char function) {
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  if (status.functionDigit == function) return answer(modeNameOf(status.modeDigit));
+  if (const auto mode = s.facts.vfoMode(function)) return answer(modeNameOf(*mode));
+  const auto probe = otherVfoModeQuery(status);
+  if (!probe || status.transmitting) {
+    return answer(modeNameOf(s.facts.lastVfoMode(function).value_or(status.modeDigit)));
+  }
+  FlrigOutcome o = ask(Fact::Status);
+  o.radioCommand = *probe;
+  return o;
+}
+
+}  // namespace
+
+FlrigOutcome getModeA(const MethodCall&, const Seen& s) {
+  return modeOfVfo(s, '0');
+}
+
+FlrigOutcome getModeB(const MethodCall&, const Seen& s) {
+  return modeOfVfo(s, '1');
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
@@ -554,14 +592,15 @@ FlrigOutcome setVerifyPtt(const MethodCall& call, const Seen& s) {
   return changePtt(call, s, Verify::Yes);
 }
 
-// VFO A's frequency and mode to VFO B, as the panel's copy key does it; the IF report holds
-// VFO A's mode only while VFO A is in use.
+// VFO A's frequency and mode to VFO B, as the panel's copy key does it (split kept as it was);
+// the IF report holds VFO A's mode only while VFO A is in use.
 FlrigOutcome vfoA2B(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
   if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
-  return command(frequencyCommand('B', status.hertz) + "FR1;MD" + status.modeDigit + ";FR0;");
+  return command(frequencyCommand('B', status.hertz) +
+                 *otherVfoModeCommand(status, status.modeDigit, false));
 }
 
 FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
@@ -575,7 +614,7 @@ FlrigOutcome modeA2B(const MethodCall&, const Seen& s) {
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
   if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
-  return command(std::string("FR1;MD") + status.modeDigit + ";FR0;");
+  return command(*otherVfoModeCommand(status, status.modeDigit, false));
 }
 
 // --- raw CAT --------------------------------------------------------------------------------

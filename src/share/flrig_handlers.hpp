@@ -34,6 +34,8 @@ FlrigOutcome getVfoA(const MethodCall&, const Seen&);
 FlrigOutcome getVfoB(const MethodCall&, const Seen&);
 FlrigOutcome getAB(const MethodCall&, const Seen&);
 FlrigOutcome getMode(const MethodCall&, const Seen&);
+FlrigOutcome getModeA(const MethodCall&, const Seen&);
+FlrigOutcome getModeB(const MethodCall&, const Seen&);
 FlrigOutcome getSideband(const MethodCall&, const Seen&);
 FlrigOutcome getBw(const MethodCall&, const Seen&);
 FlrigOutcome getPtt(const MethodCall&, const Seen&);

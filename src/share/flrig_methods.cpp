@@ -121,18 +121,18 @@ constexpr FlrigMethodRow kMethods[] = {
      R::String,
      "s:n",
      kStatus,
-     "",
-     "the mode of VFO A (the radio reports the mode of the VFO in use)",
-     flrig::getMode},
+     "FR FL IF FT",
+     "the mode of VFO A (while not in use, as last reported, or read by selecting it a moment)",
+     flrig::getModeA},
     {"rig.get_modeB",
      {},
      "",
      R::String,
      "s:n",
      kStatus,
-     "",
-     "the mode of VFO B (the radio reports the mode of the VFO in use)",
-     flrig::getMode},
+     "FR FL IF FT",
+     "the mode of VFO B (while not in use, as last reported, or read by selecting it a moment)",
+     flrig::getModeB},
     {"rig.get_modes", {}, "", R::Array, "A:n", kNone, "", "the table of modes", flrig::getModes},
     {"rig.get_notch",
      {},
@@ -283,7 +283,7 @@ constexpr FlrigMethodRow kMethods[] = {
      R::Nothing,
      "n:n",
      kStatus,
-     "FR MD",
+     "FR MD FL IF FT",
      "VFO A's mode to VFO B",
      flrig::modeA2B},
     {"rig.set_AB", A::String, "", R::Nothing, "n:s", kStatus, "FR FT",
@@ -304,9 +304,9 @@ constexpr FlrigMethodRow kMethods[] = {
      "microphone gain (not on this radio)", flrig::nothing},
     {"rig.set_mode", A::String, "", R::Int, "i:s", kStatus, "MD", "the mode of the VFO in use",
      flrig::setMode},
-    {"rig.set_modeA", A::String, "", R::Int, "i:s", kStatus, "MD FR", "the mode of VFO A",
+    {"rig.set_modeA", A::String, "", R::Int, "i:s", kStatus, "MD FR FL IF FT", "the mode of VFO A",
      flrig::setModeA},
-    {"rig.set_modeB", A::String, "", R::Int, "i:s", kStatus, "MD FR", "the mode of VFO B",
+    {"rig.set_modeB", A::String, "", R::Int, "i:s", kStatus, "MD FR FL IF FT", "the mode of VFO B",
      flrig::setModeB},
     {"rig.set_notch", A::Int, "", R::Nothing, "n:i", kNone, "", "notch (not on this radio)",
      flrig::nothing},
@@ -344,9 +344,9 @@ constexpr FlrigMethodRow kMethods[] = {
      "microphone gain (not on this radio)", flrig::nothing},
     {"rig.set_verify_mode", A::String, "", R::Boolean, "i:s", kStatus, "MD",
      "the mode of the VFO in use; whether the radio took it", flrig::setVerifyMode},
-    {"rig.set_verify_modeA", A::String, "", R::Boolean, "i:s", kStatus, "MD FR",
+    {"rig.set_verify_modeA", A::String, "", R::Boolean, "i:s", kStatus, "MD FR FL IF FT",
      "the mode of VFO A; whether the radio took it", flrig::setVerifyModeA},
-    {"rig.set_verify_modeB", A::String, "", R::Boolean, "i:s", kStatus, "MD FR",
+    {"rig.set_verify_modeB", A::String, "", R::Boolean, "i:s", kStatus, "MD FR FL IF FT",
      "the mode of VFO B; whether the radio took it", flrig::setVerifyModeB},
     {"rig.set_verify_notch", A::Int, "", R::Nothing, "n:i", kNone, "", "notch (not on this radio)",
      flrig::nothing},
@@ -420,7 +420,7 @@ constexpr FlrigMethodRow kMethods[] = {
      R::Nothing,
      "n:n",
      kStatus,
-     "FB FR MD",
+     "FB FR MD FL IF FT",
      "VFO A's frequency and mode to VFO B",
      flrig::vfoA2B},
     {"system.listMethods",
@@ -522,6 +522,7 @@ FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) 
     if (one.waitFor) {
       FlrigOutcome wait;
       wait.waitFor = one.waitFor;
+      wait.radioCommand = one.radioCommand;
       return wait;
     }
     if (one.confirmWith || one.passThrough) {
@@ -538,13 +539,39 @@ FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) 
 
 }  // namespace
 
-FlrigFacts FlrigFacts::of(const RadioView& view, Epoch since, Clock::time_point now) {
+FlrigFacts FlrigFacts::of(const RadioView& view, Epoch since, Clock::time_point now,
+                          bool withGuesses) {
   FlrigFacts facts;
   for (std::size_t i = 0; i < kFactCount; ++i) {
     const Fact fact = static_cast<Fact>(i);
-    if (view.knownSince(fact, since, now)) facts.set(fact, view.text(fact));
+    if (view.knownSince(fact, since, now)) {
+      facts.set(fact, view.text(fact));
+    } else if (withGuesses && view.heard(fact)) {
+      facts.guess(fact, view.text(fact));
+    }
+  }
+  for (const char function : {'0', '1'}) {
+    if (const auto mode = view.modeOfVfoSince(function, since)) {
+      facts.setVfoMode(function, *mode, true);
+    } else if (const auto last = view.lastModeOf(function)) {
+      facts.setVfoMode(function, *last, false);
+    }
   }
   return facts;
+}
+
+void FlrigFacts::setVfoMode(char functionDigit, char modeDigit, bool current) {
+  const std::size_t i = functionDigit == '1' ? 1 : 0;
+  lastVfoModes_[i] = modeDigit;
+  if (current) vfoModes_[i] = modeDigit;
+}
+
+std::optional<char> FlrigFacts::vfoMode(char functionDigit) const {
+  return vfoModes_[functionDigit == '1' ? 1 : 0];
+}
+
+std::optional<char> FlrigFacts::lastVfoMode(char functionDigit) const {
+  return lastVfoModes_[functionDigit == '1' ? 1 : 0];
 }
 
 FlrigOutcome flrigFault(std::string text) {

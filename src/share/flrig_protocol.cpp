@@ -1,5 +1,6 @@
 #include "share/flrig_protocol.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
@@ -72,12 +73,28 @@ class FlrigSessionOnHub : public PeerSession {
       step.answer = httpRefusal(*current_.refusal);
       return step;
     }
-    if (!sight.afterCommand) {
-      const FlrigFacts facts = FlrigFacts::of(sight.view, sight.since, sight.now);
-      FlrigOutcome o = handleFlrigCall(current_.call, context(facts, FlrigStage::Request, sight));
+    // A call whose own command is not yet on its way (or only brings a report it reads, as the
+    // other VFO's mode is read): a guess first, from what the view last heard, so that every
+    // report it reads that is not current is asked for at once.
+    if (!sight.afterCommand || !pending_) {
+      const FlrigFacts facts = FlrigFacts::of(sight.view, sight.since, sight.now, true);
+      FlrigSession shown = shown_;
+      FlrigOutcome o =
+          handleFlrigCall(current_.call, context(facts, FlrigStage::Request, sight, shown));
+      if (!facts.guessedFrom().empty()) {
+        Step step;
+        step.needs = facts.guessedFrom();
+        if (o.waitFor &&
+            std::find(step.needs.begin(), step.needs.end(), *o.waitFor) == step.needs.end()) {
+          step.needs.push_back(*o.waitFor);
+        }
+        return step;
+      }
+      shown_ = shown;
       if (o.waitFor) {
         Step step;
         step.needs = {*o.waitFor};
+        step.radioCommand = std::move(o.radioCommand);
         return step;
       }
       if (o.confirmWith || o.passThrough) {
@@ -102,7 +119,7 @@ class FlrigSessionOnHub : public PeerSession {
     const FlrigFacts facts = FlrigFacts::of(sight.view, *sight.afterCommand, sight.now);
     if (facts.current(*pending_->confirmWith) == nullptr) return waitingForRadio();
     const FlrigOutcome o =
-        handleFlrigCall(current_.call, context(facts, FlrigStage::Confirming, sight));
+        handleFlrigCall(current_.call, context(facts, FlrigStage::Confirming, sight, shown_));
     if (o.waitFor) return waitingForRadio();
     Step step;
     step.answer = respond(o);
@@ -140,8 +157,9 @@ class FlrigSessionOnHub : public PeerSession {
     waiting_.erase(0, framer_.add(waiting_));
   }
 
-  FlrigCallContext context(const FlrigFacts& facts, FlrigStage stage, const Sight& sight) {
-    return FlrigCallContext{facts, shown_, catStringAllowed_, stage, sight.hub.modeLocked};
+  FlrigCallContext context(const FlrigFacts& facts, FlrigStage stage, const Sight& sight,
+                           FlrigSession& shown) {
+    return FlrigCallContext{facts, shown, catStringAllowed_, stage, sight.hub.modeLocked};
   }
 
   // The call's command, once, and what it waits for: the report that shows what it did (asked

@@ -12,17 +12,20 @@
 //   - nextRequest() takes the next whole request; usesRadio() says whether it needs the radio
 //     (those that do not are answered however the radio link stands);
 //   - attempt() is called with the view as of the request's arrival (Sight) until the Step it
-//     gives has no needs: a Step with needs makes the hub ask the radio for those facts (or
-//     write its radioCommand once, when it has one) and attempt the request again when an
-//     answer comes; a Step without needs is carried out: its radioCommand written, then its
-//     answer sent, then the connection closed if closeAfter (or once the session is finished()
-//     and all it sent is answered);
+//     gives has no needs: a Step with needs makes the hub ask the radio for those facts, all in
+//     one write (or write its radioCommand once, when it has one) and attempt the request again
+//     when an answer comes (a protocol first attempts a request on a guess from what the view
+//     last heard, Sight::guessedFrom, to name every fact it reads at once); a Step without needs
+//     is carried out: its radioCommand written (a long run of steps a slice at a time, inSlices),
+//     then its answer sent, then the connection closed if closeAfter (or once the session is
+//     finished() and all it sent is answered);
 //   - a Step with a radioCommand and needs writes the command once, and the attempts after it
 //     see when it was written (Sight::afterCommand), so that a request can wait for the radio's
 //     report of what its own command did; a Step with an answerHead writes the command once and
 //     waits for the radio's own answer to it, which the next attempt sees (Sight::radioAnswer);
 //   - refusal() gives the answer when the hub cannot carry the request out (a time-out after
-//     two seconds, the link down, the memory screens holding the radio);
+//     the radio's wait, RadioView::answerWait, the link down, the memory screens holding the
+//     radio);
 //   - a request must arrive whole within the hub's limit once its first byte has come: when no
 //     whole request is left to take and holdsInput() says part of one is there, the hub waits
 //     for the rest up to that limit, then sends what cutShort() gives and closes the connection.
@@ -34,6 +37,7 @@
 // release the transmitter (keyHandover()); the hub releases it when none does.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -70,7 +74,19 @@ struct Sight {
   // (a Step with an answerHead).
   std::optional<std::string_view> radioAnswer = std::nullopt;
 
-  bool known(Fact fact) const { return view.knownSince(fact, since, now); }
+  // While set, a fact the view heard but does not hold as of the request counts as known, and is
+  // noted here: the attempt is then only a guess, which shows every fact the request reads, so
+  // that they are asked for together (the protocol answers nothing from a guess).
+  std::vector<Fact>* guessedFrom = nullptr;
+
+  bool known(Fact fact) const {
+    if (view.knownSince(fact, since, now)) return true;
+    if (guessedFrom == nullptr || !view.heard(fact)) return false;
+    if (std::find(guessedFrom->begin(), guessedFrom->end(), fact) == guessedFrom->end()) {
+      guessedFrom->push_back(fact);
+    }
+    return true;
+  }
 };
 
 // What one attempt at a request comes to.
@@ -84,9 +100,13 @@ struct Step {
   // that brings them, as switching to the other VFO to read its mode does).
   std::string radioCommand;
   // With radioCommand: the request waits for the radio's own answer to it, the next answer
-  // under this head (or the radio's refusal "?;"); a time-out after two seconds.
+  // under this head (or the radio's refusal "?;"); a time-out after the radio's wait.
   std::string answerHead;
   std::string answer;  // the bytes for the client
+  // The radioCommand is a run of steps that may go to the radio a slice at a time, between other
+  // clients' requests (a far RIT/XIT offset, in 10 Hz steps): after each slice the request is
+  // attempted again from the radio's report.
+  bool inSlices = false;
   bool closeAfter = false;
   std::optional<bool> lockModes;  // the request locks (or unlocks) mode changes for all
 };

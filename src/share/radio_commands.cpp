@@ -68,7 +68,7 @@ std::optional<std::string> otherVfoModeCommand(const IfReport& status, char mode
   if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
   const char inUse = status.functionDigit;
   const char other = otherFunction(inUse);
-  std::string text = selectCommand(other) + "MD" + modeDigit + ";IF;" + selectCommand(inUse);
+  std::string text = selectCommand(other) + "MD" + modeDigit + ";FL;IF;" + selectCommand(inUse);
   if (splitAfter || status.split) text += transmitCommand(other);
   return text;
 }
@@ -77,7 +77,7 @@ std::optional<std::string> otherVfoModeQuery(const IfReport& status) {
   if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
   const char inUse = status.functionDigit;
   const char other = otherFunction(inUse);
-  std::string text = selectCommand(other) + "IF;" + selectCommand(inUse);
+  std::string text = selectCommand(other) + "FL;IF;" + selectCommand(inUse);
   if (status.split) text += transmitCommand(other);
   return text;
 }

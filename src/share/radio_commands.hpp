@@ -33,13 +33,14 @@ std::string filterCommand(char modeDigit, long passbandHz);
 // The mode of the VFO in use, then its filters: "MD2;FL007007;".
 std::string modeCommand(char modeDigit, long passbandHz);
 
-// The mode of the other VFO (from VFO A: VFO B, and back): it is selected, given the mode and
-// reported, and the VFO in use selected again; split, which selecting a VFO ends, is set again
-// as it was (or switched on, when asked). None on a memory channel.
+// The mode of the other VFO (from VFO A: VFO B, and back), for every protocol the hub serves:
+// it is selected, given the mode and reported (the filters' answer before the report dates it),
+// and the VFO in use selected again; split, which selecting a VFO ends, is set again as it was
+// (or switched on, when asked): "FR1;MD2;FL;IF;FR0;FT1;". None on a memory channel.
 std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
                                                bool splitAfter);
 
-// Reading the other VFO's mode the same way: "FR1;IF;FR0;" (and the split again).
+// Reading the other VFO's mode the same way: "FR1;FL;IF;FR0;" (and the split again).
 std::optional<std::string> otherVfoModeQuery(const IfReport& status);
 
 // From the offset the radio holds to the one asked for (both in hertz, a multiple of 10 within

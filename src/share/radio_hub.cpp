@@ -10,6 +10,33 @@
 
 namespace quorvan::share {
 
+namespace {
+
+std::size_t commandCount(std::string_view text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), ';'));
+}
+
+// Where the first `count` commands of a text end (its size when it holds no more).
+std::size_t endOfCommands(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+    const std::size_t end = text.find(';', at);
+    if (end == std::string_view::npos) return text.size();
+    at = end + 1;
+  }
+  return at;
+}
+
+// The query for a fact ("MR0 05;" for a memory channel).
+std::string queryText(Fact fact, int memoryChannel) {
+  if (fact != Fact::Memory) return std::string(queryFor(fact));
+  char query[16];
+  std::snprintf(query, sizeof query, "MR0 %02d;", std::clamp(memoryChannel, 0, 99));
+  return query;
+}
+
+}  // namespace
+
 PeerProtocol* ClientSessions::protocolOf(SharedPort port) const {
   for (const ServedProtocol& served : protocols_) {
     if (served.port == port) return served.protocol;
@@ -40,6 +67,7 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
     session.commandWritten = false;
     session.answerHead.clear();
     session.radioAnswer.reset();
+    session.slicing = false;
   }
 }
 
@@ -76,8 +104,11 @@ void RadioHub::radioWritten(std::string_view text) {
 void RadioHub::answerCompleted(std::string_view answer) {
   const Clock::time_point now = ctx_.clocks().now();
   view_.hear(answer, now);
-  // A report came after a client's set: the panel shows the radio as it is.
-  if (followUpAt_ && answer.substr(0, 2) == "IF") followUpAt_.reset();
+  // A report came after a client's set: the panel shows the radio as it is (not one of the
+  // other VFO, selected for a moment).
+  if (followUpAt_ && answer.substr(0, 2) == "IF" && !view_.lastReportMomentary()) {
+    followUpAt_.reset();
+  }
   // The radio reports receiving since the key: no key stands (it was released on the radio).
   if ((keyedBy_ || keyedByPanel_) && view_.knownSince(Fact::Status, keyedAt_, now)) {
     if (const auto status = view_.status(); status && !status->transmitting) forgetKey();
@@ -109,6 +140,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
     if (session.closing || session.inRequest || !session.arrivingSince) continue;
     earlier(*session.arrivingSince + kArrivalLimit);
   }
+  earlier(sliceAfter_);
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
     const auto over = *released + kClientKeyNoticeFor;
@@ -129,6 +161,7 @@ std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
 void RadioHub::serve() {
   if (ctx_.clients() == nullptr) return;
   workLeft_ = false;
+  sliceAfter_.reset();
   releaseUnclaimedKey(ctx_.clocks().now());
   runTurn(Turn::Full);
   followUpOnSet(ctx_.clocks().now());
@@ -299,10 +332,13 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
           session.peer->holdsInput() ? std::optional(now) : std::optional<Clock::time_point>();
       session.inRequest = true;
       session.since = view_.epoch();
-      session.deadline = now + kAnswerWait;
+      session.deadline = now + view_.answerWait();
       session.commandWritten = false;
       session.answerHead.clear();
       session.radioAnswer.reset();
+      session.slicing = false;
+      session.sliceSteps = kFirstSliceSteps;
+      session.stepsLeft.reset();
     }
     if (!carryOut(id, session, links, now, turn)) {
       if (now < session.deadline) return;
@@ -331,6 +367,25 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
   if (peer.usesRadio() && !ctx_.radioLinkOpen()) return refused(HubRefusal::LinkDown);
   // The radio's answers are thrown away while the memory screens hold the receive side.
   const bool held = ctx_.state().receiveHold;
+  if (session.slicing) {
+    // A slice of its steps is on the line: the request goes on from the report after it (or
+    // from a question of its own, when that report was lost), with a wait of its own.
+    const bool answered = view_.knownSince(Fact::Status, session.afterSlice, now);
+    if (!answered && view_.askedSince(Fact::Status, session.afterSlice, now)) return false;
+    // And once the radio has fallen quiet: what it reports of each step has come too, whether
+    // before the slice's answer or after it.
+    const Clock::time_point quiet = view_.lastAnswerAt() + kQuietBeforeSlice;
+    if (answered && now < quiet) {
+      if (!sliceAfter_ || quiet < *sliceAfter_) sliceAfter_ = quiet;
+      return false;
+    }
+    session.slicing = false;
+    session.since = session.afterSlice;
+    session.deadline = now + view_.answerWait();
+    session.sliceSteps =
+        answered ? nextSliceSteps(session.sliceSteps, view_.lastAnswerAt() - session.sliceStartedAt)
+                 : kFewestSliceSteps;
+  }
 
   Sight sight{view_, session.since, now, all_.hub_};
   if (session.commandWritten) sight.afterCommand = session.afterCommand;
@@ -356,10 +411,11 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       followUpSince_ = view_.epoch();
       return false;
     }
-    // Queries are written at once, in a view-only turn too: they change nothing.
-    for (const Fact fact : step.needs) {
-      if (view_.askedSince(fact, session.since, now)) continue;
-      if (const auto failed = ask(fact, step.memoryChannel)) return refused(*failed);
+    // Queries are written at once, in a view-only turn too: they change nothing (none for a
+    // request that is giving up).
+    if (now >= session.deadline) return false;
+    if (const auto failed = ask(step.needs, session.since, step.memoryChannel)) {
+      return refused(*failed);
     }
     return false;
   }
@@ -369,23 +425,66 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       workLeft_ = true;
       return false;
     }
-    if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
-    noteSetWritten(session);
-    followUpAt_ = now + kReportWait;
-    followUpSince_ = view_.epoch();
+    // A long run of steps goes a slice at a time, each ended by the question whose answer the
+    // next attempt waits for: the other clients' queries go to the radio in between, and are
+    // answered within their wait however many steps are left.
+    std::string text = step.radioCommand;
+    bool slice = false;
+    if (step.inSlices) {
+      // No more steps than the first attempt wanted and a slice: a radio that does not follow
+      // them (or another client stepping the other way) does not keep the request stepping.
+      const std::size_t wanted = commandCount(text);
+      if (!session.stepsLeft) session.stepsLeft = wanted + kMostSliceSteps;
+      const std::size_t steps = std::min(wanted, *session.stepsLeft);
+      slice = steps > std::max(session.sliceSteps, kWholeSteps);
+      text.resize(endOfCommands(text, slice ? session.sliceSteps : steps));
+      if (slice) text += queryFor(Fact::Status);
+      *session.stepsLeft -= slice ? session.sliceSteps : steps;
+    }
+    session.sliceStartedAt = now;
+    if (!text.empty()) {
+      if (const auto failed = writeRadio(text, id)) return refused(*failed);
+      noteSetWritten(session);
+      followUpAt_ = now + kReportWait;
+      followUpSince_ = view_.epoch();
+    }
+    if (slice) {
+      session.slicing = true;
+      session.afterSlice = view_.epoch();
+      session.deadline = ctx_.clocks().now() + view_.answerWait();
+      return false;
+    }
   }
   links.send(id, step.answer);
   if (step.closeAfter) endSession(id, session, &links);
   return true;
 }
 
-std::optional<HubRefusal> RadioHub::ask(Fact fact, int memoryChannel) {
-  if (fact == Fact::Memory) {
-    char query[16];
-    std::snprintf(query, sizeof query, "MR0 %02d;", std::clamp(memoryChannel, 0, 99));
-    return writeRadio(query, std::nullopt);
+std::size_t RadioHub::nextSliceSteps(std::size_t steps, Clock::duration took) const {
+  const Clock::duration extra = took - view_.fastestAnswer();
+  if (extra <= Clock::duration::zero()) return kMostSliceSteps;
+  const auto fitting = static_cast<std::size_t>(kSliceTime * static_cast<long long>(steps) / extra);
+  return std::clamp(fitting, kFewestSliceSteps, kMostSliceSteps);
+}
+
+std::optional<HubRefusal> RadioHub::ask(const std::vector<Fact>& facts, Epoch since,
+                                        int memoryChannel) {
+  // One write, so that the facts cost one answer time; each query once ("FL;IF;" asks the
+  // filters too).
+  const Clock::time_point now = ctx_.clocks().now();
+  std::string queries;
+  std::vector<std::string> asked;
+  for (const Fact fact : facts) {
+    if (view_.askedSince(fact, since, now)) continue;
+    const std::string query = queryText(fact, memoryChannel);
+    for (const std::string& command : commandsOf(query)) {
+      if (std::find(asked.begin(), asked.end(), command) != asked.end()) continue;
+      asked.push_back(command);
+      queries += command + ";";
+    }
   }
-  return writeRadio(queryFor(fact), std::nullopt);
+  if (queries.empty()) return std::nullopt;
+  return writeRadio(queries, std::nullopt);
 }
 
 std::optional<HubRefusal> RadioHub::writeRadio(std::string_view text,
@@ -416,7 +515,7 @@ void RadioHub::followUpOnSet(Clock::time_point now) {
     return;
   }
   if (!ctx_.radioLinkOpen() || ctx_.state().receiveHold) return;
-  ask(Fact::Status, 0);
+  ask({Fact::Status}, followUpSince_, 0);
 }
 
 void RadioHub::noteSetWritten(Session& session) {

@@ -5,14 +5,16 @@
 // and one guard on the transmitter; only the framing and the answers differ from port to port.
 // Each client's requests are answered in order. A read whose facts the view does not hold as of
 // the request's arrival asks the radio at once (one query on the line for all the clients that
-// need it, whatever their protocol) and is answered from the answer to that query, or fails as
-// a time-out after two seconds; a set becomes its CAT command, written whole in a write of its
-// own between the panel's. While the memory screens hold the receive side, reads are answered
-// from the view as it stood and sets are refused as busy. Nothing here blocks: a slow or stuck
-// client only delays itself. While the panel waits where nothing may interrupt it (a pause
-// inside the answer handling, a write on its way to the radio, the hub's own among them), the
-// clients are still answered what the view answers, and the queries they need are written at
-// once; a set then waits for the next turn.
+// need it, whatever their protocol; every fact the request needs in one write) and is answered
+// from the answer to that query, or fails as a time-out after two seconds, or three times the
+// radio's longest recent answer time when that is longer; a set becomes its CAT command, written
+// whole in a write of its own between the panel's (a long run of offset steps a slice at a time,
+// with the other clients' requests between the slices). While the memory screens hold the receive
+// side, reads are answered from the view as it stood and sets are refused as busy. Nothing here
+// blocks: a slow or stuck client only delays itself. While the panel waits where nothing may
+// interrupt it (a pause inside the answer handling, a write on its way to the radio, the hub's own
+// among them), the clients are still answered what the view answers, and the queries they need are
+// written at once; a set then waits for the next turn.
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
@@ -114,6 +116,14 @@ class ClientSessions {
     std::uint64_t requests = 0;
     std::string lastSet;
     LocalDateTime lastSetAt;
+    // A slice of its steps is on the line: it is attempted again from the report after it (the
+    // epoch just after the slice). How many steps its next slice holds, and when the last was
+    // written.
+    bool slicing = false;
+    Epoch afterSlice = 0;
+    std::size_t sliceSteps = 0;
+    Clock::time_point sliceStartedAt{};
+    std::optional<std::size_t> stepsLeft;  // the steps it may still write
   };
 
   // The protocol of a port; none when the port is not served.
@@ -133,8 +143,26 @@ class RadioHub : public ClientService {
   // How long a request may take to arrive whole once its first byte has come; the rest of one
   // that does not is waited for no longer: the client is told, and disconnected.
   static constexpr std::chrono::milliseconds kArrivalLimit{10000};
-  // How long a request waits for the radio's answer.
-  static constexpr std::chrono::milliseconds kAnswerWait{2000};
+  // How long a request waits for the radio's answer at least; longer when the radio has been
+  // answering slowly (RadioView::answerWait).
+  static constexpr std::chrono::milliseconds kAnswerWait{RadioView::kQueryLostAfter};
+  // A run of steps (a far RIT/XIT offset) goes to the radio a slice at a time, each slice
+  // followed by the question whose answer lets the other clients' requests in between. A slice
+  // holds as many steps as the radio took about kSliceTime over, as the slice before measured
+  // (the time to the radio's last report after it, beyond the radio's fastest answer): 24
+  // characters at first (50 ms of the line at 4800 baud, under a second on a radio that reports
+  // every step), as few as the radio takes a step slowly, as many as the line carries in that time
+  // when it takes them fast.
+  static constexpr std::size_t kFirstSliceSteps = 8;
+  // A run this short goes whole (72 characters, 0.15 s at 4800 baud; its reports two seconds
+  // on a radio that reports every step).
+  static constexpr std::size_t kWholeSteps = 24;
+  static constexpr std::size_t kFewestSliceSteps = 4;
+  static constexpr std::size_t kMostSliceSteps = 256;
+  static constexpr std::chrono::milliseconds kSliceTime{1000};
+  // The next slice waits for the radio to fall quiet this long: longer than one report takes
+  // on the line (38 characters, 87 ms at 4800 baud).
+  static constexpr std::chrono::milliseconds kQuietBeforeSlice{200};
   // After a client's set, how long the radio's own report is waited for before it is asked,
   // so that the panel follows the radio.
   static constexpr std::chrono::milliseconds kReportWait{1000};
@@ -185,7 +213,10 @@ class RadioHub : public ClientService {
   // Writes to the radio on behalf of a client (or of the hub itself); the refusal, if the
   // write failed.
   std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
-  std::optional<HubRefusal> ask(Fact fact, int memoryChannel);
+  // The steps of the next slice, from the time the last one of `steps` took.
+  std::size_t nextSliceSteps(std::size_t steps, Clock::duration took) const;
+  // Asks the radio for the facts, in one write (none for those already asked since).
+  std::optional<HubRefusal> ask(const std::vector<Fact>& facts, Epoch since, int memoryChannel);
   void endSession(ClientId id, Session& session, ClientLinks* links);
   // Writes "RX;" when the client's key stands, or leaves the key standing for the handover
   // when its protocol hands keys over.
@@ -207,6 +238,8 @@ class RadioHub : public ClientService {
   // Requests left over (by the run before, too), or an answer arrived: serve again at once.
   bool workLeft_ = false;
   std::optional<Clock::time_point> followUpAt_;
+  // When a request stepping a far offset may write its next slice, the radio quiet by then.
+  std::optional<Clock::time_point> sliceAfter_;
   Epoch followUpSince_ = 0;
   int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
   // Who the writes under way are for, innermost last (none: the hub's own).

@@ -1,6 +1,8 @@
 #include "share/radio_view.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "share/radio_commands.hpp"
 
@@ -33,6 +35,12 @@ constexpr std::array<std::string_view, 22> kReadHeads = {
     "IF", "FA", "FB", "FT", "FR", "FL", "PT", "FS", "MX", "LK", "SM",
     "RM", "ID", "MD", "MC", "AI", "TN", "TO", "SL", "SH", "RT", "XT"};
 
+// The commands that cannot change the mode of either VFO: tuning, selecting, switches, offsets,
+// memory channels. Any other (MD, or one not known here) may.
+constexpr std::array<std::string_view, 31> kKeepsVfoModes = {
+    "FA", "FB", "FR", "FT", "FL", "RU", "RD", "RC", "RT", "XT", "TX", "RX", "LK", "MX", "FS", "SC",
+    "PT", "TN", "TO", "MC", "MR", "MW", "AI", "VR", "RM", "UP", "DN", "SM", "ID", "SL", "SH"};
+
 const FactHead* factOfHead(std::string_view head) {
   for (const FactHead& h : kHeads) {
     if (h.head == head) return &h;
@@ -55,24 +63,59 @@ void RadioView::learn(Fact fact, std::string text, Epoch epoch, Clock::time_poin
   e.epoch = epoch;
 }
 
-Epoch RadioView::answerEpoch(Fact fact, Clock::time_point now) {
-  std::deque<Asked>& asked = entry(fact).asked;
-  while (!asked.empty() && now - asked.front().at >= kQueryLostAfter) asked.pop_front();
-  if (fact == Fact::Status) {
-    // The radio sends IF reports unasked too, so an IF answer cannot be matched to its query:
-    // it tells of the epoch an unmistakable answer before it confirmed. Queries that epoch
-    // covers have had their answers.
-    while (!asked.empty() && asked.front().epoch <= confirmed_) asked.pop_front();
-    return confirmed_;
+void RadioView::learnMode(char functionDigit, char modeDigit, Epoch epoch) {
+  std::optional<VfoMode>& known = vfoModes_[functionDigit == '0' ? 0 : 1];
+  if (known && epoch < known->epoch) return;
+  known = VfoMode{modeDigit, epoch};
+}
+
+std::optional<RadioView::Asked> RadioView::answered(Fact fact, Clock::time_point now) {
+  Entry& e = entry(fact);
+  std::deque<Asked>& asked = e.asked;
+  // A query taken as lost is asked again, but its late answer, which comes in its turn, is still
+  // its own for a while: the radio may only be slow (queued behind a run of its own reports).
+  const Clock::duration lostAfter = answerWait() * kAnswersMatchedFor;
+  while (!asked.empty() && now - asked.front().at >= lostAfter) {
+    e.lost.push_back(asked.front().at);
+    if (e.lost.size() > kRecentAnswers) e.lost.pop_front();
+    asked.pop_front();
   }
-  if (asked.empty()) return confirmed_;
-  const Epoch epoch = asked.front().epoch;
+  if (fact == Fact::Status) {
+    // The radio sends IF reports unasked too, so an IF answer cannot be matched to its query.
+    // Queries the confirmed epoch covers have had their answers.
+    while (!asked.empty() && asked.front().epoch <= confirmed_) asked.pop_front();
+    return std::nullopt;
+  }
+  if (asked.empty()) {
+    // The late answer of a query taken as lost: it tells of no query's epoch, but of the
+    // radio's pace.
+    while (!e.lost.empty() && now - e.lost.front() >= kLongestAnswerWait) e.lost.pop_front();
+    if (!e.lost.empty()) {
+      noteAnswerTime(now - e.lost.front());
+      e.lost.pop_front();
+    }
+    return std::nullopt;
+  }
+  const Asked query = asked.front();
   asked.pop_front();
-  confirmed_ = std::max(confirmed_, epoch);
-  return epoch;
+  noteAnswerTime(now - query.at);
+  return query;
+}
+
+void RadioView::noteAnswerTime(Clock::duration took) {
+  answerTimes_.push_back(took);
+  if (answerTimes_.size() > kRecentAnswers) answerTimes_.pop_front();
+  if (!fastestAnswer_ || took < *fastestAnswer_) fastestAnswer_ = took;
+}
+
+Epoch RadioView::answerEpoch(Fact fact, const std::optional<Asked>& query) const {
+  // An IF report tells of the epoch an unmistakable answer before it confirmed.
+  if (fact == Fact::Status || !query) return confirmed_;
+  return query->epoch;
 }
 
 void RadioView::hear(std::string_view answer, Clock::time_point now) {
+  lastAnswerAt_ = now;
   const std::string_view head = answer.substr(0, std::min<std::size_t>(2, answer.size()));
   const FactHead* h = factOfHead(head);
   if (h == nullptr) return;
@@ -80,21 +123,24 @@ void RadioView::hear(std::string_view answer, Clock::time_point now) {
     // Only a whole report is taken; a garbled one leaves the view as it was.
     const auto report = readIfReport(answer);
     if (!report) return;
-    const Epoch epoch = answerEpoch(Fact::Status, now);
-    learn(Fact::Status, std::string(answer), epoch, now);
+    answered(Fact::Status, now);
+    const Epoch epoch = answerEpoch(Fact::Status, std::nullopt);
+    lastReportMomentary_ = std::exchange(nextReportMomentary_, false);
+    // A report of the other VFO, selected for a moment, tells that VFO, not the radio's state.
+    if (!lastReportMomentary_) learn(Fact::Status, std::string(answer), epoch, now);
     const std::string frequency(
         answer.substr(if_field::kFrequencyAt - 1, if_field::kFrequencyLength));
-    if (report->functionDigit == '0') {
-      learn(Fact::VfoA, frequency, epoch, now);
-      modeOfVfoA_ = report->modeDigit;
-    }
-    if (report->functionDigit == '1') {
-      learn(Fact::VfoB, frequency, epoch, now);
-      modeOfVfoB_ = report->modeDigit;
+    if (report->functionDigit == '0' || report->functionDigit == '1') {
+      learn(report->functionDigit == '0' ? Fact::VfoA : Fact::VfoB, frequency, epoch, now);
+      learnMode(report->functionDigit, report->modeDigit, epoch);
     }
     return;
   }
-  const Epoch epoch = answerEpoch(h->fact, now);
+  const std::optional<Asked> query = answered(h->fact, now);
+  const Epoch epoch = answerEpoch(h->fact, query);
+  if (query) confirmed_ = std::max(confirmed_, epoch);
+  // The report after an FL answer asked with the other VFO selected tells that VFO.
+  nextReportMomentary_ = h->fact == Fact::Filters && query && query->momentary;
   if (h->fact == Fact::VfoA || h->fact == Fact::VfoB) {
     learn(h->fact, std::string(answer.substr(2)), epoch, now);
   } else {
@@ -103,17 +149,40 @@ void RadioView::hear(std::string_view answer, Clock::time_point now) {
 }
 
 void RadioView::written(std::string_view text, Clock::time_point now) {
-  for (const std::string& command : commandsOf(text)) {
+  const std::vector<std::string> commands = commandsOf(text);
+  // The VFO selections of the text: a query between two of them is asked of the VFO selected
+  // for a moment.
+  const auto selects = [&](std::size_t i) {
+    return commands[i].size() == 3 && commands[i].starts_with("FR");
+  };
+  std::optional<std::size_t> firstSelect;
+  std::optional<std::size_t> lastSelect;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (!selects(i)) continue;
+    if (!firstSelect) firstSelect = i;
+    lastSelect = i;
+  }
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const std::string& command = commands[i];
     const std::string_view head = std::string_view(command).substr(0, 2);
     const bool bare = command.size() == 2;
     const FactHead* h = factOfHead(head);
     if (h != nullptr && (bare || h->fact == Fact::Memory)) {
-      entry(h->fact).asked.push_back({epoch_, now});
+      const bool momentary = firstSelect && *firstSelect < i && i < *lastSelect;
+      entry(h->fact).asked.push_back({epoch_, now, momentary});
     }
     const bool reads =
         (bare && std::find(kReadHeads.begin(), kReadHeads.end(), head) != kReadHeads.end()) ||
         head == "MR";
-    if (!reads) ++epoch_;
+    if (reads) continue;
+    if (std::find(kKeepsVfoModes.begin(), kKeepsVfoModes.end(), head) == kKeepsVfoModes.end()) {
+      modeChanges_.push_back(epoch_);
+      if (modeChanges_.size() > kModeChangesKept) {
+        modesTrimmedUpTo_ = modeChanges_.front();
+        modeChanges_.pop_front();
+      }
+    }
+    ++epoch_;
   }
 }
 
@@ -131,15 +200,39 @@ bool RadioView::reportedSince(Fact fact, Epoch since) const {
 
 bool RadioView::askedSince(Fact fact, Epoch since, Clock::time_point now) const {
   const Entry& e = entry(fact);
+  const Clock::duration lostAfter = answerWait();
   return std::any_of(e.asked.begin(), e.asked.end(), [&](const Asked& a) {
-    return a.epoch >= since && now - a.at < kQueryLostAfter;
+    // A report asked with the other VFO selected for a moment does not tell the radio's state.
+    if (fact == Fact::Status && a.momentary) return false;
+    return a.epoch >= since && now - a.at < lostAfter;
   });
 }
 
 std::optional<char> RadioView::lastModeOf(char functionDigit) const {
-  if (functionDigit == '0') return modeOfVfoA_;
-  if (functionDigit == '1') return modeOfVfoB_;
-  return std::nullopt;
+  if (functionDigit != '0' && functionDigit != '1') return std::nullopt;
+  const std::optional<VfoMode>& known = vfoModes_[functionDigit == '0' ? 0 : 1];
+  if (!known) return std::nullopt;
+  return known->digit;
+}
+
+std::optional<char> RadioView::modeOfVfoSince(char functionDigit, Epoch since) const {
+  if (functionDigit != '0' && functionDigit != '1') return std::nullopt;
+  const std::optional<VfoMode>& known = vfoModes_[functionDigit == '0' ? 0 : 1];
+  if (!known) return std::nullopt;
+  if (known->epoch >= since) return known->digit;
+  // Changes no longer kept may have come after the report.
+  if (modesTrimmedUpTo_ && known->epoch <= *modesTrimmedUpTo_) return std::nullopt;
+  const bool changed = std::any_of(modeChanges_.begin(), modeChanges_.end(),
+                                   [&](Epoch at) { return at >= known->epoch && at < since; });
+  if (changed) return std::nullopt;
+  return known->digit;
+}
+
+Clock::duration RadioView::answerWait() const {
+  Clock::duration longest{};
+  for (const Clock::duration t : answerTimes_) longest = std::max(longest, t);
+  const Clock::duration wait = longest * kAnswerTimesWaited;
+  return std::clamp<Clock::duration>(wait, kQueryLostAfter, kLongestAnswerWait);
 }
 
 }  // namespace quorvan::share

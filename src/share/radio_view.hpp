@@ -10,8 +10,12 @@
 // answered only from what is known as of that epoch or later, so no command written before it can
 // have been missed, and a read that asked is answered from the answer to its own query however many
 // commands follow it. The meters count only for a moment, as they move all the time. The IF
-// report also tells the frequency and the mode of the VFO in use. Pure: the hub passes in the
-// time and the texts.
+// report also tells the frequency and the mode of the VFO in use; a VFO's mode stays known while
+// it is not in use, until a command that may change a VFO's mode is written (MD, or one the view
+// does not know). A report asked while the other VFO is selected for a moment (an FL query between
+// two VFO selections of one text, "FR1;FL;IF;FR0;") tells that VFO only, not where the radio
+// stays. How long the radio takes to answer is measured, and a query is waited for a multiple of
+// its recent answer times. Pure: the hub passes in the time and the texts.
 #pragma once
 
 #include <array>
@@ -51,8 +55,19 @@ class RadioView {
  public:
   // A meter reading (SM, RM) serves the reads that come this soon after it.
   static constexpr std::chrono::milliseconds kSMeterCurrentFor{250};
-  // A query not answered this long is taken as lost.
+  // A query not answered this long is taken as lost (and asked again when needed), however fast
+  // the radio answered before; its late answer is still its own for a while, and tells the
+  // radio's pace in any case.
   static constexpr std::chrono::milliseconds kQueryLostAfter{2000};
+  // A query is waited for this many times the radio's longest recent answer time, between
+  // kQueryLostAfter and kLongestAnswerWait.
+  static constexpr int kAnswerTimesWaited = 3;
+  static constexpr std::chrono::milliseconds kLongestAnswerWait{10000};
+  // The answers whose times count as recent.
+  static constexpr std::size_t kRecentAnswers = 8;
+  // A query's answer is still taken as its own this many waits after it was written; later, the
+  // radio is taken to have dropped it.
+  static constexpr int kAnswersMatchedFor = 2;
 
   // An answer the radio completed (stored form, without ";").
   void hear(std::string_view answer, Clock::time_point now);
@@ -77,29 +92,61 @@ class RadioView {
   std::optional<IfReport> status() const { return readIfReport(text(Fact::Status)); }
   // The mode digit the radio last reported for VFO A ('0') or VFO B ('1') while it was in use.
   std::optional<char> lastModeOf(char functionDigit) const;
+  // The same, only while it is known as of the epoch given: no command that may change a VFO's
+  // mode was written between that report and the epoch.
+  std::optional<char> modeOfVfoSince(char functionDigit, Epoch since) const;
+  // Whether the last IF report heard told the other VFO, selected for a moment.
+  bool lastReportMomentary() const { return lastReportMomentary_; }
+  // How long a query is waited for: kAnswerTimesWaited times the longest of the recent answer
+  // times, within kQueryLostAfter and kLongestAnswerWait.
+  Clock::duration answerWait() const;
+  // The fastest answer the radio gave in this run (zero before the first).
+  Clock::duration fastestAnswer() const { return fastestAnswer_.value_or(Clock::duration{}); }
+  // When the radio last completed an answer of any kind.
+  Clock::time_point lastAnswerAt() const { return lastAnswerAt_; }
 
  private:
   struct Asked {
     Epoch epoch;
     Clock::time_point at;
+    bool momentary = false;  // asked while the other VFO is selected for a moment
+  };
+  struct VfoMode {
+    char digit;
+    Epoch epoch;
   };
   struct Entry {
     std::string text;
     std::optional<Clock::time_point> heardAt;
     Epoch epoch = 0;
-    std::deque<Asked> asked;  // queries on their way, oldest first
+    std::deque<Asked> asked;             // queries on their way, oldest first
+    std::deque<Clock::time_point> lost;  // when the queries taken as lost were written
   };
   Entry& entry(Fact fact) { return entries_[static_cast<std::size_t>(fact)]; }
   const Entry& entry(Fact fact) const { return entries_[static_cast<std::size_t>(fact)]; }
   void learn(Fact fact, std::string text, Epoch epoch, Clock::time_point now);
+  // The query an answer of the fact answers, taken off its queue (none: a report of the radio's
+  // own, or an answer whose query was taken as lost).
+  std::optional<Asked> answered(Fact fact, Clock::time_point now);
   // The epoch an answer of the fact tells of: its own query's, or the confirmed one.
-  Epoch answerEpoch(Fact fact, Clock::time_point now);
+  Epoch answerEpoch(Fact fact, const std::optional<Asked>& query) const;
+  void learnMode(char functionDigit, char modeDigit, Epoch epoch);
+  void noteAnswerTime(Clock::duration took);
 
   std::array<Entry, kFactCount> entries_{};
   Epoch epoch_ = 1;
   Epoch confirmed_ = 0;  // the radio is known to have carried out the commands before it
-  std::optional<char> modeOfVfoA_;
-  std::optional<char> modeOfVfoB_;
+  std::array<std::optional<VfoMode>, 2> vfoModes_{};  // VFO A, VFO B
+  // The epochs at which commands that may change a VFO's mode were written, oldest first, the
+  // newest kModeChangesKept of them; the latest dropped.
+  static constexpr std::size_t kModeChangesKept = 256;
+  std::deque<Epoch> modeChanges_;
+  std::optional<Epoch> modesTrimmedUpTo_;
+  bool nextReportMomentary_ = false;
+  bool lastReportMomentary_ = false;
+  std::deque<Clock::duration> answerTimes_;  // the recent ones, oldest first
+  std::optional<Clock::duration> fastestAnswer_;
+  Clock::time_point lastAnswerAt_{};
 };
 
 }  // namespace quorvan::share

@@ -229,8 +229,10 @@ ModeWanted modeWanted(const Seen& s, std::size_t first) {
   return w;
 }
 
-// The mode of a VFO; needs what the radio must be asked first (for the VFO not in use, it is
-// selected for a moment).
+// The mode of a VFO; needs what the radio must be asked first (for the VFO not in use, its mode
+// as the radio last reported it, when known as of the request; else it is selected for a
+// moment, and while transmitting, when that would move the transmitter, the mode last
+// reported).
 std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int& passband) {
   const IfReport st = s.status();
   if (function == st.functionDigit) {
@@ -240,9 +242,11 @@ std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int&
     return std::nullopt;
   }
   if (function == '2' || st.functionDigit == '2') return failure(RigCode::InvalidVfo);
-  const auto remembered = s.view().lastModeOf(function);
-  if (!remembered) return probe(*otherVfoModeQuery(st));
-  digit = *remembered;
+  auto known = s.view().modeOfVfoSince(function, s.sight.since);
+  if (!known && st.transmitting) known = s.view().lastModeOf(function);
+  if (!known && st.transmitting) return failure(RigCode::Rejected);
+  if (!known) return probe(*otherVfoModeQuery(st));
+  digit = *known;
   passband = normalPassbandOf(digit);
   return std::nullopt;
 }
@@ -377,7 +381,7 @@ std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::stri
   if (!transmit) return failure(RigCode::InvalidVfo);
   // Selecting the other VFO while transmitting would move the transmitter.
   if (st.transmitting) return failure(RigCode::Rejected);
-  if (s.view().lastModeOf(*transmit) == modeDigit) {
+  if (s.view().modeOfVfoSince(*transmit, s.sight.since) == modeDigit) {
     if (!st.split) text += std::string("FT") + *transmit + ";";
     return std::nullopt;
   }
@@ -442,7 +446,12 @@ Outcome setOffset(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
   const std::string text = offsetCommand(s.status().offsetHz, wanted);
-  return text.empty() ? done() : command(text);
+  if (text.empty()) return done();
+  // Far from the offset the radio holds, the steps go a slice at a time between the other
+  // clients' requests, each slice going on from the radio's report after the one before.
+  Outcome o = command(text);
+  o.inSlices = true;
+  return o;
 }
 
 Outcome getOffset(const Seen& s) {
@@ -455,10 +464,13 @@ Outcome setMemory(const Seen& s) {
   if (!channel || *channel < 0 || *channel > 99) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   std::string text = memoryChannelCommand(static_cast<int>(*channel));
-  // Away from memory the channel's contents are asked for, so that its row shows them.
+  // Away from memory the channel's contents are asked for, so that its row shows them; the
+  // radio's report first, which the row goes by to tell the new channel's contents from an old
+  // one's (the radio answers in order, and may report the change only after the contents).
   if (s.status().functionDigit != '2') {
     char query[12];
     std::snprintf(query, sizeof query, "MR0 %02ld;", *channel);
+    text += "IF;";
     text += query;
   }
   return command(text);

@@ -19,6 +19,7 @@ struct Outcome {
   std::vector<Fact> needs;   // ask the radio for these and handle the request again
   int memoryChannel = 0;     // the channel of a Fact::Memory need
   std::string radioCommand;  // written before the reply is sent (or before the needs wait)
+  bool inSlices = false;     // the command is a run of steps that may go a slice at a time
   Reply reply;
   bool closeAfter = false;        // the client is done
   std::optional<bool> vfoMode;    // the client's VFO mode from now on

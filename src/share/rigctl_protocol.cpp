@@ -1,7 +1,9 @@
 #include "share/rigctl_protocol.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "share/rigctl_commands.hpp"
 #include "share/rigctl_handlers.hpp"
@@ -61,11 +63,27 @@ class RigctlSession : public PeerSession {
   bool usesRadio() const override { return share::usesRadio(current_); }
 
   Step attempt(const Sight& sight) override {
-    Outcome outcome = handleRequest(current_, sight);
+    // A guess first, from what the view last heard: every fact it read that is not known as of
+    // the request is asked for with the others at once, and the request attempted again.
+    std::vector<Fact> guessedFrom;
+    Sight guess = sight;
+    guess.guessedFrom = &guessedFrom;
+    Outcome outcome = handleRequest(current_, guess);
     Step step;
+    if (!guessedFrom.empty()) {
+      step.needs = std::move(guessedFrom);
+      for (const Fact fact : outcome.needs) {
+        if (std::find(step.needs.begin(), step.needs.end(), fact) == step.needs.end()) {
+          step.needs.push_back(fact);
+        }
+      }
+      step.memoryChannel = outcome.memoryChannel;
+      return step;
+    }
     step.needs = std::move(outcome.needs);
     step.memoryChannel = outcome.memoryChannel;
     step.radioCommand = std::move(outcome.radioCommand);
+    step.inSlices = outcome.inSlices;
     if (!step.needs.empty()) return step;
     // The request is answered: what it changes of the conversation takes effect.
     if (outcome.vfoMode) vfoMode_ = *outcome.vfoMode;

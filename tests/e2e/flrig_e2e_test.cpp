@@ -82,6 +82,26 @@ class FlrigPortEndToEnd : public ::testing::Test {
     }
     return commands;
   }
+  // The program's writes to the radio from the given line of the trace on that set something
+  // (the other VFO selected for a moment among them), whole, queries and all; the writes that
+  // only ask are left out.
+  std::vector<std::string> radioSetsSince(std::size_t& seenLines) {
+    const TraceFile file = parseTrace(readWholeFile(trace));
+    std::vector<std::string> sets;
+    for (; seenLines < file.lines.size(); ++seenLines) {
+      const auto& line = file.lines[seenLines];
+      if (line.party != "radio" || line.mark != '>') continue;
+      bool asksOnly = true;
+      for (std::size_t at = 0; at < line.bytes.size();) {
+        const std::size_t end = line.bytes.find(';', at);
+        if (end == std::string::npos) break;
+        asksOnly = asksOnly && end - at == 2;
+        at = end + 1;
+      }
+      if (!asksOnly) sets.push_back(line.bytes);
+    }
+    return sets;
+  }
   TraceFile waitForTrace(const std::function<bool(const TraceFile&)>& expected) const {
     return testing_support::waitForTrace(trace, expected, std::chrono::seconds(20));
   }
@@ -112,9 +132,11 @@ TEST_F(FlrigPortEndToEnd, HamlibsFlrigClientReadsAndSetsWhileThePanelFollows) {
   s = showsCells(3, 44, "SPLIT");
   EXPECT_EQ(s.colours(3, 44, 5, 12, 0), "ok");
   EXPECT_EQ(radioCommandsSince(seen), "FT1;");
+  // Opening with split on, Hamlib's client reads VFO B's own mode, which the radio tells with
+  // VFO B selected for a moment (split kept), before the set.
   EXPECT_EQ(rigctl("S 0 VFOA s"), "0\nVFOA\n");
   showsCells(3, 44, "     ");
-  EXPECT_EQ(radioCommandsSince(seen), "FT0;");
+  EXPECT_EQ(radioCommandsSince(seen), "FR1;FR0;FT1;FT0;");
 
   // Keyed by one run and released by the next: two connections, and the key is not released
   // behind the client's back as the first closes (the second still reads it keyed).
@@ -149,6 +171,29 @@ TEST_F(FlrigPortEndToEnd, HamlibsDataModesSetTheSidebands) {
   EXPECT_NE(calls.find("<methodName>rig.set_modeA</methodName>"), std::string::npos);
   EXPECT_NE(calls.find("<value>LSB-D</value>"), std::string::npos);
   EXPECT_NE(calls.find("<value>USB-D</value>"), std::string::npos);
+}
+
+// WSJT-X with Rig "FLRig" and Split "Rig" (Hamlib's FLRig backend, as rigctl -m 4 runs it) on a
+// radio already in split: opening, it reads VFO B's own mode, LSB, and so sets VFO B to the USB it
+// transmits in; the radio stays in split with VFO B in USB, and the panel's VFO B row says so.
+TEST_F(FlrigPortEndToEnd, WsjtxsSplitRigLeavesTheRadioInSplitWithVfoBInTheModeItAsked) {
+  std::size_t seen = 0;
+  radioSetsSince(seen);  // the start
+  EXPECT_EQ(rigctl("S 1 VFOB"), "");
+  showsCells(3, 44, "SPLIT");
+  EXPECT_EQ(radioSetsSince(seen), (std::vector<std::string>{"FT1;"}));
+
+  EXPECT_EQ(rigctl("I 14076000 X USB -1 x"), "USB\n0\n");
+  const TermScreen s = showsCells(5, 39, "VFO B  -  14.076.00              USB  ");
+  EXPECT_EQ(s.colours(5, 72, 3, 10, 0), "ok");
+  EXPECT_EQ(s.text(3, 44, 5), "SPLIT") << s.dump();
+  EXPECT_EQ(s.text(4, 37, 1), "►") << "VFO A receives";
+  EXPECT_EQ(radioSetsSince(seen), (std::vector<std::string>{"FR1;FL;IF;FR0;FT1;", "FB00014076000;",
+                                                            "FR1;MD2;FL;IF;FR0;FT1;"}));
+
+  // The next run reads VFO B in USB already: it sets nothing, and the radio stays as it was.
+  EXPECT_EQ(rigctl("X USB -1 x s"), "USB\n0\n1\nVFOB\n");
+  EXPECT_EQ(radioSetsSince(seen), std::vector<std::string>{});
 }
 
 TEST_F(FlrigPortEndToEnd, AKeyLeftByAClientThatWentAwayIsReleased) {

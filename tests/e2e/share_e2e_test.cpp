@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -224,6 +225,25 @@ TEST_F(SharedRadioEndToEnd, BadInputGetsErrorsAndEverythingGoesOn) {
   EXPECT_EQ(s.text(4, 48, 10), " 14.195.00") << "no half command reached the radio";
 }
 
+// A memory channel a client selects while a VFO is in use shows on the M.CH row: its number,
+// frequency and mode, as the radio reports its contents after the change.
+TEST_F(SharedRadioEndToEnd, TheMemoryChannelAClientSelectsShowsOnItsRow) {
+  EXPECT_EQ(rigctl("E 10"), "");
+  TermScreen s = term->waitFor([](const TermScreen& t) {
+    return t.text(6, 39, 38) == "M.CH 10 - 29.620.00              FM   ";
+  });
+  EXPECT_EQ(s.text(6, 39, 38), "M.CH 10 - 29.620.00              FM   ") << s.dump();
+  EXPECT_EQ(s.colours(6, 48, 10, 15, 0), "ok");
+  EXPECT_EQ(s.colours(6, 72, 2, 11, 0), "ok");
+  EXPECT_EQ(s.text(4, 37, 1), "►") << "VFO A stays in use";
+  EXPECT_EQ(rigctl("E 1 e"), "1\n");
+  s = term->waitFor([](const TermScreen& t) {
+    return t.text(6, 39, 38) == "M.CH 01 -  7.074.00              USB  ";
+  });
+  EXPECT_EQ(s.text(6, 39, 38), "M.CH 01 -  7.074.00              USB  ") << s.dump();
+  EXPECT_EQ(s.colours(6, 72, 3, 10, 0), "ok");
+}
+
 // A script's pipe: every request answered and carried out before the connection closes.
 TEST_F(SharedRadioEndToEnd, AClientThatShutsItsSendingSideGetsEveryAnswer) {
   RawClient raw(port);
@@ -288,6 +308,77 @@ TEST_F(SharedRadioEndToEnd, ThroughARigctldProxy) {
   EXPECT_EQ(s.text(25, 18, 46), " A CLIENT LEFT THE TRANSMITTER KEYED: RX SENT ") << s.dump();
   s = term->waitFor([](const TermScreen& t) { return t.text(8, 5, 4) == "RCVE"; });
   EXPECT_EQ(s.text(8, 5, 4), "RCVE");
+}
+
+// The program on the standalone simulated radio, slow as a real one may be (its answer delay,
+// and its answers paced at 4800 baud), shared on a port of its own; the clients are raw ones.
+class SlowRadioEndToEnd : public ::testing::Test {
+ protected:
+  void start(const std::string& delayMs) {
+    sim = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{TS450_SIM_BINARY, "--delay", delayMs, "--pace"});
+    const std::string device = sim->readLine();
+    ASSERT_FALSE(device.empty());
+    port = freePort();
+    term = std::make_unique<TmuxTerminal>(std::vector<std::string>{
+        QUORVAN_BINARY, "--com1", device, "--share", std::to_string(port)});
+    term->waitFor(
+        [](const TermScreen& s) { return s.text(22, 3, 22) == " Which Comport is your"; });
+    term->sendText("1");
+    const TermScreen s =
+        term->waitFor([](const TermScreen& t) { return t.text(4, 48, 10) == " 14.195.00"; }, 20s);
+    ASSERT_EQ(s.text(4, 48, 10), " 14.195.00") << s.dump();
+  }
+  void TearDown() override {
+    if (!term) return;
+    term->sendText("q");
+    term->waitFor([&](const TermScreen&) { return term->paneDead(); });
+    EXPECT_TRUE(term->paneDead());
+  }
+
+  std::unique_ptr<BackgroundProcess> sim;
+  int port = 0;
+  std::unique_ptr<TmuxTerminal> term;
+};
+
+// On a radio that takes a second over each answer, a read that needs the radio's state and
+// VFO B's frequency after a set asks for both at once, and is answered within its wait.
+TEST_F(SlowRadioEndToEnd, TheSplitFrequencyAfterSplitIsSetOnARadioThatAnswersInASecond) {
+  start("1000");
+  RawClient client(port);
+  ASSERT_TRUE(client.connected());
+  client.send("i\n");
+  EXPECT_EQ(client.receive("\n", 20s), "7050000\n") << "asked of the radio, nothing set before";
+  client.send("S 1 VFOB\n");
+  EXPECT_EQ(client.receive("\n", 20s), "RPRT 0\n");
+  client.send("i\n");
+  EXPECT_EQ(client.receive("\n", 20s), "7050000\n") << "not a time-out";
+  client.send("s\n");
+  EXPECT_EQ(client.receive("\n", 20s, 2), "1\nVFOB\n");
+}
+
+// A far RIT offset is a long run of 10 Hz steps, and this radio reports every step: the steps go
+// a slice at a time, and another client's read is answered between two slices, within its wait.
+TEST_F(SlowRadioEndToEnd, AnotherClientsReadIsAnsweredWhileAFarOffsetIsStepped) {
+  start("300");
+  RawClient stepping(port);
+  RawClient reading(port);
+  ASSERT_TRUE(stepping.connected() && reading.connected());
+  reading.send("f\n");
+  EXPECT_EQ(reading.receive("\n"), "14195000\n");
+  stepping.send("J 9990\n");
+  std::this_thread::sleep_for(500ms);  // the steps are on their way
+  reading.send("f\n");
+  EXPECT_EQ(reading.receive("\n", 20s), "14195000\n") << "not a time-out";
+  // The offset as the radio reports it between two slices: on its way.
+  reading.send("j\n");
+  const std::string offset = reading.receive("\n", 20s);
+  ASSERT_FALSE(offset.empty());
+  EXPECT_EQ(offset.find("RPRT"), std::string::npos) << offset;
+  const long hertz = std::strtol(offset.c_str(), nullptr, 10);
+  EXPECT_GT(hertz, 0) << offset;
+  EXPECT_LT(hertz, 9990) << offset;
+  EXPECT_EQ(hertz % 10, 0) << offset;
 }
 
 TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {

@@ -38,7 +38,7 @@ const std::string kRun = "cmake ninja-build g++ pkg-config libncurses-dev libtin
 const std::string kTest =
     "libgtest-dev googletest libbenchmark-dev tmux locales tzdata ser2net dpkg-dev file "
     "libhamlib-utils python3 flrig fldigi xvfb xauth libxml2-dev lintian bash-completion nodejs "
-    "npm";
+    "npm wsjtx js8call gpredict xdotool";
 const std::string kFuzz = "clang libclang-rt-14-dev";
 
 // What dpkg-query -W -f='${Status}\t${Package}, ${Provides}\n' prints for a package.
@@ -171,7 +171,8 @@ TEST_F(InstallPackages, AFreshMachineGetsTheGroupsPackagesAsRootOrThroughSudo) {
        Machine{"0", false, true,
                allInstalled(kRun + " libgtest-dev googletest libbenchmark-dev locales tzdata "
                                    "ser2net dpkg-dev file libhamlib-utils python3 flrig fldigi "
-                                   "xvfb xauth libxml2-dev lintian bash-completion") +
+                                   "xvfb xauth libxml2-dev lintian bash-completion wsjtx "
+                                   "js8call gpredict xdotool") +
                    installed("nodejs", "npm (= 9.2.0), nodejs-doc") +
                    "deinstall ok config-files\ttmux, \n",
                false, false},

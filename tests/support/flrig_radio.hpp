@@ -1,5 +1,6 @@
 // A TS-450S's reports as the flrig methods read them: the state of the radio in a few fields,
-// turned into the IF, FL, FA, FB, SM and RM answers it would give, and into the facts a call sees.
+// turned into the IF, FL, FA, FB, SM and RM answers it would give, and into the facts a call sees
+// (the mode of each VFO with them).
 #pragma once
 
 #include <cstdio>
@@ -18,6 +19,9 @@ struct FlrigRadio {
   std::string filters = "007009";  // 8.83 MHz and 455 kHz filter codes
   long long vfoA = 14'195'000;
   long long vfoB = 7'050'000;
+  // The mode of the VFO not in use, as the radio reported it while that one was in use (LSB, as
+  // ts450-sim starts VFO B); 0: not known as of the call.
+  char otherVfoMode = '1';
   int smeter = 22;                // 0..30
   std::string meter = "RM10000";  // the RM report of the meter selected on the radio
 
@@ -41,6 +45,10 @@ struct FlrigRadio {
     std::snprintf(digits, sizeof digits, "SM%04d", smeter);
     f.set(share::Fact::SMeter, digits);
     f.set(share::Fact::Meter, meter);
+    if (function == '0' || function == '1') {
+      f.setVfoMode(function, mode, true);
+      if (otherVfoMode != 0) f.setVfoMode(function == '0' ? '1' : '0', otherVfoMode, true);
+    }
     return f;
   }
 };

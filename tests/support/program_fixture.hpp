@@ -72,8 +72,9 @@ class ProgramTestOn : public ::testing::Test {
   // With the radio shared: starts on COM1 and answers the start batch as the radio does, with
   // the IF report (the panel wants one first), the filters, and the poll batch's IF report,
   // which the filters' answer dates. The program's questions for the rows out of use, asked
-  // after the first IF report, stay unanswered until they count as lost (two seconds): what
-  // the clients read of VFO B and the memory channel is the hub's own to ask.
+  // after the first IF report, stay unanswered until no late answer can be theirs any more (two
+  // answer waits of two seconds): what the clients read of VFO B and the memory channel is the
+  // hub's own to ask.
   void startSharingOnCom1() {
     radio.enableSharing();
     startOnCom1();
@@ -85,7 +86,7 @@ class ProgramTestOn : public ::testing::Test {
   }
   // How far the virtual clock has moved from the MainDisplay's first showing when
   // startSharingOnCom1 returns.
-  static constexpr std::chrono::seconds kSharingStartTakes{2};
+  static constexpr std::chrono::seconds kSharingStartTakes{4};
   // The filters' answer and the IF report after it, as the radio answers the shared port's
   // FL;IF; question.
   void radioAnswersStatus(const IfFields& fields) { send("FL007009;" + ifAnswer(fields) + ";"); }

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         DataModeSet{"LowerWithThePassbandAsked", "M PKTLSB 2400\n", {"MD1;FL007007;"}},
         DataModeSet{"LowerLeavingTheFilters", "M PKTLSB -1\n", {"MD1;"}},
         // The transmit VFO's mode for split, the way the radio allows.
-        DataModeSet{"SplitModeOfTheOtherVfo", "X PKTUSB -1\n", {"FR1;MD2;IF;FR0;FT1;"}},
+        DataModeSet{"SplitModeOfTheOtherVfo", "X PKTUSB -1\n", {"FR1;MD2;FL;IF;FR0;FT1;"}},
         DataModeSet{
             "InVfoMode", "\\set_vfo_opt 1\nM VFOA PKTUSB -1\n", {"MD2;"}, "RPRT 0\nRPRT 0\n"}),
     [](const ::testing::TestParamInfo<DataModeSet>& info) { return info.param.caseName; });

@@ -15,6 +15,7 @@
 #include "share/rigctl_protocol.hpp"
 #include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
+#include "support/screen_checks.hpp"
 #include "support/xmlrpc_posts.hpp"
 
 namespace quorvan::testing {
@@ -124,6 +125,60 @@ TEST_F(FlrigPort, TheDataModesHamlibSendsSetTheSidebands) {
   EXPECT_EQ(writes(), Writes{"MD2;FL;IF;"});
   radioAnswersStatus({.mode = '2'});
   EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value><boolean>1</boolean></value>"));
+}
+
+// Each VFO's own mode, as WSJT-X's split "Rig" needs it: the IF report tells only the mode of the
+// VFO in use, so VFO B's is read with VFO B selected for a moment (split kept), and stays known
+// until a mode is set; setting it keeps split too, and the panel's VFO B row shows it.
+TEST_F(FlrigPort, VfoBsModeIsItsOwnAndSplitStaysOnWhenItIsReadAndSet) {
+  const ClientId wsjtx = connect();
+  EXPECT_EQ(ask(wsjtx, post("rig.set_split", param("<i4>1</i4>"))), flrigAnswer("<value></value>"));
+  EXPECT_EQ(writes(), Writes{"FT1;"});
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeA")), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.split = '1'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value>USB</value>"));
+
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeB")), "");
+  EXPECT_EQ(writes(), Writes{"FR1;FL;IF;FR0;FT1;"});
+  send("FL007009;" + ifAnswer({.hz = 7050000, .mode = '1', .function = '1'}) + ";");
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value>LSB</value>"))
+      << "VFO B's own mode, not VFO A's";
+  radioReports({.split = '1'});
+  // Where the radio stands after the moment on VFO B is asked; VFO B's mode is known.
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeB")), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.split = '1'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value>LSB</value>"));
+
+  EXPECT_EQ(ask(wsjtx, post("rig.set_modeB", param("USB"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"FR1;MD2;FL;IF;FR0;FT1;"}) << "split set again after VFO B";
+  EXPECT_EQ(ask(wsjtx, post("rig.get_split")), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  send("FL007009;" + ifAnswer({.hz = 7050000, .mode = '2', .function = '1'}) + ";");
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), "") << "the report of VFO B a moment is not the split";
+  radioAnswersStatus({.split = '1'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(textAndColours(screen(), 5, 72, "USB  ", 10, 0), "ok");
+  EXPECT_EQ(textAndColours(screen(), 3, 44, "SPLIT", 12, 0), "ok");
+  EXPECT_EQ(row(4, 37, 1), "\x10") << "the marker back on VFO A";
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeB")), flrigAnswer("<value>USB</value>"));
+  EXPECT_EQ(writes(), Writes{}) << "VFO B's mode as it was set";
+}
+
+TEST_F(FlrigPort, AReadOfSeveralReportsAsksForThemInOneWrite) {
+  const ClientId fldigi = connect();
+  EXPECT_EQ(ask(fldigi, post("rig.set_vfo", param("<double>7050000</double>"))),
+            flrigAnswer("<value></value>"));
+  EXPECT_EQ(writes(), Writes{"FA00007050000;"});
+  EXPECT_EQ(ask(fldigi, post("rig.get_update")), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;SM;"});
+  send("FL007009;" + ifAnswer({.hz = 7050000}) + ";SM0010;");
+  EXPECT_EQ(radio.takeClientAnswer(fldigi),
+            flrigAnswer("<value>S:   33\nR:TS-450S\nT:R\nFA:7050000\nM:USB\nL:CW\nU:\nN:0\n"
+                        "Vol:0\nMic:0\nRfg:15\n</value>"));
+  EXPECT_EQ(writes(), Writes{});
 }
 
 TEST_F(FlrigPort, WhatIsNotAnXmlRpcPostGetsAnHttpErrorAndTheConnectionCloses) {

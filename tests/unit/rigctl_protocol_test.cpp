@@ -667,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "E 7",
                  "RPRT 0\n",
-                 "MC 07;MR0 07;",
+                 "MC 07;IF;MR0 07;",
                  std::nullopt},
         ViewCase{"SelectMemoryChannelOnMemory",
                  radioWith([](testing::IfFields& f) { f.function = '2'; }),
@@ -704,14 +704,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "X USB 2700",
                  "RPRT 0\n",
-                 "FR1;MD2;IF;FR0;FT1;",
+                 "FR1;MD2;FL;IF;FR0;FT1;",
                  std::nullopt},
         ViewCase{"SplitModeFromVfoB",
                  radioWith([](testing::IfFields& f) { f.function = '1'; }),
                  {},
                  "X CW 500",
                  "RPRT 0\n",
-                 "FR0;MD3;IF;FR1;FT0;",
+                 "FR0;MD3;FL;IF;FR1;FT0;",
                  std::nullopt},
         ViewCase{"SplitModeRefusedWhileTransmitting",
                  radioWith([](testing::IfFields& f) { f.txRx = '1'; }),
@@ -727,14 +727,24 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "K 14200000 LSB 2400",
                  "RPRT 0\n",
-                 "FB00014200000;FR1;MD1;IF;FR0;FT1;",
+                 "FB00014200000;FR1;MD1;FL;IF;FR0;FT1;",
+                 std::nullopt},
+        ViewCase{"SplitModeNotKnownIsNotReadFromTheOtherVfoWhileTransmitting",
+                 radioWith([](testing::IfFields& f) {
+                   f.split = '1';
+                   f.txRx = '1';
+                 }),
+                 {},
+                 "x",
+                 "RPRT -9\n",
+                 "",
                  std::nullopt},
         ViewCase{"SplitModeNotKnownIsReadFromTheOtherVfo",
                  radioWith([](testing::IfFields& f) { f.split = '1'; }),
                  {},
                  "x",
                  "",
-                 "FR1;IF;FR0;FT1;",
+                 "FR1;FL;IF;FR0;FT1;",
                  Fact::Status},
         ViewCase{"ModeListing",
                  {},
@@ -865,6 +875,75 @@ TEST(RigctlView, TheIfReportTellsTheFrequencyAndModeOfTheVfoInUseOnly) {
   EXPECT_TRUE(view.knownSince(Fact::VfoB, view.epoch(), kNow));
   EXPECT_EQ(view.lastModeOf('1'), '1');
   EXPECT_FALSE(view.knownSince(Fact::VfoA, view.epoch(), kNow)) << "the write may have changed it";
+}
+
+// A report asked while the other VFO is selected for a moment tells that VFO's frequency and
+// mode; it is not where the radio stays, and a read of the radio's state does not wait for it.
+TEST(RigctlView, AReportOfTheOtherVfoSelectedForAMomentTellsThatVfoOnly) {
+  RadioView view = viewOf({}, {});
+  const Epoch before = view.epoch();
+  view.written("FR1;FL;IF;FR0;", kNow);
+  EXPECT_FALSE(view.askedSince(Fact::Status, before, kNow)) << "its report is not the radio's";
+  view.hear("FL007009", kNow);
+  testing::IfFields onB;
+  onB.function = '1';
+  onB.hz = 7000000;
+  onB.mode = '1';
+  view.hear(stored(onB), kNow);
+  EXPECT_TRUE(view.lastReportMomentary());
+  EXPECT_EQ(view.status()->functionDigit, '0');
+  EXPECT_TRUE(view.knownSince(Fact::Status, before, kNow)) << "as it was before";
+  EXPECT_TRUE(view.knownSince(Fact::VfoB, before + 1, kNow));
+  EXPECT_EQ(view.text(Fact::VfoB), "00007000000");
+  EXPECT_EQ(view.modeOfVfoSince('1', view.epoch()), '1');
+  // The radio's own report after it is the radio's state again.
+  view.hear(stored({}), kNow);
+  EXPECT_FALSE(view.lastReportMomentary());
+}
+
+// A VFO's mode, reported while it was in use, stays known while only commands that cannot
+// change a VFO's mode follow.
+struct ModeKeptCase {
+  std::string caseName;
+  std::string written;
+  std::optional<char> modeOfVfoA;
+};
+
+void PrintTo(const ModeKeptCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class VfoModes : public ::testing::TestWithParam<ModeKeptCase> {};
+
+TEST_P(VfoModes, StayKnownUntilAModeMayHaveChanged) {
+  const ModeKeptCase& c = GetParam();
+  RadioView view = viewOf({}, {});
+  view.written(c.written, kNow);
+  EXPECT_EQ(view.modeOfVfoSince('0', view.epoch()), c.modeOfVfoA);
+  EXPECT_EQ(view.lastModeOf('0'), '2') << "the last report is kept however old";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VfoModes,
+    ::testing::Values(ModeKeptCase{"SelectingTheOtherVfoAndSplit", "FR1;FR0;FT1;", '2'},
+                      ModeKeptCase{"TuningStepsAndSwitches", "FA00007050000;RU;RC;RT1;LK1;TX;RX;",
+                                   '2'},
+                      ModeKeptCase{"AMemoryChannel", "MC 05;MR0 05;", '2'},
+                      ModeKeptCase{"AModeSet", "MD3;", std::nullopt},
+                      ModeKeptCase{"ACommandNotKnown", "XY1;", std::nullopt}),
+    [](const ::testing::TestParamInfo<ModeKeptCase>& info) { return info.param.caseName; });
+
+TEST(RigctlView, ALateAnswerTellsTheRadiosPace) {
+  RadioView view = viewOf({}, {});
+  view.written("FB;", kNow);
+  const Epoch asked = view.epoch();
+  view.written("FA00007050000;", kNow);
+  const auto late = kNow + std::chrono::milliseconds(3000);
+  EXPECT_FALSE(view.askedSince(Fact::VfoB, asked, late)) << "taken as lost: asked again";
+  EXPECT_EQ(view.answerWait(), RadioView::kQueryLostAfter);
+  view.hear("FB00007050000", late);
+  EXPECT_EQ(view.answerWait(), std::chrono::milliseconds(9000));
+  EXPECT_FALSE(view.knownSince(Fact::VfoB, view.epoch(), late)) << "no query's answer any more";
 }
 
 TEST(RigctlView, AGarbledOrShortIfReportIsNotTaken) {

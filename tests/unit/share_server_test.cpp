@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -139,14 +140,14 @@ TEST_F(SharedRadio, AReadAfterASetAsksTheRadioAtOnceAndIsAnsweredFromItsAnswer) 
 
 TEST_F(SharedRadio, ARadioThatDoesNotReportASetIsAskedSoThePanelFollows) {
   const ClientId client = connect();
-  EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"MC 05;MR0 05;"});
+  EXPECT_EQ(ask(client, "U RIT 1\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"RT1;"});
   later(999ms);
   EXPECT_EQ(writes(), Writes{});
   later(1ms);
   EXPECT_EQ(writes(), Writes{"FL;IF;"});
-  radioReports({.channel = "05", .function = '2'});
-  EXPECT_EQ(row(6, 39, 7), "M.CH 05");
+  radioReports({.rit = '1'});
+  EXPECT_EQ(textAndColours(screen(), 3, 62, "RIT", 12, 0), "ok");
 }
 
 TEST_F(SharedRadio, TheOtherVfoIsAskedOnceForAllTheClientsThatWantIt) {
@@ -161,6 +162,164 @@ TEST_F(SharedRadio, TheOtherVfoIsAskedOnceForAllTheClientsThatWantIt) {
   // Now known, it is answered without asking until something is set.
   EXPECT_EQ(ask(first, "i\n"), "14250000\n");
   EXPECT_EQ(writes(), Writes{});
+}
+
+// --- reads that need several facts, and the radio's pace -----------------------------------
+
+// A read that needs several facts the view does not hold as of its arrival asks for them all in
+// one write, so that they cost one answer time of the radio, not one each.
+struct TogetherCase {
+  std::string caseName;
+  std::string set;  // a set before the read: what the view held may have changed
+  std::string setCommand;
+  std::string read;
+  std::string queries;  // the one write that asks for every fact the read needs
+  std::string radioAnswers;
+  std::string answer;
+};
+
+void PrintTo(const TogetherCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class ReadsAskTogether : public SharedRadio, public ::testing::WithParamInterface<TogetherCase> {};
+
+TEST_P(ReadsAskTogether, InOneWrite) {
+  const TogetherCase& c = GetParam();
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, c.set + "\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{c.setCommand});
+  EXPECT_EQ(ask(client, c.read + "\n"), "");
+  EXPECT_EQ(writes(), Writes{c.queries});
+  send(c.radioAnswers);
+  EXPECT_EQ(answerOf(client), c.answer);
+  EXPECT_EQ(writes(), Writes{}) << "nothing asked a second time";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadsAskTogether,
+    ::testing::Values(
+        TogetherCase{"SplitFrequencyAfterSplitIsSet", "S 1 VFOB", "FT1;", "i", "FL;IF;FB;",
+                     "FL007009;" + ifAnswer({.split = '1'}) + ";FB00007050000;", "7050000\n"},
+        TogetherCase{"ModeAfterATune", "F 7074000", "FA00007074000;", "m", "FL;IF;",
+                     "FL007009;" + ifAnswer({.hz = 7074000}) + ";", "USB\n500\n"},
+        TogetherCase{"BothVfosAfterRitIsSwitchedOn", "U RIT 1", "RT1;", "\\get_rig_info",
+                     "FL;IF;FB;", "FL007009;" + ifAnswer({.rit = '1'}) + ";FB00007050000;",
+                     "VFO=VFOA Freq=14195000 Mode=USB Width=500 RX=1 TX=1\n"
+                     "VFO=VFOB Freq=7050000 Mode=None Width=0 RX=0 TX=0\n"
+                     "Split=0 SatMode=0\nRig=TS-450S\nApp=Hamlib\nVersion=20241103 1.1.0\n"
+                     "Model=2003\nCRC=0x5f9d156e\n\n"}),
+    [](const ::testing::TestParamInfo<TogetherCase>& info) { return info.param.caseName; });
+
+// A radio that has been answering slowly is waited for longer: three times its longest recent
+// answer time, two seconds at least and ten at most.
+struct PaceCase {
+  std::string caseName;
+  std::chrono::milliseconds answerTime;
+  std::string firstAnswer;  // the first read's, whose answer came after that time
+  std::chrono::milliseconds wait;
+};
+
+void PrintTo(const PaceCase& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class ReadsWaitForTheRadiosPace : public SharedRadio,
+                                  public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(ReadsWaitForTheRadiosPace, AsItHasBeenAnswering) {
+  const PaceCase& c = GetParam();
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
+  EXPECT_EQ(writes(), Writes{"SM;"});
+  later(c.answerTime);
+  send("SM0012;");
+  EXPECT_EQ(answerOf(client), c.firstAnswer) << "a late answer still tells the radio's pace";
+  later(251ms);  // the reading is old now
+  EXPECT_EQ(ask(client, "l STRENGTH\n"), "");
+  EXPECT_EQ(writes(), Writes{"SM;"});
+  later(c.wait - 1ms);
+  EXPECT_EQ(answerOf(client), "");
+  later(1ms);
+  EXPECT_EQ(answerOf(client), "RPRT -5\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadsWaitForTheRadiosPace,
+    ::testing::Values(PaceCase{"AFastRadioTwoSeconds", 300ms, "-11\n", 2000ms},
+                      PaceCase{"ASlowRadioThreeOfItsAnswerTimes", 1500ms, "-11\n", 4500ms},
+                      PaceCase{"AVerySlowRadioTenSecondsAtMost", 5000ms, "RPRT -5\n", 10000ms}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.caseName; });
+
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+std::string offsetText(int hertz) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%+05d", hertz);
+  return text;
+}
+
+// The radio moves the RIT/XIT offset only in 10 Hz steps: a far offset is a long run of them,
+// which goes a slice at a time, each slice as long as the radio took about a second over by
+// the slice before. Another client's read is answered from the report after a slice, not
+// after the whole run.
+TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetweenThem) {
+  const ClientId stepping = connect();
+  const ClientId reading = connect();
+  EXPECT_EQ(ask(stepping, "J 240\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 24)}) << "a near offset goes whole";
+
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.offset = "+0240"});
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
+  EXPECT_EQ(ask(reading, "f\n"), "") << "the slice's own question answers it";
+  EXPECT_EQ(writes(), Writes{});
+  later(300ms);
+  radioAnswersStatus({.offset = "+0320"});
+  EXPECT_EQ(answerOf(reading), "14195000\n");
+  later(199ms);
+  EXPECT_EQ(writes(), Writes{}) << "the radio may still be reporting its steps";
+  later(1ms);
+  // 8 steps took 300 ms: the next slice holds the steps of about a second.
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 26) + "FL;IF;"});
+  int offset = 320 + 260;
+  // The radio now answers at once: the slices grow to their longest.
+  for (int slice = 0; slice < 3; ++slice) {
+    radioAnswersStatus({.offset = offsetText(offset)});
+    later(200ms);
+    EXPECT_EQ(writes(), Writes{repeated("RU;", 256) + "FL;IF;"}) << slice;
+    offset += 2560;
+  }
+  EXPECT_EQ(answerOf(stepping), "");
+  radioAnswersStatus({.offset = offsetText(offset)});
+  later(200ms);
+  EXPECT_EQ(writes(), Writes{repeated("RU;", (9990 - offset) / 10)}) << "the last, whole";
+  EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
+}
+
+// A radio that does not follow the steps (or another client stepping the other way) does not
+// keep a far offset stepping: no more steps go than it wanted at first and a slice.
+TEST_F(SharedRadio, AFarOffsetTheRadioDoesNotFollowIsNotSteppedForever) {
+  const ClientId stepping = connect();
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "");
+  std::vector<std::size_t> slices;
+  for (Writes w = writes(); !w.empty(); w = writes()) {
+    ASSERT_EQ(w.size(), 1u);
+    const std::string& text = w.front();
+    slices.push_back(text.size() / 3);
+    if (!text.ends_with("FL;IF;")) break;
+    EXPECT_EQ(text, repeated("RU;", static_cast<int>(slices.back()) - 2) + "FL;IF;");
+    slices.back() -= 2;
+    radioAnswersStatus({});  // the offset stays where it was
+    later(200ms);
+  }
+  EXPECT_EQ(slices, (std::vector<std::size_t>{8, 256, 256, 256, 256, 223}));
+  EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
 }
 
 TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
@@ -610,7 +769,9 @@ TEST_F(SharedRadio, VfoBSetByAClientShowsOnItsRowWhileVfoAIsInUse) {
 TEST_F(SharedRadio, TheMemoryChannelSetByAClientShowsOnItsRowWhileAVfoIsInUse) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"MC 05;MR0 05;"});
+  // The radio's report of the new channel is asked before its contents: the radio answers in
+  // order, so the contents come after a report that names their channel.
+  EXPECT_EQ(writes(), Writes{"MC 05;IF;MR0 05;"});
   radioReports({.channel = "05"});
   send("MR0 050002107400030000 ;");
   EXPECT_EQ(textAndColours(screen(), 6, 39, "M.CH ", 15, 0), "ok");
@@ -620,12 +781,21 @@ TEST_F(SharedRadio, TheMemoryChannelSetByAClientShowsOnItsRowWhileAVfoIsInUse) {
   EXPECT_EQ(row(4, 37, 1), "\x10") << "the marker stays on VFO A";
 }
 
+TEST_F(SharedRadio, TheContentsOfAChannelTheReportDoesNotNameStayOffItsRow) {
+  const ClientId client = connect();
+  EXPECT_EQ(ask(client, "E 5\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MC 05;IF;MR0 05;"});
+  radioReports({.channel = "07"});  // the operator turned on to channel 07 meanwhile
+  send("MR0 050002107400030000 ;");
+  EXPECT_EQ(row(6, 39, 40), std::string(40, ' ')) << "channel 05's contents are not channel 07's";
+}
+
 // --- split mode and VFO mode ---------------------------------------------------------------
 
 TEST_F(SharedRadio, SplitModeIsSetOnTheTransmitVfoAndReadBackAsTheRadioReportsIt) {
   const ClientId client = connect();
   EXPECT_EQ(ask(client, "X USB 2700\n"), "RPRT 0\n");
-  EXPECT_EQ(writes(), Writes{"FR1;MD2;IF;FR0;FT1;"});
+  EXPECT_EQ(writes(), Writes{"FR1;MD2;FL;IF;FR0;FT1;"});
   // The radio reports VFO B with its new mode while it is selected, then VFO A in split.
   send("FL007009;" + ifAnswer({.hz = 7050000, .mode = '2', .function = '1'}) + ";");
   EXPECT_EQ(textAndColours(screen(), 5, 72, "USB  ", 10, 0), "ok");
@@ -850,8 +1020,11 @@ TEST_F(SharedRadio, SlowAndIdleClientsFillingThePortDoNotShutANewOneOut) {
   std::vector<ClientId> idle, slow;
   for (int i = 0; i < 70; ++i) idle.push_back(connect());
   for (int i = 0; i < 70; ++i) slow.push_back(connect());
+  // Each second's byte is taken before the clock moves on, so that the time limit counts from
+  // the first one.
   for (int second = 0; second < 5; ++second) {
     for (const ClientId c : slow) radio.clientSends(c, "f");
+    radio.settle();
     later(1s);
   }
   const ClientId late = connect();
@@ -860,6 +1033,7 @@ TEST_F(SharedRadio, SlowAndIdleClientsFillingThePortDoNotShutANewOneOut) {
   // The slow ones are cut when their time is up, whatever they send.
   for (int second = 5; second < 10; ++second) {
     for (const ClientId c : slow) radio.clientSends(c, "f");
+    radio.settle();
     later(1s);
   }
   for (const ClientId c : slow) EXPECT_TRUE(radio.clientClosed(c));

@@ -174,8 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case kClosingTune:
         radioSpeaks = true;
-        // What the radio left unanswered while it was silent or noisy is taken as lost.
-        platform.passTime(share::RadioView::kQueryLostAfter);
+        // What the radio left unanswered while it was silent or noisy is given up on: no answer
+        // is taken as a query's own longer than this, however slowly the radio answered before.
+        platform.passTime(share::RadioView::kLongestAnswerWait *
+                          share::RadioView::kAnswersMatchedFor);
         // A ";" first ends whatever noise the radio sent before.
         platform.radioSends(";");
         answer(radio.setReceiveFunction(sim::Function::VfoA));

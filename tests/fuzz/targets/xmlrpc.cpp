@@ -8,8 +8,9 @@
 //   - each answer is a whole HTTP message: its status line, its Content-length the length of
 //     its body, and a body that is a well-formed methodResponse (a value, or a fault struct of
 //     faultCode and faultString) or a refusal's text; no answer is longer than a bound;
-//   - a call waits only for reports the view lacks, a handful of times at most, and a verify set
-//     confirms once;
+//   - a call waits only for reports the view lacks, a handful of times at most (or once for a
+//     command that brings one: the other VFO selected a moment to read its mode), and a verify
+//     set confirms once;
 //   - what reaches the radio is whole CAT commands of printable text, with the heads the
 //     method's row names, and nothing at all for a call that faults.
 #include <cstddef>
@@ -33,7 +34,7 @@ namespace {
 
 // The radio's reports in one of a few states: VFO A or B or a memory channel, receiving or
 // transmitting, split or not.
-FlrigFacts reportsOf(std::uint8_t state, std::uint8_t present) {
+FlrigFacts reportsOf(std::uint8_t state, std::uint8_t present, bool vfoModesKnown) {
   const char function = "012"[state % 3];
   const char transmit = (state & 4) != 0 ? '1' : '0';
   const char split = (state & 8) != 0 ? '1' : '0';
@@ -53,6 +54,7 @@ FlrigFacts reportsOf(std::uint8_t state, std::uint8_t present) {
   for (std::size_t i = 0; i < std::size(texts); ++i) {
     if ((present & (1u << i)) != 0) facts.set(texts[i].first, texts[i].second);
   }
+  for (const char vfo : {'0', '1'}) facts.setVfoMode(vfo, mode, vfoModesKnown);
   return facts;
 }
 
@@ -87,14 +89,23 @@ FlrigOutcome carryOut(const MethodCall& call, FlrigFacts facts, const FlrigFacts
   const FlrigMethodRow* row = flrigMethod(call.methodName);
   std::string written;
   FlrigOutcome o;
+  bool selectedOther = false;
   for (std::size_t asked = 0;; ++asked) {
     o = handleFlrigCall(call, {facts, session, catAllowed});
     if (!o.waitFor) break;
-    check(asked < kFactCount, "a call asks for a few reports at most");
+    check(asked <= kFactCount, "a call asks for a few reports at most");
+    if (!o.radioCommand.empty()) {
+      // Its command brings what it waits for: the other VFO's mode, that VFO selected a moment.
+      check(!selectedOther, "a call selects the other VFO once at most");
+      selectedOther = true;
+      written += o.radioCommand;
+      for (const char vfo : {'0', '1'}) facts.setVfoMode(vfo, *full.vfoMode(vfo), true);
+      continue;
+    }
     check(facts.current(*o.waitFor) == nullptr, "a call asks only for a report the view lacks");
     facts.set(*o.waitFor, *full.current(*o.waitFor));
   }
-  written = o.radioCommand;
+  written += o.radioCommand;
   if (o.confirmWith) {
     o = handleFlrigCall(call, {full, session, catAllowed, FlrigStage::Confirming});
     check(!o.waitFor && !o.confirmWith, "a verify set confirms once");
@@ -113,8 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = 1 + data[0] * 64;
   const std::uint8_t settings = data[1];
   const bool catAllowed = (settings & 1) != 0;
-  const FlrigFacts full = reportsOf(settings >> 1, 0xFF);
-  const FlrigFacts first = reportsOf(settings >> 1, static_cast<std::uint8_t>(settings * 37));
+  const FlrigFacts full = reportsOf(settings >> 1, 0xFF, true);
+  const FlrigFacts first =
+      reportsOf(settings >> 1, static_cast<std::uint8_t>(settings * 37), (settings & 0x40) != 0);
   std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
 
   HttpRequestFramer framer;

@@ -8,7 +8,8 @@
 // down). Whatever the bytes:
 //   - every request taken gets exactly one answer, a whole HTTP message (the checks of the
 //     xmlrpc target), from attempt() or from refusal();
-//   - a request is carried out within a handful of attempts when the radio answers all it asks;
+//   - a request is carried out within a handful of attempts when the radio answers all it asks
+//     (what a command asks while it selects the other VFO for a moment, too);
 //   - what reaches the radio is whole CAT commands of printable text;
 //   - the backlog stays within what was given, and once finished() no request is taken;
 //   - when the bytes end, time passes: a request half sent (holdsInput()) is cut, refused as a
@@ -19,9 +20,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "harness/fuzz_check.hpp"
 #include "harness/xmlrpc_answer_checks.hpp"
+#include "protocol/if_report.hpp"
 #include "share/flrig_protocol.hpp"
 #include "share/peer_protocol.hpp"
 #include "share/radio_view.hpp"
@@ -93,6 +96,32 @@ void write(RadioView& view, std::string_view command, Clock::time_point now) {
   view.written(command, now);
 }
 
+// The radio's answers to what a command asks while it selects the other VFO for a moment
+// ("FR1;FL;IF;FR0;"): the filters, and the report of the VFO selected then.
+void answerWhileSelected(RadioView& view, std::string_view text, std::uint8_t state,
+                         Clock::time_point now) {
+  std::vector<std::string> commands;
+  for (std::size_t end; (end = text.find(';')) != std::string_view::npos;) {
+    commands.emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  std::optional<std::size_t> lastSelect;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (commands[i].size() == 3 && commands[i].starts_with("FR")) lastSelect = i;
+  }
+  char selected = 0;
+  for (std::size_t i = 0; lastSelect && i < *lastSelect; ++i) {
+    const std::string& c = commands[i];
+    if (c.size() == 3 && c.starts_with("FR")) selected = c[2];
+    if (selected == 0) continue;
+    if (c == "FL") view.hear(reportOf(Fact::Filters, state), now);
+    if (c != "IF") continue;
+    std::string report = reportOf(Fact::Status, state);
+    report[if_field::kFunctionAt - 1] = selected;
+    view.hear(report, now);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -150,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           write(view, step.radioCommand, now);
           commandWritten = true;
           afterCommand = view.epoch();
+          answerWhileSelected(view, step.radioCommand, state, now);
         }
         for (const Fact fact : step.needs) {
           if (fact == Fact::Memory) continue;
