@@ -1,3 +1,11 @@
+// src/cli, the command line of main.cpp:
+//   options             the options and the parser of the arguments (this file)
+//   option_table        every option in one row: its names, value, help text and settings key
+//   settings_file       the settings file's text read into options; settings_loader finds
+//                       and reads the file; shared_ports_check, two shared ports that clash
+//   bash_completion     the bash completion script, from the option table
+//   standard_output     whole writes to standard output, for the exports
+//
 // The command line of quorvan: which devices COM1 and COM2 are, the handshake, the built-in
 // simulated radio, the transmit time limit, the shared radio port, the settings file, the port
 // listing, the link probe, the byte trace, the logbook's export as ADIF, help and version. A pure

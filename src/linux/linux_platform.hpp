@@ -1,3 +1,7 @@
+// src/linux, the Linux platform: the Platform (this file), wired from the rooms beside it, the
+// one wait in poll() over all of its sources (event_waiter), and the signals it wakes on
+// (signals).
+//
 // The Platform on Linux: the ncursesw console on the controlling terminal, the keyboard read raw
 // from standard input, the serial port (a device or a port on the network) with its bytes traced
 // when a trace runs, the shared radio port's TCP clients (when the radio is shared), text files

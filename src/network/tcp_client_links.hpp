@@ -1,3 +1,6 @@
+// src/network, the shared radio ports on Linux: their clients' sockets (this file), and the
+// endpoints they listen on (share_endpoint).
+//
 // The shared radio ports on TCP: a listening socket for each port the program serves and the
 // non-blocking sockets of their clients, one source of input for the waits. Reads take at most
 // a chunk per client at a time; what is sent waits in a bounded queue per client and goes out

@@ -1,3 +1,11 @@
+// src/terminal, the terminal of the Linux platform:
+//   terminal_console  the console (this file), with colour_map (DOS colours as the terminal's),
+//                     cp437 and screen_text (the screen's characters as terminal text) and
+//                     terminal_rescue (the terminal given back when the program dies)
+//   terminal_type     whether the terminal's type can show the panel
+//   keyboard          the keys typed, read raw and decoded by key_decoder
+//   shell_runner      the user's shell, run on the terminal
+//
 // The console: the program's 25x80 screen drawn on a colour text terminal through ncursesw.
 // Output only: curses never reads the keyboard here. Draws only the cells that changed since the
 // last screen shown, maps DOS colours and code-page-437 characters to what the terminal has,

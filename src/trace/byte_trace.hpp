@@ -1,3 +1,6 @@
+// src/trace, the byte trace: the trace file and the tap a source of bytes hands them to (this
+// file), and the lines it writes (trace_lines).
+//
 // The byte trace (--trace FILE): every byte between the program and the radio and between the
 // program and each client of its shared radio port, with the time, the party and the direction,
 // as text a user can attach to a bug report. Each record is written to the file at once (no
