@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "context/context.hpp"
-#include "files/text_files.hpp"
+#include "files/posix_text_files.hpp"
 #include "idle_platform.hpp"
 #include "logbook/logbook_file.hpp"
 

@@ -51,7 +51,7 @@
 #include "linux/signals.hpp"
 #include "network/tcp_client_links.hpp"
 #include "platform/platform.hpp"
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "sim/sim_server.hpp"
 #include "terminal/keyboard.hpp"
 

@@ -22,7 +22,7 @@
 #include "cli/standard_output.hpp"
 #include "clock/utc_time.hpp"
 #include "context/client_listing.hpp"
-#include "files/text_files.hpp"
+#include "files/posix_text_files.hpp"
 #include "flow/program.hpp"
 #include "link/link_probe.hpp"
 #include "linux/linux_platform.hpp"

@@ -14,7 +14,7 @@
 #include "linux/signals.hpp"
 #include "network/tcp_client_links.hpp"
 #include "platform/waiter.hpp"
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "terminal/keyboard.hpp"
 
 namespace quorvan {

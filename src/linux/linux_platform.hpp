@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "clock/system_clocks.hpp"
-#include "files/text_files.hpp"
+#include "files/posix_text_files.hpp"
 #include "linux/event_waiter.hpp"
 #include "linux/signals.hpp"
 #include "network/tcp_client_links.hpp"

@@ -1,7 +1,7 @@
 // src/serial, the serial port to the radio on Linux:
 //   radio_port          the program's port (this file): COM1 and COM2, each a device or a port
 //                       on the network, as serial_settings names them
-//   serial_port         a serial device, raw at 4800 baud, 8N2, with its modem lines
+//   posix_serial_port   a serial device, raw at 4800 baud, 8N2, with its modem lines
 //   tcp_serial_port     a port served on the network, as tcp_address names it (ser2net)
 //   traced_serial_port  a port whose bytes go to the byte trace
 //   port_listing        --list-ports, from what linux_devices says of the device nodes
@@ -10,7 +10,7 @@
 // network, whichever their settings name; each opening uses the kind its device text asks for.
 #pragma once
 
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "serial/tcp_serial_port.hpp"
 
 namespace quorvan {

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <string>
 
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "serial/tcp_address.hpp"
 
 namespace quorvan {

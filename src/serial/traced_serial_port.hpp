@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "serial/serial_settings.hpp"
 #include "trace/byte_trace.hpp"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "serial/traced_serial_port.hpp"
 #include "support/case_names.hpp"
 #include "support/pty_pair.hpp"

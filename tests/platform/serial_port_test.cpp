@@ -1,5 +1,5 @@
 // The serial port on a pseudo-terminal pair: settings, both directions, refusals, time-outs.
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 
 #include <grp.h>
 #include <gtest/gtest.h>

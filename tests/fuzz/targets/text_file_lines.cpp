@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "files/text_files.hpp"
+#include "files/posix_text_files.hpp"
 #include "harness/fuzz_check.hpp"
 #include "support/fake_text_files.hpp"
 

@@ -1,5 +1,5 @@
 // Text files on Linux.
-#include "files/text_files.hpp"
+#include "files/posix_text_files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // termios set-up, and writes bounded by the stall limit: clear-to-send first, then the bytes,
 // then the kernel's output queue.
-#include "serial/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
