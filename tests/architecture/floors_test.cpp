@@ -165,4 +165,28 @@ TEST(Floors, TheReadmeNamesTheFloorsInOrder) {
   EXPECT_EQ(listed, kFloors);
 }
 
+// The README's table of the folders beside the stack names each of them with the folders it
+// uses, in brackets after what it holds: it must say what the check enforces.
+TEST(Floors, TheReadmeNamesWhatEachFolderBesideTheStackUses) {
+  static const std::regex kRow(R"re(^\|\s*`src/([a-z_]+)`\s*\|(.*)\|\s*$)re");
+  static const std::regex kUsed("`([a-z_]+)`");
+  std::map<std::string, std::set<std::string>> listed;
+  std::istringstream lines(readFile(kReadme));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kRow)) continue;
+    const std::string holds = m[2];
+    const auto open = holds.rfind('(');
+    std::set<std::string>& uses = listed[m[1]];
+    if (open == std::string::npos) continue;
+    const std::string brackets = holds.substr(open);
+    for (auto it = std::sregex_iterator(brackets.begin(), brackets.end(), kUsed);
+         it != std::sregex_iterator(); ++it) {
+      uses.insert((*it)[1]);
+    }
+  }
+  for (const std::string& floor : kFloors) listed.erase(floor);
+  EXPECT_EQ(listed, kBeside);
+}
+
 }  // namespace
