@@ -121,7 +121,7 @@ void enterLogEntry(Context& ctx, const KeyCode&) {
   const IfStatus& status = ctx.state().ifStatus;
   entry.mode = modeNameOf(status.modeDigit, table);
   entry.frequency = status.freqText;
-  const LocalDateTime now = ctx.platform().localDateTime();
+  const LocalDateTime now = ctx.clocks().localDateTime();
   entry.date = dateText(now);
   entry.time = timeText(now);
 
