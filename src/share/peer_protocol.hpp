@@ -38,6 +38,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -56,9 +57,20 @@ enum class HubRefusal {
   Busy,      // the radio's line is held by the memory screens
 };
 
+// A data mode a client set on a VFO (Hamlib's PKTUSB, flrig's USB-D), which this radio carries
+// out as the sideband's own mode: the sideband's mode digit, and the view's epoch just after it
+// was set. The hub keeps it while no other mode is set on that VFO (by a key of the panel, by a
+// client, by the radio itself, as it reports), for every client of every port: the radio sends
+// data in it, whoever reads.
+struct DataMode {
+  char sideband;
+  Epoch since;
+};
+
 // What the hub keeps for all the clients of every protocol.
 struct HubState {
-  bool modeLocked = false;  // mode changes are taken and not carried out
+  bool modeLocked = false;                             // mode changes are taken and not carried out
+  std::array<std::optional<DataMode>, 2> dataModes{};  // VFO A, VFO B
 };
 
 // What a request sees when it is carried out: the view as of the request's arrival.
@@ -79,6 +91,14 @@ struct Sight {
   // that they are asked for together (the protocol answers nothing from a guess).
   std::vector<Fact>* guessedFrom = nullptr;
 
+  // Whether the VFO's mode ('0' VFO A, '1' VFO B), read as the radio's mode digit, is a data
+  // mode a client set on that sideband: a read then names the data mode.
+  bool inDataMode(char functionDigit, char modeDigit) const {
+    if (functionDigit != '0' && functionDigit != '1') return false;
+    const std::optional<DataMode>& set = hub.dataModes[functionDigit == '0' ? 0 : 1];
+    return set && set->sideband == modeDigit;
+  }
+
   bool known(Fact fact) const {
     if (view.knownSince(fact, since, now)) return true;
     if (guessedFrom == nullptr || !view.heard(fact)) return false;
@@ -87,6 +107,12 @@ struct Sight {
     }
     return true;
   }
+};
+
+// A data mode being set: on which VFO ('0' VFO A, '1' VFO B), and the sideband's mode digit.
+struct DataModeSet {
+  char functionDigit;
+  char sideband;
 };
 
 // What one attempt at a request comes to.
@@ -107,6 +133,9 @@ struct Step {
   // clients' requests (a far RIT/XIT offset, in 10 Hz steps): after each slice the request is
   // attempted again from the radio's report.
   bool inSlices = false;
+  // The radioCommand sets a data mode on a VFO: the hub keeps it once the command is written
+  // (or at once, when the VFO holds that sideband already and there is no command).
+  std::optional<DataModeSet> dataMode;
   bool closeAfter = false;
   std::optional<bool> lockModes;  // the request locks (or unlocks) mode changes for all
 };

@@ -70,6 +70,8 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
     session.radioAnswer.reset();
     session.slicing = false;
   }
+  // What the clients set is dated in the view of the run before.
+  all_.hub_.dataModes = {};
 }
 
 RadioHub::~RadioHub() {
@@ -88,6 +90,7 @@ void RadioHub::runEnding() {
 void RadioHub::radioWritten(std::string_view text) {
   const Clock::time_point now = ctx_.platform().now();
   view_.written(text, now);
+  forgetChangedDataModes();
   const std::optional<ClientId> writer = writers_.empty() ? std::nullopt : writers_.back();
   for (const std::string& command : commandsOf(text)) {
     if (releasesTransmitter(command)) forgetKey();
@@ -105,6 +108,7 @@ void RadioHub::radioWritten(std::string_view text) {
 void RadioHub::answerCompleted(std::string_view answer) {
   const Clock::time_point now = ctx_.platform().now();
   view_.hear(answer, now);
+  forgetChangedDataModes();
   // A report came after a client's set: the panel shows the radio as it is (not one of the
   // other VFO, selected for a moment).
   if (followUpAt_ && answer.substr(0, 2) == "IF" && !view_.lastReportMomentary()) {
@@ -125,6 +129,22 @@ void RadioHub::answerCompleted(std::string_view answer) {
       session.radioAnswer = sent + ";";
     }
   }
+}
+
+void RadioHub::forgetChangedDataModes() {
+  for (const char vfo : {'0', '1'}) {
+    std::optional<DataMode>& set = all_.hub_.dataModes[vfo == '0' ? 0 : 1];
+    if (!set) continue;
+    const std::optional<char> reported = view_.vfoModeReportedSince(vfo, set->since);
+    if (view_.vfoModeSetSince(vfo, set->since) || (reported && *reported != set->sideband)) {
+      set.reset();
+    }
+  }
+}
+
+void RadioHub::keepDataMode(const std::optional<DataModeSet>& set) {
+  if (!set) return;
+  all_.hub_.dataModes[set->functionDigit == '0' ? 0 : 1] = DataMode{set->sideband, view_.epoch()};
 }
 
 std::optional<Clock::time_point> RadioHub::nextDeadline() const {
@@ -406,6 +426,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       session.answerHead = step.answerHead;
       if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
       noteSetWritten(session);
+      keepDataMode(step.dataMode);
       session.commandWritten = true;
       session.afterCommand = view_.epoch();
       followUpAt_ = now + kReportWait;
@@ -456,6 +477,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       return false;
     }
   }
+  keepDataMode(step.dataMode);
   links.send(id, step.answer);
   if (step.closeAfter) endSession(id, session, &links);
   return true;

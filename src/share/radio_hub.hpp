@@ -225,6 +225,9 @@ class RadioHub : public ClientService {
   void releaseUnclaimedKey(Clock::time_point now);
   // No client's key stands any more.
   void forgetKey();
+  // The data modes clients set, kept while no other mode is set or reported on their VFO.
+  void forgetChangedDataModes();
+  void keepDataMode(const std::optional<DataModeSet>& set);
   // A client's set has been written to the radio: the list of clients names it.
   void noteSetWritten(Session& session);
   void followUpOnSet(Clock::time_point now);

@@ -84,6 +84,7 @@ class RigctlSession : public PeerSession {
     step.memoryChannel = outcome.memoryChannel;
     step.radioCommand = std::move(outcome.radioCommand);
     step.inSlices = outcome.inSlices;
+    step.dataMode = outcome.dataMode;
     if (!step.needs.empty()) return step;
     // The request is answered: what it changes of the conversation takes effect.
     if (outcome.vfoMode) vfoMode_ = *outcome.vfoMode;
