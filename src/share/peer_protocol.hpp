@@ -16,9 +16,9 @@
 //     one write (or write its radioCommand once, when it has one) and attempt the request again
 //     when an answer comes (a protocol first attempts a request on a guess from what the view
 //     last heard, Sight::guessedFrom, to name every fact it reads at once); a Step without needs
-//     is carried out: its radioCommand written (a long run of steps a slice at a time, inSlices),
-//     then its answer sent, then the connection closed if closeAfter (or once the session is
-//     finished() and all it sent is answered);
+//     is carried out: its radioCommand written (of a long run of offset steps, offsetTo, the
+//     first slice, the rest left to the hub), then its answer sent, then the connection closed
+//     if closeAfter (or once the session is finished() and all it sent is answered);
 //   - a Step with a radioCommand and needs writes the command once, and the attempts after it
 //     see when it was written (Sight::afterCommand), so that a request can wait for the radio's
 //     report of what its own command did; a Step with an answerHead writes the command once and
@@ -129,10 +129,12 @@ struct Step {
   // under this head (or the radio's refusal "?;"); a time-out after the radio's wait.
   std::string answerHead;
   std::string answer;  // the bytes for the client
-  // The radioCommand is a run of steps that may go to the radio a slice at a time, between other
-  // clients' requests (a far RIT/XIT offset, in 10 Hz steps): after each slice the request is
-  // attempted again from the radio's report.
-  bool inSlices = false;
+  // The request moves the RIT/XIT offset to this, in hertz (its radioCommand the radio's 10 Hz
+  // steps from the offset the radio holds, offsetCommand): what is left of an earlier run of
+  // steps ends as soon as it is attempted. A long run goes a slice at a time: the first before
+  // the answer, the rest as the hub's own work between the clients' requests, each slice the
+  // steps from the radio's report after the one before.
+  std::optional<long> offsetTo;
   // The radioCommand sets a data mode on a VFO: the hub keeps it once the command is written
   // (or at once, when the VFO holds that sideband already and there is no command).
   std::optional<DataModeSet> dataMode;

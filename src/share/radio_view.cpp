@@ -215,6 +215,16 @@ bool RadioView::askedSince(Fact fact, Epoch since, Clock::time_point now) const 
   });
 }
 
+std::optional<Clock::time_point> RadioView::askedLostAt(Fact fact, Epoch since) const {
+  std::optional<Clock::time_point> last;
+  for (const Asked& a : entry(fact).asked) {
+    if ((fact == Fact::Status && a.momentary) || a.epoch < since) continue;
+    if (!last || a.at > *last) last = a.at;
+  }
+  if (!last) return std::nullopt;
+  return *last + answerWait();
+}
+
 std::optional<char> RadioView::lastModeOf(char functionDigit) const {
   if (functionDigit != '0' && functionDigit != '1') return std::nullopt;
   const std::optional<VfoMode>& known = vfoModes_[functionDigit == '0' ? 0 : 1];

@@ -88,6 +88,9 @@ class RadioView {
   const std::string& text(Fact fact) const { return entry(fact).text; }
   // Whether a query for the fact written at the epoch given or later is on its way.
   bool askedSince(Fact fact, Epoch since, Clock::time_point now) const;
+  // When the last query for the fact written at the epoch given or later is to be taken as lost
+  // (askedSince false from then on), at the radio's present pace; none when none is on its way.
+  std::optional<Clock::time_point> askedLostAt(Fact fact, Epoch since) const;
   // The last IF report, read.
   std::optional<IfReport> status() const { return readIfReport(text(Fact::Status)); }
   // The mode digit the radio last reported for VFO A ('0') or VFO B ('1') while it was in use.

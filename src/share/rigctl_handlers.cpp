@@ -470,12 +470,15 @@ Outcome setOffset(const Seen& s) {
   if (!offset || std::labs(*offset) > kMaxOffset) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
-  const std::string text = offsetCommand(s.status().offsetHz, wanted);
-  if (text.empty()) return done();
-  // Far from the offset the radio holds, the steps go a slice at a time between the other
-  // clients' requests, each slice going on from the radio's report after the one before.
-  Outcome o = command(text);
-  o.inSlices = true;
+  // Far from the offset the radio holds, the steps go a slice at a time between the clients'
+  // requests, each slice going on from the radio's report after the one before; an earlier
+  // run's steps end here, this one's take their place.
+  Outcome o = ask(Fact::Status);
+  if (s.known(Fact::Status)) {
+    const std::string text = offsetCommand(s.status().offsetHz, wanted);
+    o = text.empty() ? done() : command(text);
+  }
+  o.offsetTo = wanted;
   return o;
 }
 
