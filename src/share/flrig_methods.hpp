@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "share/peer_protocol.hpp"
 #include "share/radio_view.hpp"
 #include "share/xmlrpc_calls.hpp"
 #include "share/xmlrpc_value.hpp"
@@ -79,6 +80,8 @@ struct FlrigCallContext {
   FlrigStage stage = FlrigStage::Request;
   // A client of the radio hub has locked mode changes: a mode set is taken and not carried out.
   bool modeLocked = false;
+  // The data mode a client set on VFO A and VFO B, while it stands: the sideband's mode digit.
+  std::array<std::optional<char>, 2> dataSidebands{};
 };
 
 struct FlrigOutcome {
@@ -94,6 +97,8 @@ struct FlrigOutcome {
   // rig.cat_string: the answer is catStringReply() of what the radio answers to the command.
   bool passThrough = false;
   bool hexAnswer = false;
+  // The command sets a data mode (USB-D, LSB-D) on a VFO.
+  std::optional<DataModeSet> dataMode;
   XmlRpcValue reply = XmlRpcValue::ofString("");
   bool fault = false;  // the reply is a fault {faultCode, faultString}
 };
