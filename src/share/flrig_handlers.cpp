@@ -58,6 +58,17 @@ std::string modeNameOf(char digit) {
   return mode != nullptr ? std::string(mode->name) : std::string("none");
 }
 
+// The name of a VFO's mode as the radio reports it: the data mode a client set on that sideband
+// while it stands.
+std::string modeNameOn(const Seen& s, char function, char digit) {
+  if (function == '0' || function == '1') {
+    const std::optional<char>& data = s.dataSidebands[function == '0' ? 0 : 1];
+    const FlrigModeRow* mode = flrigDataModeByDigit(digit);
+    if (data == digit && mode != nullptr) return std::string(mode->name);
+  }
+  return modeNameOf(digit);
+}
+
 std::string bandwidthNameOf(const std::string& flReport) {
   const FlrigBandwidthRow* row = flrigBandwidthOfReport(flReport);
   return std::string(row != nullptr ? row->name : flrigBandwidths().front().name);
@@ -187,8 +198,12 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   }
   const auto text = modeChangeCommand(status, target, mode->digit);
   if (!text) return emptyAnswer();
-  if (verify == Verify::Yes) return confirmed(*text, Fact::Status);
-  return command(*text, XmlRpcValue::ofInt(1));
+  FlrigOutcome o = verify == Verify::Yes ? confirmed(*text, Fact::Status)
+                                         : command(*text, XmlRpcValue::ofInt(1));
+  if (isFlrigDataMode(*mode) && (function == '0' || function == '1')) {
+    o.dataMode = DataModeSet{function, mode->digit};
+  }
+  return o;
 }
 
 // --- filters --------------------------------------------------------------------------------
@@ -303,13 +318,14 @@ namespace {
 
 // The lines of rig.get_info before the controls' lines, in flrig's order; the session's
 // `shown` keeps them in the same order.
-std::array<std::string, 6> infoLines(const IfReport& status, const std::string& flReport) {
+std::array<std::string, 6> infoLines(const Seen& s, const IfReport& status,
+                                     const std::string& flReport) {
   return {
       "R:" + std::string(kFlrigRadioName) + "\n",
       std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
       std::string("F") + (status.functionDigit == '1' ? "B:" : "A:") +
           std::to_string(status.hertz) + "\n",
-      "M:" + modeNameOf(status.modeDigit) + "\n",
+      "M:" + modeNameOn(s, status.functionDigit, status.modeDigit) + "\n",
       "L:" + bandwidthNameOf(flReport) + "\nU:\n",
       "N:0\n",
   };
@@ -322,7 +338,7 @@ FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
   if (report == nullptr) return ask(Fact::Status);
   const std::string* fl = s.facts.current(Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const auto lines = infoLines(statusOf(*report), *fl);
+  const auto lines = infoLines(s, statusOf(*report), *fl);
   std::string text;
   for (const std::string& line : lines) text += line;
   s.session.shown = lines;
@@ -344,7 +360,7 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
     std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm).value_or(0));
     text += line;
   }
-  const auto lines = infoLines(status, *fl);
+  const auto lines = infoLines(s, status, *fl);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != s.session.shown[i]) text += lines[i];
   }
@@ -382,11 +398,14 @@ FlrigOutcome modeOfVfo(const Seen& s, char function) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
-  if (status.functionDigit == function) return answer(modeNameOf(status.modeDigit));
-  if (const auto mode = s.facts.vfoMode(function)) return answer(modeNameOf(*mode));
+  if (status.functionDigit == function) return answer(modeNameOn(s, function, status.modeDigit));
+  if (const auto mode = s.facts.vfoMode(function)) return answer(modeNameOn(s, function, *mode));
   const auto probe = otherVfoModeQuery(status);
   if (!probe || status.transmitting) {
-    return answer(modeNameOf(s.facts.lastVfoMode(function).value_or(status.modeDigit)));
+    if (const auto mode = s.facts.lastVfoMode(function)) {
+      return answer(modeNameOn(s, function, *mode));
+    }
+    return answer(modeNameOf(status.modeDigit));
   }
   FlrigOutcome o = ask(Fact::Status);
   o.radioCommand = *probe;
@@ -400,7 +419,8 @@ FlrigOutcome getMode(const MethodCall&, const Seen& s) {
     return modeOfVfo(s, s.variant.vfo == FlrigVfo::A ? '0' : '1');
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(modeNameOf(statusOf(*report).modeDigit));
+  const IfReport status = statusOf(*report);
+  return answer(modeNameOn(s, status.functionDigit, status.modeDigit));
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {

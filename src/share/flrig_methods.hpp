@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "share/peer_protocol.hpp"
 #include "share/radio_view.hpp"
 #include "share/xmlrpc_calls.hpp"
 #include "share/xmlrpc_value.hpp"
@@ -91,6 +92,8 @@ struct FlrigCallContext {
   bool modeLocked = false;
   // Which method of its row the call names; handleFlrigCall sets it from the method's name.
   FlrigVariant variant = {};
+  // The data mode a client set on VFO A and VFO B, while it stands: the sideband's mode digit.
+  std::array<std::optional<char>, 2> dataSidebands{};
 };
 
 struct FlrigOutcome {
@@ -106,6 +109,8 @@ struct FlrigOutcome {
   // rig.cat_string: the answer is catStringReply() of what the radio answers to the command.
   bool passThrough = false;
   bool hexAnswer = false;
+  // The command sets a data mode (USB-D, LSB-D) on a VFO.
+  std::optional<DataModeSet> dataMode;
   XmlRpcValue reply = XmlRpcValue::ofString("");
   bool fault = false;  // the reply is a fault {faultCode, faultString}
 };

@@ -103,6 +103,7 @@ class FlrigSessionOnHub : public PeerSession {
       }
       Step step;
       step.radioCommand = std::move(o.radioCommand);
+      step.dataMode = o.dataMode;
       step.answer = respond(o);
       return step;
     }
@@ -159,7 +160,11 @@ class FlrigSessionOnHub : public PeerSession {
 
   FlrigCallContext context(const FlrigFacts& facts, FlrigStage stage, const Sight& sight,
                            FlrigSession& shown) {
-    return FlrigCallContext{facts, shown, catStringAllowed_, stage, sight.hub.modeLocked};
+    FlrigCallContext context{facts, shown, catStringAllowed_, stage, sight.hub.modeLocked};
+    for (std::size_t vfo = 0; vfo < context.dataSidebands.size(); ++vfo) {
+      if (const auto& set = sight.hub.dataModes[vfo]) context.dataSidebands[vfo] = set->sideband;
+    }
+    return context;
   }
 
   // The call's command, once, and what it waits for: the report that shows what it did (asked
@@ -167,6 +172,7 @@ class FlrigSessionOnHub : public PeerSession {
   Step waitingForRadio() const {
     Step step;
     step.radioCommand = pending_->radioCommand;
+    step.dataMode = pending_->dataMode;
     if (pending_->confirmWith) {
       step.radioCommand += queryFor(*pending_->confirmWith);
       step.needs = {*pending_->confirmWith};

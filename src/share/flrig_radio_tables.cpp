@@ -63,6 +63,17 @@ const FlrigModeRow* flrigModeByDigit(char digit) {
   return nullptr;
 }
 
+bool isFlrigDataMode(const FlrigModeRow& row) {
+  return row.name.ends_with("-D");
+}
+
+const FlrigModeRow* flrigDataModeByDigit(char digit) {
+  for (const FlrigModeRow& row : kModes) {
+    if (row.digit == digit && isFlrigDataMode(row)) return &row;
+  }
+  return nullptr;
+}
+
 std::span<const FlrigBandwidthRow> flrigBandwidths() {
   return kBandwidths;
 }

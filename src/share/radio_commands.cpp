@@ -47,6 +47,10 @@ bool releasesTransmitter(std::string_view command) {
   return command == "RX" || command == "RX0";
 }
 
+bool movesOffset(std::string_view command) {
+  return command == "RU" || command == "RD" || command == "RC";
+}
+
 std::string frequencyCommand(char vfoLetter, long long hertz) {
   char text[24];
   std::snprintf(text, sizeof text, "F%c%011lld;", vfoLetter, hertz);

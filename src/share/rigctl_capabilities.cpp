@@ -313,6 +313,18 @@ const ModeRow* modeToSet(std::string_view name) {
   return modeByName(name);
 }
 
+bool isDataMode(std::string_view name) {
+  return std::any_of(kDataModes.begin(), kDataModes.end(),
+                     [&](const DataModeRow& row) { return row.name == name; });
+}
+
+std::string_view dataModeName(char sidebandDigit) {
+  for (const DataModeRow& row : kDataModes) {
+    if (row.digit == sidebandDigit) return row.name;
+  }
+  return {};
+}
+
 bool isHamlibMode(std::string_view name) {
   return listed(kHamlibModes, name);
 }

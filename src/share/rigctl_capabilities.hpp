@@ -27,6 +27,11 @@ const ModeRow* modeByDigit(char digit);
 // The mode a set asks for: the radio's own, or Hamlib's data mode on a sideband (PKTUSB,
 // PKTLSB), which on this radio is that sideband's mode.
 const ModeRow* modeToSet(std::string_view name);
+// Whether the name is one of Hamlib's data modes on a sideband (PKTUSB, PKTLSB).
+bool isDataMode(std::string_view name);
+// Hamlib's data mode on the sideband of the mode digit ("PKTUSB" for USB's '2'); empty for the
+// other modes.
+std::string_view dataModeName(char sidebandDigit);
 // A mode Hamlib knows, whether or not this radio has it.
 bool isHamlibMode(std::string_view name);
 

@@ -147,6 +147,13 @@ std::string modeName(char modeDigit) {
   return mode != nullptr ? std::string(mode->name) : std::string("None");
 }
 
+// The name of a VFO's mode as the radio reports it: the data mode a client set on that sideband
+// while it stands.
+std::string modeNameOn(const Seen& s, char function, char modeDigit) {
+  if (s.sight.inDataMode(function, modeDigit)) return std::string(dataModeName(modeDigit));
+  return modeName(modeDigit);
+}
+
 // --- frequency ---------------------------------------------------------------------------
 
 // The frequency of a VFO; needs what the radio must be asked first.
@@ -200,8 +207,18 @@ namespace {
 struct ModeWanted {
   char digit = 0;
   long passband = -1;  // below 0: no change
+  bool data = false;   // Hamlib's data mode on the sideband
   std::optional<RigCode> fault;
 };
+
+// A mode set's outcome; for a data mode, with the set the hub keeps on the VFO it goes to
+// (none where that is not known, or is a memory channel).
+Outcome modeSet(Outcome o, const ModeWanted& wanted, std::optional<char> function) {
+  if (wanted.data && function && (*function == '0' || *function == '1')) {
+    o.dataMode = DataModeSet{*function, wanted.digit};
+  }
+  return o;
+}
 
 ModeWanted modeWanted(const Seen& s, std::size_t first) {
   ModeWanted w;
@@ -211,6 +228,7 @@ ModeWanted modeWanted(const Seen& s, std::size_t first) {
     return w;
   }
   w.digit = mode->digit;
+  w.data = isDataMode(s.arg(first));
   if (s.args() > first + 1) {
     const auto passband = integerOf(s.arg(first + 1));
     if (!passband) {
@@ -253,16 +271,22 @@ Outcome setMode(const Seen& s) {
   // A client has locked the mode against the others: taken, and not carried out.
   if (s.sight.hub.modeLocked) return done();
   const Target target = targetOf(s.request);
-  if (target == Target::InUse) return command(modeCommand(wanted.digit, wanted.passband));
+  // The VFO in use takes it at once: the one the radio is on after what was written to it.
+  if (target == Target::InUse) {
+    return modeSet(command(modeCommand(wanted.digit, wanted.passband)), wanted,
+                   s.view().vfoInUse());
+  }
   if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
   const char function = *functionOf(s, target);
-  if (function == st.functionDigit) return command(modeCommand(wanted.digit, wanted.passband));
+  if (function == st.functionDigit) {
+    return modeSet(command(modeCommand(wanted.digit, wanted.passband)), wanted, function);
+  }
   if (st.transmitting) return failure(RigCode::Rejected);
   const auto text = otherVfoModeCommand(st, wanted.digit, false);
   if (!text) return failure(RigCode::InvalidVfo);
-  return command(*text);
+  return modeSet(command(*text), wanted, function);
 }
 
 Outcome getMode(const Seen& s) {
@@ -271,8 +295,9 @@ Outcome getMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   char digit = 0;
   int passband = 0;
-  if (auto pending = modeOfVfo(s, *functionOf(s, target), digit, passband)) return *pending;
-  return answer({modeName(digit), std::to_string(passband)});
+  const char function = *functionOf(s, target);
+  if (auto pending = modeOfVfo(s, function, digit, passband)) return *pending;
+  return answer({modeNameOn(s, function, digit), std::to_string(passband)});
 }
 
 // --- VFO, transmit, split ------------------------------------------------------------------
@@ -399,7 +424,7 @@ Outcome setSplitMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   std::string text;
   if (auto refused = splitModeCommand(s, wanted.digit, text)) return *refused;
-  return text.empty() ? done() : command(text);
+  return modeSet(text.empty() ? done() : command(text), wanted, splitVfoOf(s.status()));
 }
 
 Outcome getSplitMode(const Seen& s) {
@@ -409,7 +434,7 @@ Outcome getSplitMode(const Seen& s) {
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
-  return answer({modeName(digit), std::to_string(passband)});
+  return answer({modeNameOn(s, transmit, digit), std::to_string(passband)});
 }
 
 Outcome setSplitFrequencyMode(const Seen& s) {
@@ -425,7 +450,7 @@ Outcome setSplitFrequencyMode(const Seen& s) {
   if (auto refused = splitModeCommand(s, wanted.digit, text)) return *refused;
   // Without a pass through the VFO, its row is asked back.
   if (text.find("IF;") == std::string::npos) text += *transmit == '0' ? "FA;" : "FB;";
-  return command(text);
+  return modeSet(command(text), wanted, transmit);
 }
 
 Outcome getSplitFrequencyMode(const Seen& s) {
@@ -437,7 +462,7 @@ Outcome getSplitFrequencyMode(const Seen& s) {
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
-  return answer({std::to_string(hertz), modeName(digit), std::to_string(passband)});
+  return answer({std::to_string(hertz), modeNameOn(s, transmit, digit), std::to_string(passband)});
 }
 
 // --- offsets, memory -----------------------------------------------------------------------
@@ -448,12 +473,15 @@ Outcome setOffset(const Seen& s) {
   if (!offset || std::labs(*offset) > kMaxOffsetHz) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
-  const std::string text = offsetCommand(s.status().offsetHz, wanted);
-  if (text.empty()) return done();
-  // Far from the offset the radio holds, the steps go a slice at a time between the other
-  // clients' requests, each slice going on from the radio's report after the one before.
-  Outcome o = command(text);
-  o.inSlices = true;
+  // Far from the offset the radio holds, the steps go a slice at a time between the clients'
+  // requests, each slice going on from the radio's report after the one before; an earlier
+  // run's steps end here, this one's take their place.
+  Outcome o = ask(Fact::Status);
+  if (s.known(Fact::Status)) {
+    const std::string text = offsetCommand(s.status().offsetHz, wanted);
+    o = text.empty() ? done() : command(text);
+  }
+  o.offsetTo = wanted;
   return o;
 }
 
@@ -708,7 +736,7 @@ Outcome getVfoInfo(const Seen& s) {
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, function, digit, passband)) return *pending;
-  return answer({std::to_string(hertz), modeName(digit), std::to_string(passband),
+  return answer({std::to_string(hertz), modeNameOn(s, function, digit), std::to_string(passband),
                  s.status().split ? "1" : "0", "0"});
 }
 
@@ -728,8 +756,9 @@ Outcome getRigInfo(const Seen& s) {
     const bool transmits = st.split ? !inUse : inUse;
     char line[160];
     std::snprintf(line, sizeof line, "VFO=%s Freq=%lld Mode=%s Width=%d RX=%d TX=%d\n",
-                  function == '0' ? "VFOA" : "VFOB", hertz, mode ? modeName(*mode).c_str() : "None",
-                  width, inUse ? 1 : 0, transmits ? 1 : 0);
+                  function == '0' ? "VFOA" : "VFOB", hertz,
+                  mode ? modeNameOn(s, function, *mode).c_str() : "None", width, inUse ? 1 : 0,
+                  transmits ? 1 : 0);
     text += line;
   }
   text += std::string("Split=") + (st.split ? "1" : "0") + " SatMode=0\n";

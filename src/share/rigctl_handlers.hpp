@@ -16,10 +16,11 @@
 namespace quorvan::share {
 
 struct Outcome {
-  std::vector<Fact> needs;   // ask the radio for these and handle the request again
-  int memoryChannel = 0;     // the channel of a Fact::Memory need
-  std::string radioCommand;  // written before the reply is sent (or before the needs wait)
-  bool inSlices = false;     // the command is a run of steps that may go a slice at a time
+  std::vector<Fact> needs;       // ask the radio for these and handle the request again
+  int memoryChannel = 0;         // the channel of a Fact::Memory need
+  std::string radioCommand;      // written before the reply is sent (or before the needs wait)
+  std::optional<long> offsetTo;  // the request moves the RIT/XIT offset to this, in hertz
+  std::optional<DataModeSet> dataMode;  // the command sets a data mode on a VFO
   Reply reply;
   bool closeAfter = false;        // the client is done
   std::optional<bool> vfoMode;    // the client's VFO mode from now on
