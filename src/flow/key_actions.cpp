@@ -7,11 +7,12 @@
 
 namespace quorvan {
 
-void transmitToggle(Context& ctx, const KeyCode&) {
+std::string transmitToggle(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   // Read from the IF answer as stored, which may be one still arriving.
   const std::string txRx = charAt(ctx.state().reception.answers.ifText(), 29);
-  if (txRx == "0") ctx.state().pendingCommand = "tx;";
-  if (txRx == "1") ctx.state().pendingCommand = "rx;";
+  if (txRx == "0") return "tx;";
+  if (txRx == "1") return "rx;";
+  return {};
 }
 
 void quitProgram(Context& ctx, const KeyCode&) {

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <utility>
 
 #include "base/number_text.hpp"
 #include "context/context.hpp"
@@ -102,13 +101,14 @@ void clearFrequencyPromptRow(Context& ctx) {
   }
 }
 
-void enterFrequency(Context& ctx, const KeyCode&) {
+std::string enterFrequency(Context& ctx, const KeyTableEntry& entry, const KeyCode&) {
   // The row is not cleared first: what stands after column 45 stays until the entry ends.
   for (const VfoPrompt& p : kVfoPrompts) {
-    if (ctx.state().pendingCommand == p.command)
-      ctx.screen().writeAt(kPromptRow, 2, 15, 3, p.prompt);
+    if (entry.preset == p.command) ctx.screen().writeAt(kPromptRow, 2, 15, 3, p.prompt);
   }
-  readFrequencyText(ctx);
+  const std::string digits = sevenFrequencyDigits(readFrequencyText(ctx));
+  if (digits.empty()) return {};
+  return std::string(entry.preset) + "000" + digits + "0;";
 }
 
 namespace {
@@ -134,19 +134,8 @@ std::optional<std::string> readTypedFrequency(Context& ctx, Escape escape) {
   }
   clearFrequencyPromptRow(ctx);
   s.setColours(7, 0);
-
-  ProgramState& st = ctx.state();
-  const std::string command = std::exchange(st.pendingCommand, std::string());
-  if (left) {
-    st.keyedInFlag = false;
-    return std::nullopt;
-  }
-  const std::string unitsText = tenHertzUnitsText(leadingDecimalValue(typed));
-  if (!std::exchange(st.keyedInFlag, false)) {
-    const std::string digits = sevenFrequencyDigits(unitsText);
-    if (!digits.empty()) st.pendingCommand = command + "000" + digits + "0;";
-  }
-  return unitsText;
+  if (left) return std::nullopt;
+  return tenHertzUnitsText(leadingDecimalValue(typed));
 }
 
 }  // namespace

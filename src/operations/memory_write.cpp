@@ -49,11 +49,11 @@ std::string memoryWriteCommand(const MemoryWrite& w, std::string_view hertz) {
 }
 
 // With split off the radio first gets the channel with frequency zero, then its contents.
-void leaveMemoryWrite(Context& ctx, const MemoryWrite& w) {
+std::string leaveMemoryWrite(Context& ctx, const MemoryWrite& w) {
   clearPromptLine(ctx.screen());
   std::string command = memoryWriteCommand(w, "000" + w.freqDigits + "0");
   if (w.split == "0") command = memoryWriteCommand(w, kEraseFrequency) + command;
-  ctx.state().pendingCommand = command;
+  return command;
 }
 
 bool isEscape(const KeyCode& key) {
@@ -73,7 +73,6 @@ std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
   s.setColours(15, 3);
   ctx.beep();
   s.write(kFrequencyPrompt);
-  st.keyedInFlag = true;
   const std::optional<std::string> unitsText =
       escapeLeaves ? readFrequencyTextOrEscape(ctx) : readFrequencyText(ctx);
   if (!unitsText) return std::nullopt;
@@ -103,7 +102,7 @@ std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
 }
 
 // Esc at the tone question leaves the memory write.
-void dumpActiveVfo(Context& ctx) {
+std::string dumpActiveVfo(Context& ctx) {
   Screen& s = ctx.screen();
   s.writeAt(kPromptRow, 1, 15, 3, kBlankLine);
   s.writeAt(kPromptRow, 2, 15, 3, kTonePrompt);
@@ -112,7 +111,7 @@ void dumpActiveVfo(Context& ctx) {
     const KeyCode key = ctx.waitKey();
     if (isEscape(key)) {
       clearPromptLine(s);
-      return;
+      return {};
     }
     if (key.text == "Y" || key.text == "y") toneFlag = "1";
     if (key.text == "N" || key.text == "n") toneFlag = "0";
@@ -129,35 +128,38 @@ void dumpActiveVfo(Context& ctx) {
     break;
   }
   const IfStatus& status = ctx.state().ifStatus;
-  leaveMemoryWrite(ctx, {status.splitDigit, status.channelDigits, status.freqDigits,
-                         status.modeDigit, toneFlag, status.toneDigits});
+  return leaveMemoryWrite(ctx, {status.splitDigit, status.channelDigits, status.freqDigits,
+                                status.modeDigit, toneFlag, status.toneDigits});
 }
 
-void storeKeyedInFrequency(Context& ctx) {
+std::string storeKeyedInFrequency(Context& ctx) {
   clearPromptLine(ctx.screen());
   const std::optional<KeyedInEntry> entry = keyedInFrequencyAndMode(ctx);
   if (!entry) {
     clearPromptLine(ctx.screen());
-    return;
+    return {};
   }
   // A keyed-in frequency is always stored as a simplex channel.
   ctx.state().ifStatus.splitDigit = "0";
   // The typed values are taken from the dialogue itself: an answer arriving meanwhile
   // replaces the IfStatus copies with the radio's. Channel and tone number are the radio's.
   const IfStatus& status = ctx.state().ifStatus;
-  leaveMemoryWrite(ctx, {"0", status.channelDigits, entry->freqDigits, entry->modeDigit, "0",
-                         status.toneDigits});
+  return leaveMemoryWrite(ctx, {"0", status.channelDigits, entry->freqDigits, entry->modeDigit, "0",
+                                status.toneDigits});
 }
 
 }  // namespace
 
-void writeMemory(Context& ctx, const KeyCode&) {
+std::string writeMemory(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   for (;;) {
     ctx.screen().writeAt(kPromptRow, 2, 15, 3, kChoicePrompt);
     const KeyCode key = ctx.waitKey();
     if (key.text == "D" || key.text == "d") return dumpActiveVfo(ctx);
     if (key.text == "K" || key.text == "k") return storeKeyedInFrequency(ctx);
-    if (isEscape(key)) return clearPromptLine(ctx.screen());
+    if (isEscape(key)) {
+      clearPromptLine(ctx.screen());
+      return {};
+    }
   }
 }
 
@@ -168,12 +170,11 @@ KeyedInEntry readKeyedInEntryForEditor(Context& ctx) {
   const KeyedInEntry entry = *keyedInFrequencyAndMode(ctx);
   clearFrequencyPromptRow(ctx);
   st.editorPromptMode = false;
-  st.pendingCommand.clear();
   return entry;
 }
 
-void stepTone(Context& ctx, const KeyCode& key) {
-  ProgramState& st = ctx.state();
+std::string stepTone(Context& ctx, const KeyTableEntry&, const KeyCode& key) {
+  const ProgramState& st = ctx.state();
   float n = static_cast<float>(leadingNumber(st.ifStatus.toneDigits));
   if (key.text == "T") {
     if (n > 37) n = 0;
@@ -184,7 +185,7 @@ void stepTone(Context& ctx, const KeyCode& key) {
   }
   const std::string text = numberText(n);
   const std::string digits = n < 10 ? "0" + lastChars(text, 1) : lastChars(text, 2);
-  st.pendingCommand = "tn" + digits + ";" + "if;";
+  return "tn" + digits + ";" + "if;";
 }
 
 }  // namespace quorvan

@@ -86,20 +86,20 @@ std::string elevenDigitHertz(float units) {
   return std::string(digits) + "0";
 }
 
-void tuneByStep(Context& ctx, const KeyCode&) {
-  ProgramState& st = ctx.state();
+std::string tuneByStep(Context& ctx, const KeyTableEntry& entry, const KeyCode&) {
+  const ProgramState& st = ctx.state();
   const std::string letters = tuningLetters(st.ifStatus.functionDigit);
   // In memory mode "up;"/"dn;" go to the radio unchanged and it steps by its own rules.
-  if (letters.empty()) return;
+  if (letters.empty()) return std::string(entry.preset);
   float units = frequencyWithoutRit(st.ifStatus) / 10;
-  if (st.pendingCommand == "dn;") units -= st.tuningStep;
-  if (st.pendingCommand == "up;") units += st.tuningStep;
+  if (entry.preset == "dn;") units -= st.tuningStep;
+  if (entry.preset == "up;") units += st.tuningStep;
   // Tuning below zero comes out as the same distance above it.
   units = std::fabs(units);
-  st.pendingCommand = letters + tuningFrequencyText(units) + ";";
+  return letters + tuningFrequencyText(units) + ";";
 }
 
-void increaseStep(Context& ctx, const KeyCode&) {
+std::string increaseStep(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   float& step = ctx.state().tuningStep;
   for (std::size_t i = 0; i + 1 < kSteps.size(); ++i) {
     if (step == kSteps[i].step) {
@@ -108,9 +108,10 @@ void increaseStep(Context& ctx, const KeyCode&) {
     }
   }
   showStep(ctx);
+  return {};
 }
 
-void decreaseStep(Context& ctx, const KeyCode&) {
+std::string decreaseStep(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   float& step = ctx.state().tuningStep;
   for (std::size_t i = kSteps.size() - 1; i > 0; --i) {
     if (step == kSteps[i].step) {
@@ -119,6 +120,7 @@ void decreaseStep(Context& ctx, const KeyCode&) {
     }
   }
   showStep(ctx);
+  return {};
 }
 
 void showStep(Context& ctx) {
@@ -134,20 +136,17 @@ void showStep(Context& ctx) {
   s.writeAt(kStepRow, kStepCol, 7, 0, st.stepLabel);
 }
 
-void copyVfo(Context& ctx, const KeyCode&) {
-  ProgramState& st = ctx.state();
-  const IfStatus& status = st.ifStatus;
+std::string copyVfo(Context& ctx, const KeyTableEntry&, const KeyCode&) {
+  const IfStatus& status = ctx.state().ifStatus;
   const float units = frequencyWithoutRit(status) / 10;
   for (const CopyRow& row : kCopies) {
     if (status.functionDigit != row.functionDigit) continue;
-    st.pendingCommand = std::string(row.target) + elevenDigitHertz(units) + ";" +
-                        std::string(row.selectThen) + "md" + status.modeDigit + ";" +
-                        std::string(row.selectLast);
-    return;
+    return std::string(row.target) + elevenDigitHertz(units) + ";" + std::string(row.selectThen) +
+           "md" + status.modeDigit + ";" + std::string(row.selectLast);
   }
   // Memory mode, or no IF answer yet.
-  st.pendingCommand.clear();
   ctx.beep(3);
+  return {};
 }
 
 }  // namespace quorvan

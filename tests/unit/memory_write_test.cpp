@@ -192,7 +192,6 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     Context ctx(radio);
     ctx.state().ifStatus.freqDigits = "1419500";
     ctx.state().ifStatus.modeDigit = "2";
-    ctx.state().pendingCommand = "";
     ctx.screen().writeAt(13, 1, 14, 1, "row 13 stays as it is");
     radio.type(c.keys);
 
@@ -203,9 +202,8 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     EXPECT_EQ(entry.frequencyTyped, c.typed);
     EXPECT_EQ(ctx.state().ifStatus.freqDigits, c.freqDigits);
     EXPECT_EQ(ctx.state().ifStatus.modeDigit, c.modeDigit);
-    EXPECT_EQ(ctx.state().pendingCommand, "");
+    EXPECT_EQ(radio.radioReceived(), std::vector<std::string>{});
     EXPECT_FALSE(ctx.state().editorPromptMode);
-    EXPECT_FALSE(ctx.state().keyedInFlag);
     EXPECT_EQ(radio.beeps(), 3);
     EXPECT_EQ(textAndColours(ctx.screen(), 2, 1, std::string(80, ' '), 3, 3), "ok");
     EXPECT_EQ(textAndColours(ctx.screen(), 13, 1, "row 13 stays as it is", 14, 1), "ok");
