@@ -9,6 +9,7 @@
 #include "base/basic_text.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -68,7 +69,7 @@ std::string selectFilters(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   const std::string_view if455 = readMenuCode(ctx, kIf455Menu);
   clearPromptLine(s);
   // The upper-case FL sets the filters; the lower-case fl; asks for them back.
-  return "FL" + std::string(if883) + std::string(if455) + ";" + "fl;";
+  return filtersCommand(std::string(if883) + std::string(if455)) + "fl;";
 }
 
 std::string selectCwPitch(Context& ctx, const KeyTableEntry&, const KeyCode&) {
@@ -77,7 +78,7 @@ std::string selectCwPitch(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   s.writeAt(kPromptRow, 2, 15, 3, kPitchPrompt);
   const std::string_view code = readMenuCode(ctx, kPitchMenu);
   clearPromptLine(s);
-  return "pt" + std::string(code) + ";" + "pt;";
+  return lowerCase(pitchCommand(static_cast<int>(leadingNumber(code)))) + "pt;";
 }
 
 }  // namespace quorvan

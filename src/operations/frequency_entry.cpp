@@ -11,6 +11,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "display/prompt_bar.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -108,7 +109,8 @@ std::string enterFrequency(Context& ctx, const KeyTableEntry& entry, const KeyCo
   }
   const std::string digits = sevenFrequencyDigits(readFrequencyText(ctx));
   if (digits.empty()) return {};
-  return std::string(entry.preset) + "000" + digits + "0;";
+  // The seven digits count 10 Hz units; the preset names the VFO.
+  return frequencyCommand(entry.preset.back(), std::stoll(digits) * 10);
 }
 
 namespace {

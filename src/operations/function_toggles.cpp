@@ -11,6 +11,7 @@
 #include "context/context.hpp"
 #include "display/indicators.hpp"
 #include "protocol/function_states.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -25,7 +26,7 @@ std::string toggleFunction(Context& ctx, const KeyTableEntry& entry, const KeyCo
   if (const PanelIndicator* indicator = indicatorFor(code)) {
     paintIndicator(ctx.screen(), *indicator, on);
   }
-  return std::string(code) + (on ? "1;" : "0;") + std::string(command->query);
+  return lowerCase(switchCommand(code, on)) + std::string(command->query);
 }
 
 }  // namespace quorvan

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "base/basic_text.hpp"
-#include "base/number_text.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "operations/frequency_entry.hpp"
 #include "operations/memory_write_command.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -183,9 +183,7 @@ std::string stepTone(Context& ctx, const KeyTableEntry&, const KeyCode& key) {
     if (n < 2) n = 39;
     n = n - 1;
   }
-  const std::string text = numberText(n);
-  const std::string digits = n < 10 ? "0" + lastChars(text, 1) : lastChars(text, 2);
-  return "tn" + digits + ";" + "if;";
+  return lowerCase(toneNumberCommand(static_cast<int>(n))) + "if;";
 }
 
 }  // namespace quorvan

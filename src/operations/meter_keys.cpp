@@ -5,6 +5,7 @@
 
 #include "context/context.hpp"
 #include "display/meters.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -27,7 +28,7 @@ std::string selectMeter(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   std::string& selected = ctx.state().selectedMeterCommand;
   const char meter = nextMeter(selected);
   showMeterScale(ctx.screen(), meter);
-  selected = std::string("rm") + meter + ";";
+  selected = lowerCase(meterCommand(meter));
   return selected;
 }
 

@@ -8,6 +8,7 @@
 
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "protocol/radio_commands.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {
@@ -136,7 +137,7 @@ std::string selectMemoryChannel(Context& ctx, const KeyTableEntry&, const KeyCod
   clearPromptLine(s);
   // The channel, memory reception, and an empty command that the radio takes as the end of
   // the selection.
-  return "mc " + digits + ";" + "fr2;" + ";";
+  return lowerCase(memoryChannelCommand(std::stoi(digits)) + selectCommand('2')) + ";";
 }
 
 std::string selectMode(Context& ctx, const KeyTableEntry&, const KeyCode&) {
@@ -144,7 +145,7 @@ std::string selectMode(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   showPrompt(s, 1, kModePrompt);
   const char digit = readChoiceKey(ctx, '1', '6');
   clearPromptLine(s);
-  return std::string("md") + digit + ";";
+  return lowerCase(modeSetCommand(digit));
 }
 
 }  // namespace quorvan

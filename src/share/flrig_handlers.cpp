@@ -5,9 +5,9 @@
 
 #include "base/basic_text.hpp"
 #include "protocol/if_report.hpp"
+#include "protocol/radio_commands.hpp"
 #include "protocol/radio_facts.hpp"
 #include "share/flrig_radio_tables.hpp"
-#include "share/radio_commands.hpp"
 
 namespace quorvan::share::flrig {
 
@@ -172,7 +172,7 @@ char functionOf(const IfReport& status, Target target) {
 // by selecting it for the moment (split kept as it was), as the rigctl port does. None while
 // transmitting, as the radio must not change VFO then, nor on a memory channel.
 std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
-  if (functionOf(status, target) == status.functionDigit) return std::string("MD") + digit + ";";
+  if (functionOf(status, target) == status.functionDigit) return modeSetCommand(digit);
   if (status.transmitting) return std::nullopt;
   return otherVfoModeCommand(status, digit, false);
 }
@@ -210,7 +210,7 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
 
 // The FL command that keeps the 8.83 MHz filter of the last report and sets the 455 kHz one.
 std::string filterChoiceCommand(const std::string& flReport, std::string_view filter) {
-  return "FL" + flReport.substr(2, 3) + std::string(filter) + ";";
+  return filtersCommand(flReport.substr(2, 3) + std::string(filter));
 }
 
 FlrigOutcome chooseFilter(const Seen& s, const FlrigBandwidthRow& row, Verify verify) {
@@ -537,7 +537,8 @@ FlrigOutcome setAB(const MethodCall& call, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   if (statusOf(*report).transmitting) return emptyAnswer();
-  return command(which == "A" ? "FR0;FT0;" : "FR1;FT1;");
+  const char function = which == "A" ? '0' : '1';
+  return command(selectCommand(function) + transmitCommand(function));
 }
 
 namespace {
@@ -551,9 +552,10 @@ FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
   const IfReport status = statusOf(*report);
   std::string text;
   if (argument(call).integer != 0) {
-    text = status.functionDigit == '0' ? "FT1;" : "FR0;FT1;";
+    text = status.functionDigit == '0' ? "" : selectCommand('0');
+    text += transmitCommand('1');
   } else {
-    text = std::string("FT") + status.functionDigit + ";";
+    text = transmitCommand(status.functionDigit);
   }
   if (verify == Verify::Yes) return confirmed(text, Fact::Status);
   return command(text);
