@@ -3,12 +3,14 @@
 #include "display/filter_fields.hpp"
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <string_view>
 
 #include "base/basic_text.hpp"
 #include "context/context.hpp"
 #include "protocol/answer_store.hpp"
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan {
 
@@ -21,7 +23,7 @@ struct FilterName {
   const char* if883;
   const char* if455;
 };
-constexpr std::array<FilterName, 7> kFilterNames = {{
+constexpr auto kFilterNames = std::to_array<FilterName>({
     {"000", "     ", "     "},
     {"002", "     ", " 12k "},
     {"003", nullptr, "  6K "},
@@ -29,28 +31,7 @@ constexpr std::array<FilterName, 7> kFilterNames = {{
     {"007", " 2.7K", " 2.7K"},
     {"009", " 500 ", " 500 "},
     {"010", " 270 ", nullptr},
-}};
-
-// The pitch in hertz for each pitch code (400 Hz + 50 Hz per step).
-struct PitchName {
-  std::string_view code;
-  std::string_view hertz;
-};
-constexpr std::array<PitchName, 13> kPitchNames = {{
-    {"00", "400"},
-    {"01", "450"},
-    {"02", "500"},
-    {"03", "550"},
-    {"04", "600"},
-    {"05", "650"},
-    {"06", "700"},
-    {"07", "750"},
-    {"08", "800"},
-    {"09", "850"},
-    {"10", "900"},
-    {"11", "950"},
-    {"12", "1000"},
-}};
+});
 
 constexpr int kFilterRow = 4;
 constexpr int kIf883Column = 25;  // under the caption "8.83" of the S-meter scale line
@@ -69,11 +50,14 @@ std::string filterText(std::string_view code, FilterIf which) {
   return std::string(code);
 }
 
+// The pitch in hertz for a reported code, "00" to "12"; any other code as it came.
 std::string pitchText(std::string_view code) {
-  for (const PitchName& name : kPitchNames) {
-    if (name.code == code) return std::string(name.hertz);
-  }
-  return std::string(code);
+  constexpr int kHighestCode = (kHighestPitchHz - kLowestPitchHz) / kPitchStepHz;
+  const bool twoDigits = code.size() == 2 && std::isdigit(static_cast<unsigned char>(code[0])) &&
+                         std::isdigit(static_cast<unsigned char>(code[1]));
+  const int pitchCode = twoDigits ? (code[0] - '0') * 10 + (code[1] - '0') : -1;
+  if (pitchCode < 0 || pitchCode > kHighestCode) return std::string(code);
+  return std::to_string(pitchHertzOf(pitchCode));
 }
 
 void writeUnlessEmpty(Screen& s, int row, int col, std::string_view text) {

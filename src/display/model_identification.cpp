@@ -17,13 +17,13 @@ struct KnownModel {
   std::string_view name;
 };
 // The eight-character names end in a blank that also covers column 56 of the label.
-constexpr std::array<KnownModel, 5> kKnownModels = {{
+constexpr auto kKnownModels = std::to_array<KnownModel>({
     {"009", "TS-850S "},
     {"004", "TS-440S"},
     {"001", "TS-940S "},
     {"002", "TS-811S"},
     {"003", "TS-711S"},
-}};
+});
 
 constexpr int kLabelRow = 10;
 constexpr int kModelColumn = 49;  // where "TS-450S" stands in the label

@@ -6,8 +6,8 @@
 #include "base/number_text.hpp"
 #include "display/indicators.hpp"
 #include "display/main_display.hpp"
-#include "display/tone_table.hpp"
 #include "protocol/if_parsing.hpp"
+#include "protocol/radio_facts.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {
@@ -19,7 +19,7 @@ struct ModeEntry {
   ModeText text;
 };
 
-constexpr std::array<ModeEntry, 9> kModeTexts = {{
+constexpr auto kModeTexts = std::to_array<ModeEntry>({
     {'1', {"LSB  ", 14}},
     {'2', {"USB  ", 10}},
     {'3', {"CW   ", 13}},
@@ -29,7 +29,7 @@ constexpr std::array<ModeEntry, 9> kModeTexts = {{
     {'7', {"CW-R ", 13}},
     {'8', {"TUNE ", 4}},
     {'9', {"FSK-R", 15}},
-}};
+});
 
 constexpr std::string_view kEmptyChannelPlaceholder = "   .   .                    ";
 

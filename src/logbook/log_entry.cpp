@@ -26,14 +26,14 @@ struct ModeName {
   std::string_view digit;
   std::string_view name;
 };
-constexpr std::array<ModeName, 6> kModeNames = {{
+constexpr auto kModeNames = std::to_array<ModeName>({
     {"1", "LSB"},
     {"2", "USB"},
     {"3", "CW"},
     {"4", "FM"},
     {"5", "AM"},
     {"6", "FSK"},
-}};
+});
 
 void refuse(Context& ctx) {
   ctx.beep(3);

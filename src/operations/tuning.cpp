@@ -20,14 +20,14 @@ struct StepRow {
 };
 
 // Smallest first; each row is ten times the one before.
-constexpr std::array<StepRow, 6> kSteps = {{
+constexpr auto kSteps = std::to_array<StepRow>({
     {1, "10   HZ"},
     {10, "100  HZ"},
     {100, "1   KHZ"},
     {1000, "10  KHZ"},
     {10000, "100 KHZ"},
     {100000, "1   MHZ"},
-}};
+});
 
 constexpr int kStepRow = 6;
 constexpr int kStepCol = 27;
@@ -60,10 +60,10 @@ struct CopyRow {
 
 // From VFO A, VFO B is selected to take the mode and A selected again; from VFO B, A takes
 // the mode and B stays selected.
-constexpr std::array<CopyRow, 2> kCopies = {{
+constexpr auto kCopies = std::to_array<CopyRow>({
     {"0", "FB", "fr1;", "fr0;"},
     {"1", "FA", "fr0;", "fr1;"},
-}};
+});
 
 }  // namespace
 

@@ -14,11 +14,11 @@ struct ReportedAlone {
   SwitchedFunction function;
 };
 
-constexpr std::array<ReportedAlone, 3> kAnswersOfOneFunction = {{
+constexpr auto kAnswersOfOneFunction = std::to_array<ReportedAlone>({
     {"MX", SwitchedFunction::Aip},
     {"LK", SwitchedFunction::Lock},
     {"FS", SwitchedFunction::FineStep},
-}};
+});
 
 std::size_t indexOf(SwitchedFunction function) {
   return static_cast<std::size_t>(function);

@@ -5,8 +5,8 @@
 
 #include "base/basic_text.hpp"
 #include "protocol/if_report.hpp"
+#include "protocol/radio_facts.hpp"
 #include "share/flrig_radio_tables.hpp"
-#include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
 
 namespace quorvan::share::flrig {
@@ -79,7 +79,7 @@ std::string bandwidthNameOf(const std::string& flReport) {
 std::optional<long long> hertzOf(const XmlRpcValue& value) {
   if (!std::isfinite(value.real)) return std::nullopt;
   const double truncated = std::trunc(value.real);
-  if (truncated < kLowestFrequency || truncated > kHighestFrequency) return std::nullopt;
+  if (truncated < kReceiveLowestHz || truncated > kDialHighestHz) return std::nullopt;
   return static_cast<long long>(truncated);
 }
 
@@ -101,6 +101,15 @@ Fact vfoFactOf(const IfReport& status) {
 }
 
 enum class Verify { No, Yes };
+
+Verify verifyOf(const Seen& s) {
+  return s.variant.verify ? Verify::Yes : Verify::No;
+}
+
+// The letter of the VFO a method of VFO A or VFO B names.
+char letterOf(const Seen& s) {
+  return s.variant.vfo == FlrigVfo::B ? 'B' : 'A';
+}
 
 FlrigOutcome tuneCurrent(const MethodCall& call, const Seen& s, Verify verify, XmlRpcValue reply) {
   if (confirming(s)) return answer(std::move(reply));
@@ -140,6 +149,18 @@ FlrigOutcome tuneBy(const MethodCall& call, const Seen& s, char vfoLetter) {
 // --- modes ----------------------------------------------------------------------------------
 
 enum class Target { InUse, VfoA, VfoB };
+
+Target targetOf(const Seen& s) {
+  switch (s.variant.vfo) {
+    case FlrigVfo::A:
+      return Target::VfoA;
+    case FlrigVfo::B:
+      return Target::VfoB;
+    case FlrigVfo::InUse:
+      break;
+  }
+  return Target::InUse;
+}
 
 // The function digit of the VFO a mode call names.
 char functionOf(const IfReport& status, Target target) {
@@ -347,35 +368,23 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
   return answer(text + std::string(kFlrigControlLines));
 }
 
+// The frequency of the VFO in use from the IF report; VFO A's and VFO B's from their own.
 FlrigOutcome getVfo(const MethodCall&, const Seen& s) {
+  if (s.variant.vfo != FlrigVfo::InUse) {
+    const Fact fact = s.variant.vfo == FlrigVfo::A ? Fact::VfoA : Fact::VfoB;
+    const std::string* digits = s.facts.current(fact);
+    if (digits == nullptr) return ask(fact);
+    return answer(std::to_string(digitsValue(*digits)));
+  }
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   return answer(std::to_string(statusOf(*report).hertz));
-}
-
-FlrigOutcome getVfoA(const MethodCall&, const Seen& s) {
-  const std::string* digits = s.facts.current(Fact::VfoA);
-  if (digits == nullptr) return ask(Fact::VfoA);
-  return answer(std::to_string(digitsValue(*digits)));
-}
-
-FlrigOutcome getVfoB(const MethodCall&, const Seen& s) {
-  const std::string* digits = s.facts.current(Fact::VfoB);
-  if (digits == nullptr) return ask(Fact::VfoB);
-  return answer(std::to_string(digitsValue(*digits)));
 }
 
 FlrigOutcome getAB(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   return answer(std::string(statusOf(*report).functionDigit == '1' ? "B" : "A"));
-}
-
-FlrigOutcome getMode(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
-  if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
-  return answer(modeNameOn(s, status.functionDigit, status.modeDigit));
 }
 
 namespace {
@@ -405,12 +414,13 @@ FlrigOutcome modeOfVfo(const Seen& s, char function) {
 
 }  // namespace
 
-FlrigOutcome getModeA(const MethodCall&, const Seen& s) {
-  return modeOfVfo(s, '0');
-}
-
-FlrigOutcome getModeB(const MethodCall&, const Seen& s) {
-  return modeOfVfo(s, '1');
+FlrigOutcome getMode(const MethodCall&, const Seen& s) {
+  if (s.variant.vfo != FlrigVfo::InUse)
+    return modeOfVfo(s, s.variant.vfo == FlrigVfo::A ? '0' : '1');
+  const std::string* report = s.facts.current(Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  const IfReport status = statusOf(*report);
+  return answer(modeNameOn(s, status.functionDigit, status.modeDigit));
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
@@ -484,69 +494,28 @@ FlrigOutcome getSwrmeter(const MethodCall&, const Seen& s) {
 // --- frequencies ----------------------------------------------------------------------------
 
 FlrigOutcome setVfo(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::No, XmlRpcValue::ofString(""));
-}
-FlrigOutcome setVerifyVfo(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::Yes, XmlRpcValue::ofString(""));
+  if (s.variant.vfo != FlrigVfo::InUse) return tune(call, s, letterOf(s), verifyOf(s));
+  return tuneCurrent(call, s, verifyOf(s), XmlRpcValue::ofString(""));
 }
 FlrigOutcome setFrequency(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::No, XmlRpcValue::ofInt(1));
+  return tuneCurrent(call, s, verifyOf(s), XmlRpcValue::ofInt(1));
 }
-FlrigOutcome setVerifyFrequency(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::Yes, XmlRpcValue::ofInt(1));
-}
-FlrigOutcome setVfoA(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'A', Verify::No);
-}
-FlrigOutcome setVfoB(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'B', Verify::No);
-}
-FlrigOutcome setVerifyVfoA(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'A', Verify::Yes);
-}
-FlrigOutcome setVerifyVfoB(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'B', Verify::Yes);
-}
-FlrigOutcome modVfoA(const MethodCall& call, const Seen& s) {
-  return tuneBy(call, s, 'A');
-}
-FlrigOutcome modVfoB(const MethodCall& call, const Seen& s) {
-  return tuneBy(call, s, 'B');
+FlrigOutcome modVfo(const MethodCall& call, const Seen& s) {
+  return tuneBy(call, s, letterOf(s));
 }
 
 // --- modes and filters ----------------------------------------------------------------------
 
 FlrigOutcome setMode(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::InUse, Verify::No);
-}
-FlrigOutcome setModeA(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoA, Verify::No);
-}
-FlrigOutcome setModeB(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoB, Verify::No);
-}
-FlrigOutcome setVerifyMode(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::InUse, Verify::Yes);
-}
-FlrigOutcome setVerifyModeA(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoA, Verify::Yes);
-}
-FlrigOutcome setVerifyModeB(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoB, Verify::Yes);
+  return changeMode(call, s, targetOf(s), verifyOf(s));
 }
 
 // A passband in hertz: the filter nearest to it (also for rig.set_bwA and rig.set_bwB, as the
-// radio's filters serve both VFOs).
+// radio's filters serve both VFOs). A verify set answers whether the radio took it.
 FlrigOutcome setBandwidth(const MethodCall& call, const Seen& s) {
   const int hertz = argument(call).integer;
-  if (hertz <= 0) return emptyAnswer();
-  return chooseFilter(s, flrigBandwidthNearest(hertz), Verify::No);
-}
-
-FlrigOutcome setVerifyBandwidth(const MethodCall& call, const Seen& s) {
-  const int hertz = argument(call).integer;
-  if (hertz <= 0) return answer(XmlRpcValue::ofBoolean(false));
-  return chooseFilter(s, flrigBandwidthNearest(hertz), Verify::Yes);
+  if (hertz <= 0) return s.variant.verify ? answer(XmlRpcValue::ofBoolean(false)) : emptyAnswer();
+  return chooseFilter(s, flrigBandwidthNearest(hertz), verifyOf(s));
 }
 
 // A row of rig.get_bws by its place.
@@ -600,16 +569,10 @@ FlrigOutcome changePtt(const MethodCall& call, const Seen& s, Verify verify) {
 }  // namespace
 
 FlrigOutcome setSplit(const MethodCall& call, const Seen& s) {
-  return changeSplit(call, s, Verify::No);
-}
-FlrigOutcome setVerifySplit(const MethodCall& call, const Seen& s) {
-  return changeSplit(call, s, Verify::Yes);
+  return changeSplit(call, s, verifyOf(s));
 }
 FlrigOutcome setPtt(const MethodCall& call, const Seen& s) {
-  return changePtt(call, s, Verify::No);
-}
-FlrigOutcome setVerifyPtt(const MethodCall& call, const Seen& s) {
-  return changePtt(call, s, Verify::Yes);
+  return changePtt(call, s, verifyOf(s));
 }
 
 // VFO A's frequency and mode to VFO B, as the panel's copy key does it (split kept as it was);

@@ -62,7 +62,7 @@ class FlrigSessionOnHub : public PeerSession {
 
   bool usesRadio() const override {
     if (current_.refusal) return false;
-    const FlrigMethodRow* row = flrigMethod(current_.call.methodName);
+    const FlrigMethod* row = flrigMethod(current_.call.methodName);
     return row != nullptr &&
            (row->name == "system.multicall" || row->reads.has_value() || !row->sets.empty());
   }

@@ -27,7 +27,6 @@ bool isFlrigDataMode(const FlrigModeRow& row);
 struct FlrigBandwidthRow {
   std::string_view name;    // as rig.get_bws lists it
   std::string_view filter;  // the 455 kHz IF filter code of the FL command
-  int passband;             // hertz, 0 for no filter
   bool nearestChoice;       // offered when a client asks for a passband in hertz
 };
 std::span<const FlrigBandwidthRow> flrigBandwidths();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "share/radio_capabilities.hpp"
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan::share {
 

@@ -7,14 +7,16 @@
 #include <cstdlib>
 
 #include "base/basic_text.hpp"
-#include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
+#include "share/rigctl_capabilities.hpp"
 
 #ifndef QUORVAN_VERSION
 #define QUORVAN_VERSION "unknown"
 #endif
 
 namespace quorvan::share {
+
+namespace rigctl {
 
 namespace {
 
@@ -34,7 +36,7 @@ std::optional<long long> frequencyOf(std::string_view text) {
   const double value = std::strtod(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
   const long long hertz = std::llround(value);
-  if (hertz < kLowestFrequency || hertz > kHighestFrequency) return std::nullopt;
+  if (hertz < kReceiveLowestHz || hertz > kDialHighestHz) return std::nullopt;
   return hertz;
 }
 
@@ -113,19 +115,6 @@ char otherVfo(char functionDigit) {
   return functionDigit == '0' ? '1' : '0';
 }
 
-// What a handler sees.
-struct Seen {
-  const Request& request;
-  const Sight& sight;
-
-  const std::string& arg(std::size_t i) const { return request.args[i]; }
-  std::size_t args() const { return request.args.size(); }
-  bool listing() const { return request.entry->lists && args() == 1 && arg(0) == "?"; }
-  bool known(Fact fact) const { return sight.known(fact); }
-  const RadioView& view() const { return sight.view; }
-  IfReport status() const { return view().status().value_or(IfReport{}); }
-};
-
 // The function digit of the VFO the request names: '0', '1', '2', or none when it names
 // nothing this radio has. Needs the status for the VFO in use and the transmit VFO.
 std::optional<char> functionOf(const Seen& s, Target target) {
@@ -191,6 +180,8 @@ Outcome frequencySet(const Seen& s, char function, long long hertz) {
   return command(text);
 }
 
+}  // namespace
+
 Outcome setFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
   if (!hertz) return failure(RigCode::InvalidArgument);
@@ -210,6 +201,8 @@ Outcome getFrequency(const Seen& s) {
 }
 
 // --- mode --------------------------------------------------------------------------------
+
+namespace {
 
 struct ModeWanted {
   char digit = 0;
@@ -268,6 +261,8 @@ std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int&
   passband = normalPassbandOf(digit);
   return std::nullopt;
 }
+
+}  // namespace
 
 Outcome setMode(const Seen& s) {
   if (s.listing()) return block(modeListText());
@@ -374,11 +369,15 @@ Outcome getSplitVfo(const Seen& s) {
   return answer({"1", std::string(name)});
 }
 
+namespace {
+
 // The VFO a split transmits on: the one not in use (the radio's split is between its VFOs).
 std::optional<char> splitVfoOf(const IfReport& st) {
   if (st.functionDigit != '0' && st.functionDigit != '1') return std::nullopt;
   return otherVfo(st.functionDigit);
 }
+
+}  // namespace
 
 Outcome setSplitFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
@@ -398,6 +397,8 @@ Outcome getSplitFrequency(const Seen& s) {
   return answer({std::to_string(hertz)});
 }
 
+namespace {
+
 // The transmit VFO's mode, the way the radio allows: selected for a moment, given the mode,
 // and split set on; nothing but split when the VFO holds that mode already.
 std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::string& text) {
@@ -413,6 +414,8 @@ std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::stri
   text += *otherVfoModeCommand(st, modeDigit, true);
   return std::nullopt;
 }
+
+}  // namespace
 
 Outcome setSplitMode(const Seen& s) {
   if (s.listing()) return block(modeListText());
@@ -467,7 +470,7 @@ Outcome getSplitFrequencyMode(const Seen& s) {
 // RIT and XIT share the radio's one offset, which it clears and moves in 10 Hz steps.
 Outcome setOffset(const Seen& s) {
   const auto offset = integerOf(s.arg(0));
-  if (!offset || std::labs(*offset) > kMaxOffset) return failure(RigCode::InvalidArgument);
+  if (!offset || std::labs(*offset) > kMaxOffsetHz) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
   // Far from the offset the radio holds, the steps go a slice at a time between the clients'
@@ -511,6 +514,8 @@ Outcome getMemory(const Seen& s) {
 
 // --- levels, functions, operations ---------------------------------------------------------
 
+namespace {
+
 // A meter's reading in the answer's four digits after its head ("SM0012", "RM10012").
 int readingOf(const std::string& answer, std::size_t headLength) {
   return static_cast<int>(digitsValue(answer.size() > headLength ? answer.substr(headLength) : ""));
@@ -536,11 +541,13 @@ Outcome transmitMeter(const Seen& s, Level level) {
   if (!s.known(Fact::Meter)) return ask(Fact::Meter);
   const std::string& rm = s.view().text(Fact::Meter);
   const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
-  const MeterChoice wanted = level == Level::Swr ? MeterChoice::Swr : MeterChoice::Alc;
+  const RadioMeter wanted = level == Level::Swr ? RadioMeter::Swr : RadioMeter::Alc;
   if (meter != wanted) return answer({floatText(0)});
   const int reading = readingOf(rm, 3);
   return answer({floatText(level == Level::Swr ? swrOf(reading) : fractionOf(reading))});
 }
+
+}  // namespace
 
 Outcome setLevel(const Seen& s) {
   if (s.listing()) return block(setLevelListText());
@@ -622,11 +629,15 @@ Outcome setFunction(const Seen& s) {
   }
 }
 
+namespace {
+
 Outcome onOffFrom(const Seen& s, Fact fact) {
   if (!s.known(fact)) return ask(fact);
   const std::string& text = s.view().text(fact);
   return answer({text.size() >= 3 && text[2] == '1' ? "1" : "0"});
 }
+
+}  // namespace
 
 Outcome getFunction(const Seen& s) {
   if (s.listing()) return block(functionListText());
@@ -789,66 +800,9 @@ Outcome notOffered(const Seen&) {
   return failure(RigCode::NotAvailable);
 }
 
-using Handler = Outcome (*)(const Seen&);
-struct HandlerRow {
-  Command command;
-  Handler handler;
-  bool usesRadio;
-};
+}  // namespace rigctl
 
-constexpr std::array<HandlerRow, 43> kHandlers = {{
-    {Command::SetFrequency, setFrequency, true},
-    {Command::GetFrequency, getFrequency, true},
-    {Command::SetMode, setMode, true},
-    {Command::GetMode, getMode, true},
-    {Command::SetVfo, setVfo, true},
-    {Command::GetVfo, getVfo, true},
-    {Command::SetPtt, setPtt, true},
-    {Command::GetPtt, getPtt, true},
-    {Command::SetSplitVfo, setSplitVfo, true},
-    {Command::GetSplitVfo, getSplitVfo, true},
-    {Command::SetSplitFrequency, setSplitFrequency, true},
-    {Command::GetSplitFrequency, getSplitFrequency, true},
-    {Command::SetSplitMode, setSplitMode, true},
-    {Command::GetSplitMode, getSplitMode, true},
-    {Command::SetSplitFrequencyMode, setSplitFrequencyMode, true},
-    {Command::GetSplitFrequencyMode, getSplitFrequencyMode, true},
-    {Command::SetRit, setOffset, true},
-    {Command::GetRit, getOffset, true},
-    {Command::SetXit, setOffset, true},
-    {Command::GetXit, getOffset, true},
-    {Command::SetMemory, setMemory, true},
-    {Command::GetMemory, getMemory, true},
-    {Command::SetLevel, setLevel, true},
-    {Command::GetLevel, getLevel, true},
-    {Command::SetFunction, setFunction, true},
-    {Command::GetFunction, getFunction, true},
-    {Command::VfoOperation, vfoOperation, true},
-    {Command::GetInfo, getInfo, false},
-    {Command::GetPowerStatus, getPowerStatus, true},
-    {Command::CheckVfo, checkVfo, false},
-    {Command::DumpState, dumpState, false},
-    {Command::DumpCaps, dumpCaps, false},
-    {Command::SetVfoOption, setVfoOption, false},
-    {Command::SetLockMode, setLockMode, false},
-    {Command::GetLockMode, getLockMode, false},
-    {Command::GetVfoInfo, getVfoInfo, true},
-    {Command::GetRigInfo, getRigInfo, true},
-    {Command::GetVfoList, getVfoList, false},
-    {Command::GetModes, getModes, false},
-    {Command::GetModeBandwidths, getModeBandwidths, false},
-    {Command::StreamCaps, streamCaps, false},
-    {Command::Quit, quit, false},
-    {Command::NotOffered, notOffered, false},
-}};
-
-const HandlerRow* rowFor(const Request& request) {
-  if (request.fault != LineFault::None || request.entry == nullptr) return nullptr;
-  for (const HandlerRow& row : kHandlers) {
-    if (row.command == request.entry->command) return &row;
-  }
-  return nullptr;
-}
+namespace {
 
 RigCode faultCode(LineFault fault) {
   switch (fault) {
@@ -867,16 +821,17 @@ RigCode faultCode(LineFault fault) {
 }  // namespace
 
 bool usesRadio(const Request& request) {
-  const HandlerRow* row = rowFor(request);
-  if (row == nullptr || !row->usesRadio) return false;
+  if (request.fault != LineFault::None || request.entry == nullptr) return false;
+  if (!request.entry->usesRadio) return false;
   // A listing is the radio's capabilities, known without it.
   return !(request.entry->lists && request.args.size() == 1 && request.args.front() == "?");
 }
 
 Outcome handleRequest(const Request& request, const Sight& sight) {
-  const HandlerRow* row = rowFor(request);
-  if (row == nullptr) return failure(faultCode(request.fault));
-  return row->handler(Seen{request, sight});
+  if (request.fault != LineFault::None || request.entry == nullptr) {
+    return rigctl::failure(faultCode(request.fault));
+  }
+  return request.entry->handler(Seen{request, sight});
 }
 
 }  // namespace quorvan::share

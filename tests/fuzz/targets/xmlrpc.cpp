@@ -58,7 +58,7 @@ FlrigFacts reportsOf(std::uint8_t state, std::uint8_t present, bool vfoModesKnow
   return facts;
 }
 
-void checkCommands(std::string_view text, const FlrigMethodRow* row, bool catAllowed) {
+void checkCommands(std::string_view text, const FlrigMethod* row, bool catAllowed) {
   check(text.size() <= 256, "a call sends the radio a few commands at most",
         [&] { return printable(text); });
   while (!text.empty()) {
@@ -86,7 +86,7 @@ void checkCommands(std::string_view text, const FlrigMethodRow* row, bool catAll
 // verify set's command is written and its report comes back.
 FlrigOutcome carryOut(const MethodCall& call, FlrigFacts facts, const FlrigFacts& full,
                       FlrigSession& session, bool catAllowed) {
-  const FlrigMethodRow* row = flrigMethod(call.methodName);
+  const FlrigMethod* row = flrigMethod(call.methodName);
   std::string written;
   FlrigOutcome o;
   bool selectedOther = false;
