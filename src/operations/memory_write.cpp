@@ -10,7 +10,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "operations/frequency_entry.hpp"
-#include "operations/memory_write_command.hpp"
+#include "protocol/memory_write_command.hpp"
 #include "protocol/radio_commands.hpp"
 
 namespace quorvan {
