@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "flow/program.hpp"
-#include "share/peer_protocol.hpp"
 #include "protocol/radio_commands.hpp"
+#include "share/peer_protocol.hpp"
 #include "share/rigctl_protocol.hpp"
 #include "support/program_fixture.hpp"
 
