@@ -37,13 +37,13 @@ class Context {
   ClientLinks* clients() { return platform_.clients(); }
   Clocks& clocks() { return platform_.clocks(); }
   Shell& shell() { return platform_.shell(); }
-  // The keys typed, for a step that reads them past the step boundaries (the line input).
+  // The keys typed, for a step that reads them itself between its waits (the line input).
   KeyInput& keys() { return platform_.keys(); }
 
   Screen& screen() { return screen_; }
   ProgramState& state() { return state_; }
 
-  // The data-arrival handler of the radio link: it runs at the step boundaries whenever radio
+  // The data-arrival handler of the radio link: it runs at the one wait whenever radio
   // data is waiting. The start-up installs it once the link is open; closing the port for the
   // port error screen removes it.
   using RadioDataHandler = void (*)(Context&);

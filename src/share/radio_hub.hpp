@@ -1,5 +1,5 @@
-// The radio hub: serves the station's other programs on the shared radio ports, inside the
-// program's own step boundaries, each port in its own protocol (a PeerProtocol). One hub serves
+// The radio hub: serves the station's other programs on the shared radio ports, at the
+// program's one wait, each port in its own protocol (a PeerProtocol). One hub serves
 // the clients of every port with one view of the radio, one order of the radio writes between
 // the panel's own, one rule that makes the panel follow a client's set, one lock on mode changes
 // and one guard on the transmitter; only the framing and the answers differ from port to port.
@@ -180,7 +180,7 @@ class RadioHub : public ClientService {
   static constexpr std::chrono::milliseconds kReportWait{1000};
   // Input a client may have sent ahead of its answers; past it the client is disconnected.
   static constexpr std::size_t kMaxBacklog = 16 * 1024;
-  // Requests of one client handled at one step boundary; the rest at the next.
+  // Requests of one client handled at one turn of the wait; the rest at the next.
   static constexpr std::size_t kRequestsPerTurn = 4096;
   // The same while the panel pauses inside its answer handling: a client flooding the pause
   // must not make it longer.
