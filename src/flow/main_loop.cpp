@@ -13,8 +13,8 @@
 namespace quorvan {
 
 void mainLoop(Context& ctx) {
-  // The last key's command, until it has gone out with the poll batch: a write that fails is
-  // made again in full on the next pass. A key whose action fails sends nothing of its own.
+  // The last key's command, kept until it has been written with the poll batch: a write that
+  // throws leaves it for the next pass. A key whose action fails sends nothing of its own.
   std::string command;
   for (;;) {
     try {
