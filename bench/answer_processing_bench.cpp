@@ -16,7 +16,7 @@
 #include "link/receive_handler.hpp"
 #include "platform/byte_trace.hpp"
 #include "platform/traced_serial_port.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 
 namespace {
 

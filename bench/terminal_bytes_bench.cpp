@@ -20,7 +20,7 @@
 #include "idle_platform.hpp"
 #include "link/process_answer.hpp"
 #include "platform/terminal_console.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "context/link_watch.hpp"
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "protocol/function_states.hpp"
 #include "protocol/if_status.hpp"
 #include "screen/screen.hpp"

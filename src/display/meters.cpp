@@ -8,7 +8,7 @@
 #include "base/basic_text.hpp"
 #include "base/pauses.hpp"
 #include "context/context.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {

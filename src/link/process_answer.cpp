@@ -29,12 +29,12 @@ void paintRowsOutOfUse(Context& ctx, const std::string& answer) {
     return;
   }
   if (head != "MR") return;
-  const auto report = readMemoryReport(answer);
-  if (!report || report->transmitPart || st.functionDigit == "2") return;
+  const auto* report = std::get_if<MemoryReport>(&ctx.state().reception.answer);
+  if (report == nullptr || report->transmitPart || st.functionDigit == "2") return;
   if (report->channel != channelIndexOf(ctx.state().reception.answers.ifText())) return;
-  paintMemoryRow(ctx.screen(), st.channelDigits, report->hertz, std::string(1, report->modeDigit));
+  paintMemoryRow(ctx.screen(), st.channelDigits, report->hertz, std::string(1, codeOf(report->mode)));
   rememberMemoryRow(ctx.state().frequencyRows, st.channelDigits, report->hertz,
-                    std::string(1, report->modeDigit));
+                    std::string(1, codeOf(report->mode)));
 }
 
 }  // namespace

@@ -9,6 +9,11 @@ using namespace if_field;
 
 namespace {
 
+// A position counted from the end of a complete report (1 = its last character).
+constexpr std::size_t fromEnd(std::size_t position) {
+  return kIfAnswerLength - position + 1;
+}
+
 // The frequency as the panel reads it: from the 10 MHz digit to the 10 Hz digit.
 constexpr std::size_t kShownDigitsAt = kFrequencyAt + 3;
 constexpr std::size_t kShownDigitsLength = kFrequencyLength - 4;

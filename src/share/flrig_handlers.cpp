@@ -50,7 +50,7 @@ bool confirming(const Seen& s) {
 
 // The IF report as the methods read it; the view holds only whole reports.
 IfReport statusOf(const std::string& ifText) {
-  return readIfReport(ifText).value_or(IfReport{});
+  return readIfReport(ifText);
 }
 
 std::string modeNameOf(char digit) {
@@ -80,13 +80,13 @@ const XmlRpcValue& argument(const MethodCall& call) {
 
 // The command that tunes the VFO in use, if it is a VFO.
 std::optional<std::string> tuneInUse(const IfReport& status, long long hertz) {
-  if (status.functionDigit == '0') return frequencyCommand('A', hertz);
-  if (status.functionDigit == '1') return frequencyCommand('B', hertz);
+  if (status.function == RadioFunction::VfoA) return frequencyCommand('A', hertz);
+  if (status.function == RadioFunction::VfoB) return frequencyCommand('B', hertz);
   return std::nullopt;  // a memory channel is not tuned by frequency
 }
 
 Fact vfoFactOf(const IfReport& status) {
-  return status.functionDigit == '1' ? Fact::VfoB : Fact::VfoA;
+  return status.function == RadioFunction::VfoB ? Fact::VfoB : Fact::VfoA;
 }
 
 enum class Verify { No, Yes };
@@ -132,7 +132,7 @@ enum class Target { InUse, VfoA, VfoB };
 
 // The function digit of the VFO a mode call names.
 char functionOf(const IfReport& status, Target target) {
-  if (target == Target::InUse) return status.functionDigit;
+  if (target == Target::InUse) return codeOf(status.function);
   return target == Target::VfoA ? '0' : '1';
 }
 
@@ -140,7 +140,7 @@ char functionOf(const IfReport& status, Target target) {
 // by selecting it for the moment (split kept as it was), as the rigctl port does. None while
 // transmitting, as the radio must not change VFO then, nor on a memory channel.
 std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
-  if (functionOf(status, target) == status.functionDigit) return std::string("MD") + digit + ";";
+  if (functionOf(status, target) == codeOf(status.function)) return std::string("MD") + digit + ";";
   if (status.transmitting) return std::nullopt;
   return otherVfoModeCommand(status, digit, false);
 }
@@ -155,8 +155,8 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   // The VFO set now holds the mode: the IF report tells it for the VFO in use, the radio's
   // report while the other was selected for the moment tells it for that one.
   const char function = functionOf(status, target);
-  const std::optional<char> now = function == status.functionDigit
-                                      ? std::optional<char>(status.modeDigit)
+  const std::optional<char> now = function == codeOf(status.function)
+                                      ? std::optional<char>(codeOf(status.mode))
                                       : s.facts.vfoMode(function);
   const bool taken = now == mode->digit;
   if (confirming(s)) return answer(XmlRpcValue::ofBoolean(taken));
@@ -286,9 +286,9 @@ std::array<std::string, 6> infoLines(const IfReport& status, const std::string& 
   return {
       "R:" + std::string(kFlrigRadioName) + "\n",
       std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
-      std::string("F") + (status.functionDigit == '1' ? "B:" : "A:") +
+      std::string("F") + (status.function == RadioFunction::VfoB ? "B:" : "A:") +
           std::to_string(status.hertz) + "\n",
-      "M:" + modeNameOf(status.modeDigit) + "\n",
+      "M:" + modeNameOf(codeOf(status.mode)) + "\n",
       "L:" + bandwidthNameOf(flReport) + "\nU:\n",
       "N:0\n",
   };
@@ -352,13 +352,13 @@ FlrigOutcome getVfoB(const MethodCall&, const Seen& s) {
 FlrigOutcome getAB(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(std::string(statusOf(*report).functionDigit == '1' ? "B" : "A"));
+  return answer(std::string(statusOf(*report).function == RadioFunction::VfoB ? "B" : "A"));
 }
 
 FlrigOutcome getMode(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(modeNameOf(statusOf(*report).modeDigit));
+  return answer(modeNameOf(codeOf(statusOf(*report).mode)));
 }
 
 namespace {
@@ -372,11 +372,11 @@ FlrigOutcome modeOfVfo(const Seen& s, char function) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
-  if (status.functionDigit == function) return answer(modeNameOf(status.modeDigit));
+  if (codeOf(status.function) == function) return answer(modeNameOf(codeOf(status.mode)));
   if (const auto mode = s.facts.vfoMode(function)) return answer(modeNameOf(*mode));
   const auto probe = otherVfoModeQuery(status);
   if (!probe || status.transmitting) {
-    return answer(modeNameOf(s.facts.lastVfoMode(function).value_or(status.modeDigit)));
+    return answer(modeNameOf(s.facts.lastVfoMode(function).value_or(codeOf(status.mode))));
   }
   FlrigOutcome o = ask(Fact::Status);
   o.radioCommand = *probe;
@@ -396,7 +396,7 @@ FlrigOutcome getModeB(const MethodCall&, const Seen& s) {
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const FlrigModeRow* mode = flrigModeByDigit(statusOf(*report).modeDigit);
+  const FlrigModeRow* mode = flrigModeByDigit(codeOf(statusOf(*report).mode));
   return answer(std::string(1, mode != nullptr ? mode->sideband : 'U'));
 }
 
@@ -562,9 +562,9 @@ FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
   const IfReport status = statusOf(*report);
   std::string text;
   if (argument(call).integer != 0) {
-    text = status.functionDigit == '0' ? "FT1;" : "FR0;FT1;";
+    text = status.function == RadioFunction::VfoA ? "FT1;" : "FR0;FT1;";
   } else {
-    text = std::string("FT") + status.functionDigit + ";";
+    text = std::string("FT") + codeOf(status.function) + ";";
   }
   if (verify == Verify::Yes) return confirmed(text, Fact::Status);
   return command(text);
@@ -598,9 +598,9 @@ FlrigOutcome vfoA2B(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
-  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
+  if (status.function != RadioFunction::VfoA || status.transmitting) return emptyAnswer();
   return command(frequencyCommand('B', status.hertz) +
-                 *otherVfoModeCommand(status, status.modeDigit, false));
+                 *otherVfoModeCommand(status, codeOf(status.mode), false));
 }
 
 FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
@@ -613,8 +613,8 @@ FlrigOutcome modeA2B(const MethodCall&, const Seen& s) {
   const std::string* report = s.facts.current(Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport status = statusOf(*report);
-  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
-  return command(*otherVfoModeCommand(status, status.modeDigit, false));
+  if (status.function != RadioFunction::VfoA || status.transmitting) return emptyAnswer();
+  return command(*otherVfoModeCommand(status, codeOf(status.mode), false));
 }
 
 // --- raw CAT --------------------------------------------------------------------------------

@@ -65,8 +65,9 @@ std::string modeCommand(char modeDigit, long passbandHz) {
 
 std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
                                                bool splitAfter) {
-  if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
-  const char inUse = status.functionDigit;
+  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB)
+    return std::nullopt;
+  const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
   std::string text = selectCommand(other) + "MD" + modeDigit + ";FL;IF;" + selectCommand(inUse);
   if (splitAfter || status.split) text += transmitCommand(other);
@@ -74,8 +75,9 @@ std::optional<std::string> otherVfoModeCommand(const IfReport& status, char mode
 }
 
 std::optional<std::string> otherVfoModeQuery(const IfReport& status) {
-  if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
-  const char inUse = status.functionDigit;
+  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB)
+    return std::nullopt;
+  const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
   std::string text = selectCommand(other) + "FL;IF;" + selectCommand(inUse);
   if (status.split) text += transmitCommand(other);

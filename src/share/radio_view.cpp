@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "protocol/answer_values.hpp"
 #include "share/radio_commands.hpp"
 
 namespace quorvan::share {
@@ -121,8 +122,8 @@ void RadioView::hear(std::string_view answer, Clock::time_point now) {
   if (h == nullptr) return;
   if (h->fact == Fact::Status) {
     // Only a whole report is taken; a garbled one leaves the view as it was.
-    const auto report = readIfReport(answer);
-    if (!report) return;
+    if (answer.size() != kIfAnswerLength || valueFault(answer)) return;
+    const IfReport report = readIfReport(answer);
     answered(Fact::Status, now);
     const Epoch epoch = answerEpoch(Fact::Status, std::nullopt);
     lastReportMomentary_ = std::exchange(nextReportMomentary_, false);
@@ -130,9 +131,10 @@ void RadioView::hear(std::string_view answer, Clock::time_point now) {
     if (!lastReportMomentary_) learn(Fact::Status, std::string(answer), epoch, now);
     const std::string frequency(
         answer.substr(if_field::kFrequencyAt - 1, if_field::kFrequencyLength));
-    if (report->functionDigit == '0' || report->functionDigit == '1') {
-      learn(report->functionDigit == '0' ? Fact::VfoA : Fact::VfoB, frequency, epoch, now);
-      learnMode(report->functionDigit, report->modeDigit, epoch);
+    if (report.function == RadioFunction::VfoA || report.function == RadioFunction::VfoB) {
+      learn(report.function == RadioFunction::VfoA ? Fact::VfoA : Fact::VfoB, frequency, epoch,
+            now);
+      learnMode(codeOf(report.function), codeOf(report.mode), epoch);
     }
     return;
   }

@@ -89,7 +89,10 @@ class RadioView {
   // Whether a query for the fact written at the epoch given or later is on its way.
   bool askedSince(Fact fact, Epoch since, Clock::time_point now) const;
   // The last IF report, read.
-  std::optional<IfReport> status() const { return readIfReport(text(Fact::Status)); }
+  std::optional<IfReport> status() const {
+    if (!heard(Fact::Status)) return std::nullopt;
+    return readIfReport(text(Fact::Status));
+  }
   // The mode digit the radio last reported for VFO A ('0') or VFO B ('1') while it was in use.
   std::optional<char> lastModeOf(char functionDigit) const;
   // The same, only while it is known as of the epoch given: no command that may change a VFO's

@@ -132,7 +132,7 @@ std::optional<char> functionOf(const Seen& s, Target target) {
   const IfReport st = s.status();
   switch (target) {
     case Target::InUse:
-      return st.functionDigit;
+      return codeOf(st.function);
     case Target::A:
       return '0';
     case Target::B:
@@ -140,8 +140,8 @@ std::optional<char> functionOf(const Seen& s, Target target) {
     case Target::Memory:
       return '2';
     case Target::Transmit:
-      if (!st.split || st.functionDigit == '2') return st.functionDigit;
-      return otherVfo(st.functionDigit);
+      if (!st.split || st.function == RadioFunction::Memory) return codeOf(st.function);
+      return otherVfo(codeOf(st.function));
     default:
       return std::nullopt;
   }
@@ -163,7 +163,7 @@ std::string modeName(char modeDigit) {
 // The frequency of a VFO; needs what the radio must be asked first.
 std::optional<Outcome> frequencyOfVfo(const Seen& s, char function, long long& hertz) {
   const IfReport st = s.status();
-  if (function == st.functionDigit) {
+  if (function == codeOf(st.function)) {
     hertz = st.hertz;
     return std::nullopt;
   }
@@ -180,7 +180,7 @@ Outcome frequencySet(const Seen& s, char function, long long hertz) {
   if (function != '0' && function != '1') return failure(RigCode::InvalidVfo);
   const char letter = function == '0' ? 'A' : 'B';
   std::string text = frequencyCommand(letter, hertz);
-  if (function != s.status().functionDigit) text += std::string("F") + letter + ";";
+  if (function != codeOf(s.status().function)) text += std::string("F") + letter + ";";
   return command(text);
 }
 
@@ -235,13 +235,13 @@ ModeWanted modeWanted(const Seen& s, std::size_t first) {
 // reported).
 std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int& passband) {
   const IfReport st = s.status();
-  if (function == st.functionDigit) {
+  if (function == codeOf(st.function)) {
     if (!s.known(Fact::Filters)) return ask(Fact::Filters);
-    digit = st.modeDigit;
+    digit = codeOf(st.mode);
     passband = passbandNow(s, digit);
     return std::nullopt;
   }
-  if (function == '2' || st.functionDigit == '2') return failure(RigCode::InvalidVfo);
+  if (function == '2' || st.function == RadioFunction::Memory) return failure(RigCode::InvalidVfo);
   auto known = s.view().modeOfVfoSince(function, s.sight.since);
   if (!known && st.transmitting) known = s.view().lastModeOf(function);
   if (!known && st.transmitting) return failure(RigCode::Rejected);
@@ -263,7 +263,7 @@ Outcome setMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
   const char function = *functionOf(s, target);
-  if (function == st.functionDigit) return command(modeCommand(wanted.digit, wanted.passband));
+  if (function == codeOf(st.function)) return command(modeCommand(wanted.digit, wanted.passband));
   if (st.transmitting) return failure(RigCode::Rejected);
   const auto text = otherVfoModeCommand(st, wanted.digit, false);
   if (!text) return failure(RigCode::InvalidVfo);
@@ -303,7 +303,7 @@ Outcome setVfo(const Seen& s) {
 
 Outcome getVfo(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
-  const std::string_view name = vfoName(s.status().functionDigit);
+  const std::string_view name = vfoName(codeOf(s.status().function));
   if (name.empty()) return failure(RigCode::ProtocolError);
   return answer({std::string(name)});
 }
@@ -325,7 +325,7 @@ Outcome setSplitVfo(const Seen& s) {
   const Target named = targetNamed(s.arg(1));
   if (named == Target::Unknown) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
-  const char receive = s.status().functionDigit;
+  const char receive = codeOf(s.status().function);
   // Split off: transmit where the radio receives.
   if (*split == 0) return command(std::string("FT") + receive + ";");
   if (named == Target::Unsupported) return failure(RigCode::InvalidVfo);
@@ -337,10 +337,10 @@ Outcome setSplitVfo(const Seen& s) {
 Outcome getSplitVfo(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
-  if (vfoName(st.functionDigit).empty()) return failure(RigCode::ProtocolError);
-  if (!st.split) return answer({"0", std::string(vfoName(st.functionDigit))});
-  if (st.functionDigit == '0') return answer({"1", "VFOB"});
-  if (st.functionDigit == '1') return answer({"1", "VFOA"});
+  if (vfoName(codeOf(st.function)).empty()) return failure(RigCode::ProtocolError);
+  if (!st.split) return answer({"0", std::string(vfoName(codeOf(st.function)))});
+  if (st.function == RadioFunction::VfoA) return answer({"1", "VFOB"});
+  if (st.function == RadioFunction::VfoB) return answer({"1", "VFOA"});
   // On a memory channel the report does not say where the radio transmits.
   if (!s.known(Fact::TxFunction)) return ask(Fact::TxFunction);
   const std::string& ft = s.view().text(Fact::TxFunction);
@@ -351,8 +351,8 @@ Outcome getSplitVfo(const Seen& s) {
 
 // The VFO a split transmits on: the one not in use (the radio's split is between its VFOs).
 std::optional<char> splitVfoOf(const IfReport& st) {
-  if (st.functionDigit != '0' && st.functionDigit != '1') return std::nullopt;
-  return otherVfo(st.functionDigit);
+  if (st.function != RadioFunction::VfoA && st.function != RadioFunction::VfoB) return std::nullopt;
+  return otherVfo(codeOf(st.function));
 }
 
 Outcome setSplitFrequency(const Seen& s) {
@@ -402,7 +402,7 @@ Outcome setSplitMode(const Seen& s) {
 Outcome getSplitMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
-  const char transmit = st.split ? splitVfoOf(st).value_or('2') : st.functionDigit;
+  const char transmit = st.split ? splitVfoOf(st).value_or('2') : codeOf(st.function);
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
@@ -428,7 +428,7 @@ Outcome setSplitFrequencyMode(const Seen& s) {
 Outcome getSplitFrequencyMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
-  const char transmit = st.split ? splitVfoOf(st).value_or('2') : st.functionDigit;
+  const char transmit = st.split ? splitVfoOf(st).value_or('2') : codeOf(st.function);
   long long hertz = 0;
   if (auto pending = frequencyOfVfo(s, transmit, hertz)) return *pending;
   char digit = 0;
@@ -467,7 +467,7 @@ Outcome setMemory(const Seen& s) {
   // Away from memory the channel's contents are asked for, so that its row shows them; the
   // radio's report first, which the row goes by to tell the new channel's contents from an old
   // one's (the radio answers in order, and may report the change only after the contents).
-  if (s.status().functionDigit != '2') {
+  if (s.status().function != RadioFunction::Memory) {
     char query[12];
     std::snprintf(query, sizeof query, "MR0 %02ld;", *channel);
     text += "IF;";
@@ -708,11 +708,11 @@ Outcome getRigInfo(const Seen& s) {
   std::string text;
   for (const char function : {'0', '1'}) {
     const Fact fact = function == '0' ? Fact::VfoA : Fact::VfoB;
-    const bool inUse = function == st.functionDigit;
+    const bool inUse = function == codeOf(st.function);
     if (!inUse && !s.known(fact)) return ask(fact);
     if (inUse && !s.known(Fact::Filters)) return ask(Fact::Filters);
     const long long hertz = inUse ? st.hertz : digitsValue(s.view().text(fact));
-    const auto mode = inUse ? std::optional<char>(st.modeDigit) : s.view().lastModeOf(function);
+    const auto mode = inUse ? std::optional<char>(codeOf(st.mode)) : s.view().lastModeOf(function);
     const int width = !mode ? 0 : inUse ? passbandNow(s, *mode) : normalPassbandOf(*mode);
     const bool transmits = st.split ? !inUse : inUse;
     char line[160];

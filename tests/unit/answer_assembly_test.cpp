@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "support/radio_texts.hpp"
 
 namespace quorvan {

@@ -891,7 +891,7 @@ TEST(RigctlView, AReportOfTheOtherVfoSelectedForAMomentTellsThatVfoOnly) {
   onB.mode = '1';
   view.hear(stored(onB), kNow);
   EXPECT_TRUE(view.lastReportMomentary());
-  EXPECT_EQ(view.status()->functionDigit, '0');
+  EXPECT_EQ(view.status()->function, RadioFunction::VfoA);
   EXPECT_TRUE(view.knownSince(Fact::Status, before, kNow)) << "as it was before";
   EXPECT_TRUE(view.knownSince(Fact::VfoB, before + 1, kNow));
   EXPECT_EQ(view.text(Fact::VfoB), "00007000000");

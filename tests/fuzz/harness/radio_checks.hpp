@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan::fuzz {

@@ -1,4 +1,4 @@
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 
 #include <algorithm>
 
@@ -19,6 +19,7 @@ std::string radioForm(std::string_view stored) {
 void settle(Reception& reception) {
   std::string& answer = reception.rxBuffer;
   reception.refused.reset();
+  reception.answer = std::monostate{};
   if (answer.empty()) return;
   const std::string sent = radioForm(answer);
   if (auto fault = answerFault(sent)) {
@@ -27,6 +28,8 @@ void settle(Reception& reception) {
     return;
   }
   if (auto head = AnswerStore::headOf(answer)) reception.answers.slot(*head) = answer;
+  reception.answer = readAnswer(answer);
+  reception.reports.take(reception.answer);
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
-// What the radio has told us: the answer being received (RxBuffer) and the latest answer under
-// each of the heads the program keeps (AnswerStore). Answers are stored without their ";" and
-// with every space replaced by "*", so fields keep their positions.
+// What the radio has told us: the answer being received (RxBuffer), the answer just completed,
+// read (protocol/radio_answer), and the latest reports the panel keeps (protocol/radio_reports).
+// Answers are collected without their ";" and with every space replaced by "*", so fields keep
+// their positions.
 //
-// Only a whole answer in the radio's own layout is believed (protocol/answer_layouts): it is
-// filed under its head when its ";" arrives. Until then, and whenever an answer turns out to be
-// malformed (too short, too long, a letter where the radio puts a digit, a mode the radio does
-// not have, a frequency off its dial), the slot keeps the last good answer, and the malformed one
-// is handed on as an empty answer, so that nothing is painted from it.
+// Only a whole answer in the radio's own layout is believed (protocol/answer_layouts): it is read,
+// once, when its ";" arrives. Until then, and whenever an answer turns out to be malformed (too
+// short, too long, a letter where the radio puts a digit, a mode the radio does not have, a
+// frequency off its dial), the reports keep the last good answer's word, and the malformed one is
+// handed on as an empty answer, so that nothing is painted from it.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "protocol/radio_answer.hpp"
+#include "protocol/radio_reports.hpp"
 
 namespace quorvan {
 
@@ -51,14 +55,17 @@ std::string refusalNote(const RefusedAnswer& refused);
 
 struct Reception {
   std::string rxBuffer;
+  // The answer just completed, read; std::monostate when it was empty or not believed.
+  RadioAnswer answer;
+  RadioReports reports;
   AnswerStore answers;
   // The answer just completed, when it was not believed; none when it was.
   std::optional<RefusedAnswer> refused;
 };
 
 // Adds one received character to the answer being assembled. Returns true when the character
-// is ";": rxBuffer then holds the completed answer, to be processed, and the answer has been
-// filed under its head; a malformed answer is not filed, leaves rxBuffer empty and stands in
+// is ";": rxBuffer then holds the completed answer, to be processed, `answer` what it says, and
+// the reports have taken it; a malformed answer is not read, leaves rxBuffer empty and stands in
 // `refused`. The ";" itself is stored nowhere.
 bool takeCharacter(Reception& reception, char ch);
 
