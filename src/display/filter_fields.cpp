@@ -3,54 +3,36 @@
 #include "display/filter_fields.hpp"
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "base/basic_text.hpp"
 #include "context/context.hpp"
-#include "protocol/answer_assembly.hpp"
 
 namespace quorvan {
 
 namespace {
 
 // What the two filter fields show for a reported code; nullptr: the code itself. The two
-// columns differ: each knows a code its own menu does not offer ("005" and "003").
+// columns differ: each knows a code its own menu does not offer (5 and 3).
 struct FilterName {
-  std::string_view code;
+  int code;
   const char* if883;
   const char* if455;
 };
-constexpr std::array<FilterName, 7> kFilterNames = {{
-    {"000", "     ", "     "},
-    {"002", "     ", " 12k "},
-    {"003", nullptr, "  6K "},
-    {"005", " 6K  ", " 6K  "},
-    {"007", " 2.7K", " 2.7K"},
-    {"009", " 500 ", " 500 "},
-    {"010", " 270 ", nullptr},
-}};
+constexpr auto kFilterNames = std::to_array<FilterName>({
+    {0, "     ", "     "},
+    {2, "     ", " 12k "},
+    {3, nullptr, "  6K "},
+    {5, " 6K  ", " 6K  "},
+    {7, " 2.7K", " 2.7K"},
+    {9, " 500 ", " 500 "},
+    {10, " 270 ", nullptr},
+});
 
 // The pitch in hertz for each pitch code (400 Hz + 50 Hz per step).
-struct PitchName {
-  std::string_view code;
-  std::string_view hertz;
-};
-constexpr std::array<PitchName, 13> kPitchNames = {{
-    {"00", "400"},
-    {"01", "450"},
-    {"02", "500"},
-    {"03", "550"},
-    {"04", "600"},
-    {"05", "650"},
-    {"06", "700"},
-    {"07", "750"},
-    {"08", "800"},
-    {"09", "850"},
-    {"10", "900"},
-    {"11", "950"},
-    {"12", "1000"},
-}};
+constexpr auto kPitchNames = std::to_array<std::string_view>(
+    {"400", "450", "500", "550", "600", "650", "700", "750", "800", "850", "900", "950", "1000"});
 
 constexpr int kFilterRow = 4;
 constexpr int kIf883Column = 25;  // under the caption "8.83" of the S-meter scale line
@@ -60,43 +42,46 @@ constexpr int kPitchColumn = 20;
 
 enum class FilterIf { Mhz883, Khz455 };
 
-std::string filterText(std::string_view code, FilterIf which) {
+// A code the tables do not know is shown as the radio sent it, so that an unexpected answer stays
+// visible rather than blank.
+std::string codeText(int code, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*d", digits, code);
+  return text;
+}
+
+std::string filterText(int code, FilterIf which) {
   for (const FilterName& name : kFilterNames) {
     if (name.code != code) continue;
     const char* text = which == FilterIf::Mhz883 ? name.if883 : name.if455;
     if (text != nullptr) return text;
   }
-  return std::string(code);
+  return codeText(code, 3);
 }
 
-std::string pitchText(std::string_view code) {
-  for (const PitchName& name : kPitchNames) {
-    if (name.code == code) return std::string(name.hertz);
+std::string pitchText(int code) {
+  if (code >= 0 && code < static_cast<int>(kPitchNames.size())) {
+    return std::string(kPitchNames[static_cast<std::size_t>(code)]);
   }
-  return std::string(code);
-}
-
-void writeUnlessEmpty(Screen& s, int row, int col, std::string_view text) {
-  if (!text.empty()) s.writeAt(row, col, 0, 15, text);
+  return codeText(code, 2);
 }
 
 }  // namespace
 
 void showFiltersAndPitch(Context& ctx) {
   Screen& s = ctx.screen();
-  const AnswerStore& answers = ctx.state().reception.answers;
+  const RadioReports& reports = ctx.state().reception.reports;
 
-  const std::string filters = fieldAt(answers.slot(AnswerHead::FL), 1, 8);
-  writeUnlessEmpty(s, kFilterRow, kIf883Column,
-                   filterText(fieldAt(filters, 3, 3), FilterIf::Mhz883));
-  writeUnlessEmpty(s, kFilterRow, kIf455Column,
-                   filterText(fieldAt(filters, 6, 3), FilterIf::Khz455));
+  // Before the first FL answer the fields are left as they are.
+  if (const auto& filters = reports.filters) {
+    s.writeAt(kFilterRow, kIf883Column, 0, 15, filterText(filters->if883, FilterIf::Mhz883));
+    s.writeAt(kFilterRow, kIf455Column, 0, 15, filterText(filters->if455, FilterIf::Khz455));
+  }
 
   // Before the first PT answer the field is left as it is.
-  const std::string pitch = pitchText(fieldAt(answers.slot(AnswerHead::PT), 3, 2));
-  if (pitch.empty()) return;
+  if (!reports.pitch) return;
   s.writeAt(kPitchRow, kPitchColumn, 13, 0, "        ");
-  s.writeAt(kPitchRow, kPitchColumn, 13, 0, "CWP-" + pitch);
+  s.writeAt(kPitchRow, kPitchColumn, 13, 0, "CWP-" + pitchText(reports.pitch->code));
 }
 
 }  // namespace quorvan

@@ -10,7 +10,6 @@
 // handed on as an empty answer, so that nothing is painted from it.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,24 +18,6 @@
 #include "protocol/radio_reports.hpp"
 
 namespace quorvan {
-
-enum class AnswerHead { IF, FL, SM, PT, SL, SH, RM, MR };
-
-class AnswerStore {
- public:
-  static constexpr std::array<std::string_view, 8> kHeads = {"IF", "FL", "SM", "PT",
-                                                             "SL", "SH", "RM", "MR"};
-
-  const std::string& slot(AnswerHead head) const { return slots_[static_cast<int>(head)]; }
-  std::string& slot(AnswerHead head) { return slots_[static_cast<int>(head)]; }
-  const std::string& ifText() const { return slot(AnswerHead::IF); }
-
-  // The slot whose head the text starts with, if any.
-  static std::optional<AnswerHead> headOf(std::string_view text);
-
- private:
-  std::array<std::string, 8> slots_{};
-};
 
 // The longest answer the radio sends is under 40 characters. A radio (or a line fault) that
 // sends characters without ever sending ";" must not grow memory without bound: past this many
@@ -58,7 +39,6 @@ struct Reception {
   // The answer just completed, read; std::monostate when it was empty or not believed.
   RadioAnswer answer;
   RadioReports reports;
-  AnswerStore answers;
   // The answer just completed, when it was not believed; none when it was.
   std::optional<RefusedAnswer> refused;
 };
