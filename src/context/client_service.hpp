@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "context/client_listing.hpp"
+#include "protocol/radio_answer.hpp"
 
 namespace quorvan {
 
@@ -38,9 +39,9 @@ class ClientService {
   // given back while it can still be written to.
   virtual void runEnding() {}
 
-  // An answer the radio has just completed, as stored (without ";", spaces as "*"), before
-  // the panel processes it.
-  virtual void answerCompleted(std::string_view answer) = 0;
+  // An answer the radio has just completed, as stored (without ";", spaces as "*") and read,
+  // before the panel processes it.
+  virtual void answerCompleted(std::string_view text, const RadioAnswer& answer) = 0;
 
   // Who uses the shared radio at this moment; changes nothing.
   virtual SharedRadioUse use() const { return {}; }

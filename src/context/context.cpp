@@ -20,8 +20,8 @@ void Context::writeRadio(std::string_view text) {
   if (transmitGuard_ != nullptr) transmitGuard_->radioWritten(text, platform_.now());
 }
 
-void Context::answerCompleted(std::string_view answer) {
-  if (clientService_ != nullptr) clientService_->answerCompleted(answer);
+void Context::answerCompleted(std::string_view text, const RadioAnswer& answer) {
+  if (clientService_ != nullptr) clientService_->answerCompleted(text, answer);
   if (transmitGuard_ != nullptr) transmitGuard_->answerCompleted(answer, platform_.now());
 }
 

@@ -49,7 +49,7 @@ class Context {
   // the radio is not shared.
   void installClientService(ClientService* service) { clientService_ = service; }
   // The receive handler's word that an answer is complete (see ClientService).
-  void answerCompleted(std::string_view answer);
+  void answerCompleted(std::string_view text, const RadioAnswer& answer);
   // The run is about to end, before the radio port is closed (see ClientService).
   void runEnding() {
     if (clientService_ != nullptr) clientService_->runEnding();

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "base/basic_text.hpp"
-#include "protocol/if_report.hpp"
 #include "share/flrig_radio_tables.hpp"
 #include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
@@ -48,9 +47,12 @@ bool confirming(const Seen& s) {
   return s.stage == FlrigStage::Confirming;
 }
 
-// The IF report as the methods read it; the view holds only whole reports.
-IfReport statusOf(const std::string& ifText) {
-  return readIfReport(ifText);
+// What the view holds of a fact the call reads, while it is current as of the call (or counts
+// as a guess, Sight::known); nullptr: the radio is to be asked.
+template <class Report>
+const Report* current(const Seen& s, Fact fact) {
+  if (!s.sight.known(fact)) return nullptr;
+  return s.sight.view.report<Report>(fact);
 }
 
 std::string modeNameOf(char digit) {
@@ -58,8 +60,8 @@ std::string modeNameOf(char digit) {
   return mode != nullptr ? std::string(mode->name) : std::string("none");
 }
 
-std::string bandwidthNameOf(const std::string& flReport) {
-  const FlrigBandwidthRow* row = flrigBandwidthOfReport(flReport);
+std::string bandwidthNameOf(const FilterReport& filters) {
+  const FlrigBandwidthRow* row = flrigBandwidthOfReport(filters);
   return std::string(row != nullptr ? row->name : flrigBandwidths().front().name);
 }
 
@@ -95,9 +97,9 @@ FlrigOutcome tuneCurrent(const MethodCall& call, const Seen& s, Verify verify, X
   if (confirming(s)) return answer(std::move(reply));
   const auto hertz = hertzOf(argument(call));
   if (!hertz) return answer(std::move(reply));
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   const auto text = tuneInUse(status, *hertz);
   if (!text) return answer(std::move(reply));
   if (verify == Verify::Yes) return confirmed(*text, vfoFactOf(status));
@@ -115,12 +117,11 @@ FlrigOutcome tune(const MethodCall& call, const Seen& s, char vfoLetter, Verify 
 
 FlrigOutcome tuneBy(const MethodCall& call, const Seen& s, char vfoLetter) {
   const Fact fact = vfoLetter == 'A' ? Fact::VfoA : Fact::VfoB;
-  const std::string* digits = s.facts.current(fact);
-  if (digits == nullptr) return ask(fact);
+  const VfoFrequency* vfo = current<VfoFrequency>(s, fact);
+  if (vfo == nullptr) return ask(fact);
   const double step = argument(call).real;
   if (!std::isfinite(step)) return emptyAnswer();
-  XmlRpcValue target =
-      XmlRpcValue::ofDouble(static_cast<double>(digitsValue(*digits)) + std::trunc(step));
+  XmlRpcValue target = XmlRpcValue::ofDouble(static_cast<double>(vfo->hertz) + std::trunc(step));
   const auto hertz = hertzOf(target);
   if (!hertz) return emptyAnswer();
   return command(frequencyCommand(vfoLetter, *hertz));
@@ -149,15 +150,15 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   const FlrigModeRow* mode = flrigModeByName(argument(call).text);
   // flrig leaves an unknown mode alone: a set answers nothing, a verify set 0.
   if (mode == nullptr) return verify == Verify::Yes ? answer(XmlRpcValue::ofInt(0)) : emptyAnswer();
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   // The VFO set now holds the mode: the IF report tells it for the VFO in use, the radio's
   // report while the other was selected for the moment tells it for that one.
   const char function = functionOf(status, target);
   const std::optional<char> now = function == codeOf(status.function)
                                       ? std::optional<char>(codeOf(status.mode))
-                                      : s.facts.vfoMode(function);
+                                      : s.sight.view.modeOfVfoSince(function, s.sight.since);
   const bool taken = now == mode->digit;
   if (confirming(s)) return answer(XmlRpcValue::ofBoolean(taken));
   // Another client has locked the mode (Hamlib's \set_lock_mode): taken, and not carried out.
@@ -173,14 +174,16 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
 // --- filters --------------------------------------------------------------------------------
 
 // The FL command that keeps the 8.83 MHz filter of the last report and sets the 455 kHz one.
-std::string filterChoiceCommand(const std::string& flReport, std::string_view filter) {
-  return "FL" + flReport.substr(2, 3) + std::string(filter) + ";";
+std::string filterChoiceCommand(const FilterReport& filters, std::string_view filter) {
+  return "FL" + flrigFilterCode(filters.if883) + std::string(filter) + ";";
 }
 
 FlrigOutcome chooseFilter(const Seen& s, const FlrigBandwidthRow& row, Verify verify) {
-  const std::string* fl = s.facts.current(Fact::Filters);
-  if (fl == nullptr || fl->size() < 8) return ask(Fact::Filters);
-  if (confirming(s)) return answer(XmlRpcValue::ofBoolean(fl->substr(5, 3) == row.filter));
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
+  if (fl == nullptr) return ask(Fact::Filters);
+  if (confirming(s)) {
+    return answer(XmlRpcValue::ofBoolean(flrigFilterCode(fl->if455) == row.filter));
+  }
   const std::string text = filterChoiceCommand(*fl, row.filter);
   if (verify == Verify::Yes) return confirmed(text, Fact::Filters);
   return command(text);
@@ -282,14 +285,14 @@ namespace {
 
 // The lines of rig.get_info before the controls' lines, in flrig's order; the session's
 // `shown` keeps them in the same order.
-std::array<std::string, 6> infoLines(const IfReport& status, const std::string& flReport) {
+std::array<std::string, 6> infoLines(const IfReport& status, const FilterReport& filters) {
   return {
       "R:" + std::string(kFlrigRadioName) + "\n",
       std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
       std::string("F") + (status.function == RadioFunction::VfoB ? "B:" : "A:") +
           std::to_string(status.hertz) + "\n",
       "M:" + modeNameOf(codeOf(status.mode)) + "\n",
-      "L:" + bandwidthNameOf(flReport) + "\nU:\n",
+      "L:" + bandwidthNameOf(filters) + "\nU:\n",
       "N:0\n",
   };
 }
@@ -297,11 +300,11 @@ std::array<std::string, 6> infoLines(const IfReport& status, const std::string& 
 }  // namespace
 
 FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const std::string* fl = s.facts.current(Fact::Filters);
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const auto lines = infoLines(statusOf(*report), *fl);
+  const auto lines = infoLines(*report, *fl);
   std::string text;
   for (const std::string& line : lines) text += line;
   s.session.shown = lines;
@@ -309,18 +312,18 @@ FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
 }
 
 FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const std::string* fl = s.facts.current(Fact::Filters);
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   std::string text;
   // The S-meter leads while receiving; a TS-450S gives flrig no power reading to send instead.
   if (!status.transmitting) {
-    const std::string* sm = s.facts.current(Fact::SMeter);
+    const SMeterReport* sm = current<SMeterReport>(s, Fact::SMeter);
     if (sm == nullptr) return ask(Fact::SMeter);
     char line[32];
-    std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm).value_or(0));
+    std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm));
     text += line;
   }
   const auto lines = infoLines(status, *fl);
@@ -332,33 +335,33 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
 }
 
 FlrigOutcome getVfo(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(std::to_string(statusOf(*report).hertz));
+  return answer(std::to_string(report->hertz));
 }
 
 FlrigOutcome getVfoA(const MethodCall&, const Seen& s) {
-  const std::string* digits = s.facts.current(Fact::VfoA);
-  if (digits == nullptr) return ask(Fact::VfoA);
-  return answer(std::to_string(digitsValue(*digits)));
+  const VfoFrequency* vfo = current<VfoFrequency>(s, Fact::VfoA);
+  if (vfo == nullptr) return ask(Fact::VfoA);
+  return answer(std::to_string(vfo->hertz));
 }
 
 FlrigOutcome getVfoB(const MethodCall&, const Seen& s) {
-  const std::string* digits = s.facts.current(Fact::VfoB);
-  if (digits == nullptr) return ask(Fact::VfoB);
-  return answer(std::to_string(digitsValue(*digits)));
+  const VfoFrequency* vfo = current<VfoFrequency>(s, Fact::VfoB);
+  if (vfo == nullptr) return ask(Fact::VfoB);
+  return answer(std::to_string(vfo->hertz));
 }
 
 FlrigOutcome getAB(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(std::string(statusOf(*report).function == RadioFunction::VfoB ? "B" : "A"));
+  return answer(std::string(report->function == RadioFunction::VfoB ? "B" : "A"));
 }
 
 FlrigOutcome getMode(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(modeNameOf(codeOf(statusOf(*report).mode)));
+  return answer(modeNameOf(codeOf(report->mode)));
 }
 
 namespace {
@@ -369,14 +372,16 @@ namespace {
 // memory channel in use), the mode it last reported of that VFO, or the mode in use as flrig
 // gives it.
 FlrigOutcome modeOfVfo(const Seen& s, char function) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   if (codeOf(status.function) == function) return answer(modeNameOf(codeOf(status.mode)));
-  if (const auto mode = s.facts.vfoMode(function)) return answer(modeNameOf(*mode));
+  if (const auto mode = s.sight.view.modeOfVfoSince(function, s.sight.since)) {
+    return answer(modeNameOf(*mode));
+  }
   const auto probe = otherVfoModeQuery(status);
   if (!probe || status.transmitting) {
-    return answer(modeNameOf(s.facts.lastVfoMode(function).value_or(codeOf(status.mode))));
+    return answer(modeNameOf(s.sight.view.lastModeOf(function).value_or(codeOf(status.mode))));
   }
   FlrigOutcome o = ask(Fact::Status);
   o.radioCommand = *probe;
@@ -394,39 +399,39 @@ FlrigOutcome getModeB(const MethodCall&, const Seen& s) {
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const FlrigModeRow* mode = flrigModeByDigit(codeOf(statusOf(*report).mode));
+  const FlrigModeRow* mode = flrigModeByDigit(codeOf(report->mode));
   return answer(std::string(1, mode != nullptr ? mode->sideband : 'U'));
 }
 
 // The radio has one set of filters for both VFOs.
 FlrigOutcome getBw(const MethodCall&, const Seen& s) {
-  const std::string* fl = s.facts.current(Fact::Filters);
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
   return answer(XmlRpcValue::ofArray(
       {XmlRpcValue::ofString(bandwidthNameOf(*fl)), XmlRpcValue::ofString("")}));
 }
 
 FlrigOutcome getPtt(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(XmlRpcValue::ofInt(statusOf(*report).transmitting ? 1 : 0));
+  return answer(XmlRpcValue::ofInt(report->transmitting ? 1 : 0));
 }
 
 FlrigOutcome getSplit(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(XmlRpcValue::ofInt(statusOf(*report).split ? 1 : 0));
+  return answer(XmlRpcValue::ofInt(report->split ? 1 : 0));
 }
 
 namespace {
 
 template <class Convert>
 FlrigOutcome fromSmeter(const Seen& s, Convert convert) {
-  const std::string* sm = s.facts.current(Fact::SMeter);
+  const SMeterReport* sm = current<SMeterReport>(s, Fact::SMeter);
   if (sm == nullptr) return ask(Fact::SMeter);
-  return answer(convert(flrigSmeterOf(*sm).value_or(0)));
+  return answer(convert(flrigSmeterOf(*sm)));
 }
 
 }  // namespace
@@ -444,19 +449,19 @@ FlrigOutcome getSunits(const MethodCall&, const Seen& s) {
 // The radio measures power and SWR only while it transmits; receiving, both are 0 without a
 // question to the radio.
 FlrigOutcome getPwrmeter(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  if (!statusOf(*report).transmitting) return answer(std::string("0"));
+  if (!report->transmitting) return answer(std::string("0"));
   return fromSmeter(s, [](int v) { return std::to_string(v); });
 }
 
 // The RM report of the meter the operator selected on the radio: SWR when that is the SWR
 // meter, else 0 (the selection is the operator's, and is not changed for a client).
 FlrigOutcome getSwrmeter(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  if (!statusOf(*report).transmitting) return answer(std::string("0"));
-  const std::string* rm = s.facts.current(Fact::Meter);
+  if (!report->transmitting) return answer(std::string("0"));
+  const MeterReport* rm = current<MeterReport>(s, Fact::Meter);
   if (rm == nullptr) return ask(Fact::Meter);
   return answer(std::to_string(flrigSwrOf(*rm).value_or(0)));
 }
@@ -545,9 +550,9 @@ FlrigOutcome setAB(const MethodCall& call, const Seen& s) {
   if (confirming(s)) return emptyAnswer();
   const std::string& which = argument(call).text;
   if (which != "A" && which != "B") return emptyAnswer();
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  if (statusOf(*report).transmitting) return emptyAnswer();
+  if (report->transmitting) return emptyAnswer();
   return command(which == "A" ? "FR0;FT0;" : "FR1;FT1;");
 }
 
@@ -557,9 +562,9 @@ namespace {
 // receives.
 FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
   if (confirming(s)) return emptyAnswer();
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   std::string text;
   if (argument(call).integer != 0) {
     text = status.function == RadioFunction::VfoA ? "FT1;" : "FR0;FT1;";
@@ -595,24 +600,24 @@ FlrigOutcome setVerifyPtt(const MethodCall& call, const Seen& s) {
 // VFO A's frequency and mode to VFO B, as the panel's copy key does it (split kept as it was);
 // the IF report holds VFO A's mode only while VFO A is in use.
 FlrigOutcome vfoA2B(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   if (status.function != RadioFunction::VfoA || status.transmitting) return emptyAnswer();
   return command(frequencyCommand('B', status.hertz) +
                  *otherVfoModeCommand(status, codeOf(status.mode), false));
 }
 
 FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
-  const std::string* digits = s.facts.current(Fact::VfoA);
-  if (digits == nullptr) return ask(Fact::VfoA);
-  return command(frequencyCommand('B', digitsValue(*digits)));
+  const VfoFrequency* vfo = current<VfoFrequency>(s, Fact::VfoA);
+  if (vfo == nullptr) return ask(Fact::VfoA);
+  return command(frequencyCommand('B', vfo->hertz));
 }
 
 FlrigOutcome modeA2B(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   if (status.function != RadioFunction::VfoA || status.transmitting) return emptyAnswer();
   return command(*otherVfoModeCommand(status, codeOf(status.mode), false));
 }

@@ -235,20 +235,20 @@ std::string levelNames(bool settableOnly, bool withRanges) {
   return text;
 }
 
-// The widths in hertz of the filters an FL report names. The 8.83 MHz IF's "002" is its
-// through position (no filter), the 455 kHz IF's "002" its 12 kHz filter.
+// The widths in hertz of the filters an FL report names. The 8.83 MHz IF's 002 is its
+// through position (no filter), the 455 kHz IF's 002 its 12 kHz filter.
 struct FilterWidth {
-  std::string_view code;
+  int code;
   std::optional<int> if883;
   std::optional<int> if455;
 };
 constexpr std::array<FilterWidth, 6> kFilterWidths = {{
-    {"002", std::nullopt, 12000},
-    {"003", 6000, 6000},
-    {"005", 6000, 6000},
-    {"007", 2700, 2700},
-    {"009", 500, 500},
-    {"010", 270, 270},
+    {2, std::nullopt, 12000},
+    {3, 6000, 6000},
+    {5, 6000, 6000},
+    {7, 2700, 2700},
+    {9, 500, 500},
+    {10, 270, 270},
 }};
 
 // The S-meter: S0 at reading 0, S9 at 15 (6 dB an S unit), S9+60 dB at 30.
@@ -437,15 +437,14 @@ VfoOperation vfoOperationByName(std::string_view name) {
   return VfoOperation::Unknown;
 }
 
-std::optional<int> passbandOf(std::string_view flAnswer) {
-  if (flAnswer.size() < 8 || flAnswer.substr(0, 2) != "FL") return std::nullopt;
+std::optional<int> passbandOf(const FilterReport& filters) {
   std::optional<int> narrowest;
   const auto take = [&](std::optional<int> width) {
     if (width && (!narrowest || *width < *narrowest)) narrowest = width;
   };
   for (const FilterWidth& row : kFilterWidths) {
-    if (row.code == flAnswer.substr(2, 3)) take(row.if883);
-    if (row.code == flAnswer.substr(5, 3)) take(row.if455);
+    if (row.code == filters.if883) take(row.if883);
+    if (row.code == filters.if455) take(row.if455);
   }
   return narrowest;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/radio_answer.hpp"
+
 namespace quorvan::share {
 
 // One operating mode: its Hamlib name, the digit of the radio's MD command and IF answer, and
@@ -52,8 +54,8 @@ inline constexpr long kMaxOffset = 9990;
 inline constexpr int kAnswerTimeoutMs = 2000;
 
 // The passband in hertz that the two IF filters of an FL report let through; none when the
-// report is missing or names no filter this table knows.
-std::optional<int> passbandOf(std::string_view flAnswer);
+// report names no filter this table knows.
+std::optional<int> passbandOf(const FilterReport& filters);
 // The FL command's six digits for a passband: the narrowest of the radio's filters at least as
 // wide as asked (the widest when none is), with both IFs set as the panel's filter menus can
 // set them.

@@ -65,8 +65,9 @@ std::string modeCommand(char modeDigit, long passbandHz) {
 
 std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
                                                bool splitAfter) {
-  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB)
+  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB) {
     return std::nullopt;
+  }
   const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
   std::string text = selectCommand(other) + "MD" + modeDigit + ";FL;IF;" + selectCommand(inUse);
@@ -75,8 +76,9 @@ std::optional<std::string> otherVfoModeCommand(const IfReport& status, char mode
 }
 
 std::optional<std::string> otherVfoModeQuery(const IfReport& status) {
-  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB)
+  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB) {
     return std::nullopt;
+  }
   const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
   std::string text = selectCommand(other) + "FL;IF;" + selectCommand(inUse);

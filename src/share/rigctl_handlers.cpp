@@ -124,6 +124,11 @@ struct Seen {
   bool known(Fact fact) const { return sight.known(fact); }
   const RadioView& view() const { return sight.view; }
   IfReport status() const { return view().status().value_or(IfReport{}); }
+  // What the view holds of a fact, once it is known.
+  template <class Report>
+  const Report& report(Fact fact) const {
+    return *view().report<Report>(fact);
+  }
 };
 
 // The function digit of the VFO the request names: '0', '1', '2', or none when it names
@@ -149,7 +154,8 @@ std::optional<char> functionOf(const Seen& s, Target target) {
 
 // The passband the radio's filters give the mode in use.
 int passbandNow(const Seen& s, char modeDigit) {
-  const auto reported = passbandOf(s.view().text(Fact::Filters));
+  const FilterReport* filters = s.view().report<FilterReport>(Fact::Filters);
+  const auto reported = filters != nullptr ? passbandOf(*filters) : std::nullopt;
   return reported.value_or(normalPassbandOf(modeDigit));
 }
 
@@ -170,7 +176,7 @@ std::optional<Outcome> frequencyOfVfo(const Seen& s, char function, long long& h
   if (function == '2') return failure(RigCode::InvalidVfo);
   const Fact fact = function == '0' ? Fact::VfoA : Fact::VfoB;
   if (!s.known(fact)) return ask(fact);
-  hertz = digitsValue(s.view().text(fact));
+  hertz = s.report<VfoFrequency>(fact).hertz;
   return std::nullopt;
 }
 
@@ -343,8 +349,8 @@ Outcome getSplitVfo(const Seen& s) {
   if (st.function == RadioFunction::VfoB) return answer({"1", "VFOA"});
   // On a memory channel the report does not say where the radio transmits.
   if (!s.known(Fact::TxFunction)) return ask(Fact::TxFunction);
-  const std::string& ft = s.view().text(Fact::TxFunction);
-  const std::string_view name = ft.size() >= 3 ? vfoName(ft[2]) : std::string_view();
+  const std::string_view name =
+      vfoName(codeOf(s.report<FunctionReport>(Fact::TxFunction).function));
   if (name.empty()) return failure(RigCode::ProtocolError);
   return answer({"1", std::string(name)});
 }
@@ -483,9 +489,9 @@ Outcome getMemory(const Seen& s) {
 
 // --- levels, functions, operations ---------------------------------------------------------
 
-// A meter's reading in the answer's four digits after its head ("SM0012", "RM10012").
-int readingOf(const std::string& answer, std::size_t headLength) {
-  return static_cast<int>(digitsValue(answer.size() > headLength ? answer.substr(headLength) : ""));
+// The meter an RM report is of.
+std::optional<MeterChoice> meterOf(const MeterReport& rm) {
+  return meterOfDigit(static_cast<char>('0' + rm.meter));
 }
 
 // A level in Hamlib's float form, as rigctld writes it.
@@ -503,14 +509,14 @@ Outcome transmitMeter(const Seen& s, Level level) {
   if (!s.status().transmitting) return answer({floatText(0)});
   if (level == Level::RfPower) {
     if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
-    return answer({floatText(fractionOf(readingOf(s.view().text(Fact::SMeter), 2)))});
+    return answer({floatText(fractionOf(s.report<SMeterReport>(Fact::SMeter).reading))});
   }
   if (!s.known(Fact::Meter)) return ask(Fact::Meter);
-  const std::string& rm = s.view().text(Fact::Meter);
-  const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
+  const MeterReport& rm = s.report<MeterReport>(Fact::Meter);
+  const auto meter = meterOf(rm);
   const MeterChoice wanted = level == Level::Swr ? MeterChoice::Swr : MeterChoice::Alc;
   if (meter != wanted) return answer({floatText(0)});
-  const int reading = readingOf(rm, 3);
+  const int reading = rm.reading;
   return answer({floatText(level == Level::Swr ? swrOf(reading) : fractionOf(reading))});
 }
 
@@ -541,17 +547,16 @@ Outcome getLevel(const Seen& s) {
     case Level::Strength:
     case Level::RawStrength: {
       if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
-      const int reading = readingOf(s.view().text(Fact::SMeter), 2);
+      const int reading = s.report<SMeterReport>(Fact::SMeter).reading;
       return answer({std::to_string(level == Level::Strength ? strengthOf(reading) : reading)});
     }
     case Level::CwPitch:
       if (!s.known(Fact::Pitch)) return ask(Fact::Pitch);
-      return answer({std::to_string(pitchHertzOf(readingOf(s.view().text(Fact::Pitch), 2)))});
+      return answer({std::to_string(pitchHertzOf(s.report<PitchReport>(Fact::Pitch).code))});
     case Level::Meter: {
       // Which meter is selected does not move as its reading does.
       if (!s.view().reportedSince(Fact::Meter, s.sight.since)) return ask(Fact::Meter);
-      const std::string& rm = s.view().text(Fact::Meter);
-      const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
+      const auto meter = meterOf(s.report<MeterReport>(Fact::Meter));
       if (!meter) return failure(RigCode::ProtocolError);
       return answer({std::to_string(hamlibMeterOf(*meter))});
     }
@@ -596,8 +601,7 @@ Outcome setFunction(const Seen& s) {
 
 Outcome onOffFrom(const Seen& s, Fact fact) {
   if (!s.known(fact)) return ask(fact);
-  const std::string& text = s.view().text(fact);
-  return answer({text.size() >= 3 && text[2] == '1' ? "1" : "0"});
+  return answer({s.report<SwitchReport>(fact).on ? "1" : "0"});
 }
 
 Outcome getFunction(const Seen& s) {
@@ -711,7 +715,7 @@ Outcome getRigInfo(const Seen& s) {
     const bool inUse = function == codeOf(st.function);
     if (!inUse && !s.known(fact)) return ask(fact);
     if (inUse && !s.known(Fact::Filters)) return ask(Fact::Filters);
-    const long long hertz = inUse ? st.hertz : digitsValue(s.view().text(fact));
+    const long long hertz = inUse ? st.hertz : s.report<VfoFrequency>(fact).hertz;
     const auto mode = inUse ? std::optional<char>(codeOf(st.mode)) : s.view().lastModeOf(function);
     const int width = !mode ? 0 : inUse ? passbandNow(s, *mode) : normalPassbandOf(*mode);
     const bool transmits = st.split ? !inUse : inUse;
