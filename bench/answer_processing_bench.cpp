@@ -14,9 +14,9 @@
 #include "idle_platform.hpp"
 #include "link/process_answer.hpp"
 #include "link/receive_handler.hpp"
-#include "platform/byte_trace.hpp"
-#include "platform/traced_serial_port.hpp"
 #include "protocol/answer_assembly.hpp"
+#include "serial/traced_serial_port.hpp"
+#include "trace/byte_trace.hpp"
 
 namespace {
 

@@ -7,11 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
 
 namespace quorvan::bench {
 
-class IdlePlatform : public Platform {
+class IdlePlatform : public Platform,
+                     private Console,
+                     private KeyInput,
+                     private Waiter,
+                     private Clocks,
+                     private Shell {
  public:
   class NoPort : public SerialPort {
    public:
@@ -22,16 +27,22 @@ class IdlePlatform : public Platform {
     std::size_t waiting() override { return 0; }
     std::string read(std::size_t) override { return {}; }
   };
+  Console& console() override { return *this; }
+  KeyInput& keys() override { return *this; }
+  SerialPort& serial() override { return port_; }
+  Waiter& waiter() override { return *this; }
+  Clocks& clocks() override { return *this; }
+  Shell& shell() override { return *this; }
+
+ private:
   void present(const Screen&) override {}
   void beep() override {}
   std::optional<KeyCode> readKey() override { return std::nullopt; }
-  SerialPort& serial() override { return port_; }
   void wait(WaitFor, std::optional<std::chrono::milliseconds>) override {}
   std::chrono::steady_clock::time_point now() override { return {}; }
   LocalDateTime localDateTime() override { return {}; }
-  void runShell() override {}
+  void run() override {}
 
- private:
   NoPort port_;
 };
 

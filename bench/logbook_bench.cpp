@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "context/context.hpp"
+#include "files/posix_text_files.hpp"
 #include "idle_platform.hpp"
 #include "logbook/logbook_file.hpp"
-#include "platform/text_files.hpp"
 
 namespace {
 

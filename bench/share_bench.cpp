@@ -47,12 +47,13 @@
 #include <vector>
 
 #include "flow/program.hpp"
-#include "platform/event_waiter.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/serial_port.hpp"
-#include "platform/signals.hpp"
-#include "platform/tcp_client_links.hpp"
+#include "linux/event_waiter.hpp"
+#include "linux/signals.hpp"
+#include "network/tcp_client_links.hpp"
+#include "platform/platform.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "sim/sim_server.hpp"
+#include "terminal/keyboard.hpp"
 
 namespace {
 
@@ -153,7 +154,11 @@ class TimedClientLinks : public ClientLinks {
 };
 
 // The program with no terminal: keys from a pipe, the real serial port, sockets and waits.
-class HeadlessPlatform : public Platform {
+class HeadlessPlatform : public Platform,
+                         private Console,
+                         private KeyInput,
+                         private Clocks,
+                         private Shell {
  public:
   HeadlessPlatform(const std::string& device, std::uint16_t port, bool lineTimed)
       : serial_(makePort(device, lineTimed)),
@@ -168,24 +173,27 @@ class HeadlessPlatform : public Platform {
   }
   void type(char key) { [[maybe_unused]] auto n = ::write(keyPipe_[1], &key, 1); }
   const TimedClientLinks& timedClients() const { return timedClients_; }
-
-  void present(const Screen& screen) override { shown_ = screen; }
   const Screen& shown() const { return shown_; }
+
+  Console& console() override { return *this; }
+  KeyInput& keys() override { return *this; }
+  SerialPort& serial() override { return *serial_; }
+  ClientLinks* clients() override { return &timedClients_; }
+  Waiter& waiter() override { return waiter_; }
+  Clocks& clocks() override { return *this; }
+  Shell& shell() override { return *this; }
+
+ private:
+  void present(const Screen& screen) override { shown_ = screen; }
   void beep() override {}
   std::optional<KeyCode> readKey() override {
     keyboard_.readAvailable(Clock::now());
     return keyboard_.takeKey();
   }
-  SerialPort& serial() override { return *serial_; }
-  ClientLinks* clients() override { return &timedClients_; }
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override {
-    waiter_.wait(what, timeout);
-  }
   Clock::time_point now() override { return Clock::now(); }
   LocalDateTime localDateTime() override { return {}; }
-  void runShell() override {}
+  void run() override {}
 
- private:
   static std::unique_ptr<PosixSerialPort> makePort(const std::string& device, bool lineTimed) {
     const SerialSettings settings{device, device, Handshake::None};
     if (lineTimed) return std::make_unique<LineTimedPort>(settings);

@@ -19,8 +19,8 @@
 #include "display/main_display.hpp"
 #include "idle_platform.hpp"
 #include "link/process_answer.hpp"
-#include "platform/terminal_console.hpp"
 #include "protocol/answer_assembly.hpp"
+#include "terminal/terminal_console.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/bash_completion.hpp"
+#include "cli/bash_completion.hpp"
 #include "sim/sim_command_line.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/date_time.hpp"
-#include "context/platform.hpp"
+#include "platform/client_links.hpp"
 
 namespace quorvan {
 

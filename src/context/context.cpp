@@ -10,19 +10,19 @@ namespace quorvan {
 
 void Context::writeRadio(std::string_view text) {
   try {
-    state_.linkWatch.written(platform_.now());
+    state_.linkWatch.written(platform_.clocks().now());
     platform_.serial().writeSpendingWaits(
         text, [this](std::chrono::milliseconds upTo) { waitAnsweringFromView(upTo); });
   } catch (const Failure& f) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
   if (clientService_ != nullptr) clientService_->radioWritten(text);
-  if (transmitGuard_ != nullptr) transmitGuard_->radioWritten(text, platform_.now());
+  if (transmitGuard_ != nullptr) transmitGuard_->radioWritten(text, platform_.clocks().now());
 }
 
 void Context::answerCompleted(std::string_view text, const RadioAnswer& answer) {
   if (clientService_ != nullptr) clientService_->answerCompleted(text, answer);
-  if (transmitGuard_ != nullptr) transmitGuard_->answerCompleted(answer, platform_.now());
+  if (transmitGuard_ != nullptr) transmitGuard_->answerCompleted(answer, platform_.clocks().now());
 }
 
 std::size_t Context::radioWaiting() {
@@ -47,12 +47,12 @@ std::string Context::readRadio() {
 void Context::present() {
   if (linkNotice_ != nullptr) linkNotice_(*this);
   if (!liveSubScreen_) {
-    platform_.present(screen_);
+    platform_.console().present(screen_);
     return;
   }
   Screen shown;
   liveSubScreen_(shown);
-  platform_.present(shown);
+  platform_.console().present(shown);
 }
 
 std::optional<SharedRadioUse> Context::sharedRadioUse() {
@@ -62,12 +62,12 @@ std::optional<SharedRadioUse> Context::sharedRadioUse() {
 
 std::optional<std::chrono::steady_clock::time_point> Context::radioSilenceDeadline() const {
   if (radioDataHandler_ == nullptr) return std::nullopt;
-  return state_.linkWatch.deadline(platform_.now());
+  return state_.linkWatch.deadline(platform_.clocks().now());
 }
 
 std::optional<std::chrono::steady_clock::time_point> Context::noticeDeadline() const {
   const auto from = state_.sharedBeyondNoticeFrom;
-  if (!from || platform_.now() >= *from + kSharedBeyondNoticeFor) return std::nullopt;
+  if (!from || platform_.clocks().now() >= *from + kSharedBeyondNoticeFor) return std::nullopt;
   return *from + kSharedBeyondNoticeFor;
 }
 
@@ -103,7 +103,7 @@ void Context::serviceTransmitGuard() {
 }
 
 std::chrono::milliseconds Context::timeUntil(std::chrono::steady_clock::time_point moment) {
-  const auto left = moment - platform_.now();
+  const auto left = moment - platform_.clocks().now();
   return left <= left.zero() ? std::chrono::milliseconds(0)
                              : std::chrono::ceil<std::chrono::milliseconds>(left);
 }
@@ -132,14 +132,14 @@ void Context::waitForInput(WaitFor what,
   if (const auto over = noticeDeadline()) until = until ? std::min(*until, *over) : over;
   std::optional<std::chrono::milliseconds> timeout;
   if (until) timeout = timeUntil(*until);
-  platform_.wait(what, timeout);
+  platform_.waiter().wait(what, timeout);
 }
 
 std::optional<KeyCode> Context::keyIfAny() {
   serviceRadio();
   serviceTransmitGuard();
   serviceClients();
-  return platform_.readKey();
+  return platform_.keys().readKey();
 }
 
 void Context::discardKeys() {
@@ -161,21 +161,21 @@ KeyCode Context::discardThenWaitKey() {
 }
 
 void Context::pause(std::chrono::milliseconds length) {
-  const auto deadline = platform_.now() + length;
+  const auto deadline = platform_.clocks().now() + length;
   for (;;) {
     serviceRadio();
     serviceTransmitGuard();
     serviceClients();
-    if (platform_.now() >= deadline) return;
+    if (platform_.clocks().now() >= deadline) return;
     present();
     waitForInput(radioWait(), deadline);
   }
 }
 
 void Context::pauseWithoutReceiving(std::chrono::milliseconds length) {
-  const auto deadline = platform_.now() + length;
+  const auto deadline = platform_.clocks().now() + length;
   present();
-  for (auto now = platform_.now(); now < deadline; now = platform_.now()) {
+  for (auto now = platform_.clocks().now(); now < deadline; now = platform_.clocks().now()) {
     waitAnsweringFromView(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
 }
@@ -185,7 +185,7 @@ void Context::waitAnsweringFromView(std::chrono::milliseconds upTo) {
   // stands for a while).
   if (const auto due = transmitGuardDeadline()) upTo = std::min(upTo, timeUntil(*due));
   if (clientService_ == nullptr || platform_.clients() == nullptr || answeringFromView_) {
-    platform_.wait(WaitFor::Nothing, upTo);
+    platform_.waiter().wait(WaitFor::Nothing, upTo);
     serviceTransmitGuard();
     return;
   }
@@ -193,7 +193,7 @@ void Context::waitAnsweringFromView(std::chrono::milliseconds upTo) {
   // brings a read its facts) goes at once, not when the wait is over.
   answerFromView();
   if (const auto due = clientService_->nextTimeOut()) upTo = std::min(upTo, timeUntil(*due));
-  platform_.wait(WaitFor::Clients, upTo);
+  platform_.waiter().wait(WaitFor::Clients, upTo);
   answerFromView();
   serviceTransmitGuard();
 }
@@ -211,7 +211,7 @@ void Context::beep(int times) {
   for (int i = 0; i < times; ++i) {
     if (i > 0) pause(pauses::kBetweenBeeps);
     present();
-    platform_.beep();
+    platform_.console().beep();
   }
 }
 

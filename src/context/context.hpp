@@ -1,7 +1,8 @@
 // The running program: the platform it runs on, the screen grid, and the state of the run. Every
-// step of the program gets the Context. It also holds the step boundaries: every wait for a key
-// and every pause goes through here, and these are the only places where received radio data
-// is handled, the transmitter's guard acts and the clients of the shared radio port are served.
+// step of the program gets the Context, which hands it the platform's services. It also holds the
+// step boundaries: every wait for a key and every pause goes through here, and these are the only
+// places where received radio data is handled, the transmitter's guard acts and the clients of the
+// shared radio port are served.
 #pragma once
 
 #include <chrono>
@@ -12,9 +13,9 @@
 
 #include "base/key_code.hpp"
 #include "context/client_service.hpp"
-#include "context/platform.hpp"
 #include "context/program_state.hpp"
 #include "context/transmit_guard.hpp"
+#include "platform/platform.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan {
@@ -25,7 +26,17 @@ class Context {
   Context(const Context&) = delete;
   Context& operator=(const Context&) = delete;
 
-  Platform& platform() { return platform_; }
+  // The machine's services that the program's steps use themselves. The console and the waits
+  // are the Context's own: the steps show the grid and wait through it.
+  SerialPort& serial() { return platform_.serial(); }
+  TextFiles& files() { return platform_.files(); }
+  // None when the program does not share the radio.
+  ClientLinks* clients() { return platform_.clients(); }
+  Clocks& clocks() { return platform_.clocks(); }
+  Shell& shell() { return platform_.shell(); }
+  // The keys typed, for a step that reads them past the step boundaries (the line input).
+  KeyInput& keys() { return platform_.keys(); }
+
   Screen& screen() { return screen_; }
   ProgramState& state() { return state_; }
 
@@ -75,7 +86,7 @@ class Context {
   // a link that hung up or dropped among them, is rethrown as the serial port's.
   std::string readRadio();
   // The radio was asked and has sent nothing for the answer time (LinkWatch).
-  bool radioSilent() { return state_.linkWatch.silent(platform_.now()); }
+  bool radioSilent() { return state_.linkWatch.silent(platform_.clocks().now()); }
 
   // A step boundary: runs the receive handler when radio data is waiting.
   void serviceRadio();

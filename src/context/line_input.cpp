@@ -15,10 +15,10 @@ namespace {
 // clients of the shared radio port are served meanwhile.
 KeyCode nextKey(Context& ctx) {
   for (;;) {
-    if (std::optional<KeyCode> key = ctx.platform().readKey()) return *key;
+    if (std::optional<KeyCode> key = ctx.keys().readKey()) return *key;
     ctx.serviceTransmitGuard();
     ctx.serviceClients();
-    if (std::optional<KeyCode> key = ctx.platform().readKey()) return *key;
+    if (std::optional<KeyCode> key = ctx.keys().readKey()) return *key;
     ctx.present();
     ctx.waitForInput(WaitFor::Keys, std::nullopt);
   }

@@ -16,7 +16,7 @@ void transmitToggle(Context& ctx, const KeyCode&) {
 void quitProgram(Context& ctx, const KeyCode&) {
   if (!mayEndTheRun(ctx)) return;
   ctx.runEnding();
-  ctx.platform().serial().close();
+  ctx.serial().close();
   Screen& s = ctx.screen();
   s.setColours(7, 0);
   s.clear();

@@ -48,7 +48,7 @@ void writeReason(Screen& s, const std::string& reason) {
 }  // namespace
 
 void portErrorScreen(Context& ctx, const Failure& failure, PortTroubleTime when) {
-  ctx.platform().serial().close();
+  ctx.serial().close();
   // With the port closed the receive handler is done: characters still queued behind an answer
   // that failed are dropped, so that nothing paints over this screen or fails again here.
   ctx.removeRadioDataHandler();

@@ -31,9 +31,9 @@ int runProgram(Platform& platform, std::vector<share::ServedProtocol> protocols,
                std::chrono::seconds transmitLimit) {
   const std::string exposed = sharedBeyondNotice(beyondThisComputer);
   // On a terminal of 24 rows, what row 25 carries is shown higher up.
-  platform.setShortConsolePicture(shortConsolePicture);
+  platform.console().setShortConsolePicture(shortConsolePicture);
   // The station's other programs keep their requests across restarts: none is dropped.
-  share::ClientSessions clients(platform, std::move(protocols));
+  share::ClientSessions clients(platform.clients(), std::move(protocols));
   // A restart leaves the radio keyed: the count of a keying goes on across it.
   share::TransmitLimit limit(transmitLimit);
   // Every start, and every restart, begins with a fresh context: nothing of the run before

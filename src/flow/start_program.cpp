@@ -28,7 +28,7 @@ void openChosenPort(Context& ctx) {
         FailureOrigin::SerialPort);
   }
   try {
-    ctx.platform().serial().open(port);
+    ctx.serial().open(port);
   } catch (const Failure& f) {
     throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
   }
@@ -40,14 +40,14 @@ void startProgram(Context& ctx) {
   Screen& s = ctx.screen();
   s.setColours(7, 0);
   s.clear();
-  ctx.platform().serial().close();
+  ctx.serial().close();
 
   introScreen(ctx);
 
   try {
     // The first opening only tests the port; whatever the radio sent so far is dropped.
     openChosenPort(ctx);
-    ctx.platform().serial().close();
+    ctx.serial().close();
 
     s.clear();
     ctx.state().tuningStep = 1;

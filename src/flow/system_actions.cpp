@@ -21,7 +21,7 @@ constexpr int kLabelColumn = 26;
 
 void showDateTime(Context& ctx, const KeyCode&) {
   ctx.beep(1);
-  const LocalDateTime now = ctx.platform().localDateTime();
+  const LocalDateTime now = ctx.clocks().localDateTime();
   Screen& s = ctx.screen();
   // Thirty characters, exactly over the label.
   s.writeAt(kLabelRow, kLabelColumn, 15, 0,
@@ -49,7 +49,7 @@ void shellToSystem(Context& ctx, const KeyCode&) {
   // the answers to the next poll arrive.
   const auto comeBack = [&] { returnToMainDisplay(s, ctx.state()); };
   try {
-    ctx.platform().runShell();
+    ctx.shell().run();
   } catch (const Failure&) {
     // The failure routing goes on with the step after the one that failed, and that is the
     // way back to the MainDisplay.

@@ -15,7 +15,7 @@ namespace {
 std::optional<std::string_view> noticeDue(Context& ctx) {
   ProgramState& st = ctx.state();
   if (st.receiveHold || !mainDisplayIsShown(ctx.screen())) return std::nullopt;
-  const auto now = ctx.platform().now();
+  const auto now = ctx.clocks().now();
   if (const auto reached = st.transmitLimitReachedAt;
       reached && now < *reached + kTransmitLimitNoticeFor) {
     return kTransmitLimitNotice;

@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "context/platform.hpp"
 #include "link/probe_judgement.hpp"
+#include "platform/serial_port.hpp"
 
 namespace quorvan {
 

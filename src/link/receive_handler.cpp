@@ -35,7 +35,7 @@ void onRadioData(Context& ctx) {
   CursorKeeper keeper(ctx.screen());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!takeCharacter(st.reception, text[i])) continue;
-    if (st.reception.refused) ctx.platform().serial().note(refusalNote(*st.reception.refused));
+    if (st.reception.refused) ctx.serial().note(refusalNote(*st.reception.refused));
     ctx.answerCompleted(st.reception.rxBuffer, st.reception.answer);
     try {
       processAnswer(ctx);

@@ -129,7 +129,7 @@ void enterLogEntry(Context& ctx, const KeyCode&) {
   const ProgramState& st = ctx.state();
   entry.mode = modeNameOf(modeInUse(st), table);
   entry.frequency = frequencyTextOf(st);
-  const LocalDateTime now = ctx.platform().localDateTime();
+  const LocalDateTime now = ctx.clocks().localDateTime();
   entry.date = dateText(now);
   entry.time = timeText(now);
 

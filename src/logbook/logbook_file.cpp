@@ -67,7 +67,7 @@ void appendSessionToLogbook(Context& ctx) {
   // The whole text first: one write either adds all of it or, failing, nothing.
   const int end = firstFreeSlot(table);
   const std::string text = sessionText(table, std::min(table.appended, end), end);
-  auto file = ctx.platform().files().open(std::string(kLogbookFileName), FileAccess::Append);
+  auto file = ctx.files().open(std::string(kLogbookFileName), FileAccess::Append);
   if (!text.empty()) file->write(text);
   file->close();
   table.appended = end;
@@ -75,7 +75,7 @@ void appendSessionToLogbook(Context& ctx) {
 
 void listLogbookFile(Context& ctx) {
   ctx.state().routeErrorInForce = true;
-  auto file = ctx.platform().files().open(std::string(kLogbookFileName), FileAccess::Read);
+  auto file = ctx.files().open(std::string(kLogbookFileName), FileAccess::Read);
   const std::vector<LogEntry> table = readLogbookTable(*file);
   runLogbookListing(ctx, table);
   file->close();

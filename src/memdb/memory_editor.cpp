@@ -137,7 +137,7 @@ void editChannel(Context& ctx, std::string_view digits) {
 void writeMemoryFile(Context& ctx) {
   ProgramState& st = ctx.state();
   st.routeErrorInForce = true;
-  TextFiles& files = ctx.platform().files();
+  TextFiles& files = ctx.files();
   const std::string temporary = st.currentFileName + std::string(kTemporarySuffix);
   try {
     auto file = files.open(temporary, FileAccess::Write);

@@ -59,7 +59,7 @@ void loadChosenFile(Context& ctx) {
   ProgramState& st = ctx.state();
   const std::string& name = st.currentFileName;
 
-  auto file = ctx.platform().files().open(name, FileAccess::Read);
+  auto file = ctx.files().open(name, FileAccess::Read);
   s.writeAt(kPromptBarRow, kFileStateColumn, 15, 4, " " + name + " : OPENED ");
   const int skipped = sendRecords(ctx, *file);
   file->close();

@@ -1,74 +1,67 @@
-// The serial port to the radio on a POSIX system: COM1 and COM2 are device paths from the
-// settings, opened raw at 4800 baud, 8 data bits, no parity, 2 stop bits, with RTS/CTS flow
-// control unless the settings say the cable has none. Writes give up after 1000 ms without
-// progress, and may spend their waits on other input; reads never block. A device that hangs up (an
-// adapter unplugged, the far end of a pseudo-terminal closed) fails the port with that reason. The
-// open descriptor is offered for poll().
+// The serial port to the radio, and the modem lines it reads.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
-
-#include "context/platform.hpp"
-#include "platform/serial_settings.hpp"
+#include <string_view>
 
 namespace quorvan {
 
-// A serial port whose arrivals (and failure) the waits watch in poll().
-class PollableSerialPort : public SerialPort {
- public:
-  // The open port's file descriptor, or -1.
-  virtual int fd() const = 0;
+// The modem lines a serial port reads from the radio's side of the cable.
+struct ModemLines {
+  bool clearToSend = false;
+  bool dataSetReady = false;
+  bool carrierDetect = false;
+  friend bool operator==(const ModemLines&, const ModemLines&) = default;
 };
 
-// Blocks until the port has input or has failed, or until the time has passed (a port that is
-// not open: only the time).
-void waitForPortInput(const PollableSerialPort& port, std::chrono::milliseconds upTo);
-
-class PosixSerialPort : public PollableSerialPort {
+// The serial port behind the RadioLink. One port is open at a time.
+class SerialPort {
  public:
-  // How long a write may wait for clear-to-send, or for output to move on.
-  static constexpr std::chrono::milliseconds kStallLimit{1000};
+  virtual ~SerialPort() = default;
 
-  explicit PosixSerialPort(SerialSettings settings) : settings_(std::move(settings)) {}
-  ~PosixSerialPort() override;
-  PosixSerialPort(const PosixSerialPort&) = delete;
-  PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+  // Opens COM1 (port 1) or COM2 (port 2) at 4800 baud, 8N2, for reading and writing, dropping
+  // anything already received. Throws Failure (code DeviceIoError, with the system's reason in
+  // its detail) when the device cannot be opened.
+  virtual void open(int port) = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
 
-  void open(int port) override;
-  void close() override;
-  bool isOpen() const override { return fd_ >= 0; }
-  void write(std::string_view text) override;
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override;
-  std::size_t waiting() override;
-  std::string read(std::size_t n) override;
+  // Writes the whole text with no line end. Throws Failure(DeviceTimeout) when the radio does
+  // not take it because clear-to-send stays off for 1000 ms; Failure(DeviceIoError) when the
+  // port is not open or the device fails.
+  virtual void write(std::string_view text) = 0;
 
-  // Read from the device; the write's wait for clear-to-send looks here, so that a test can
-  // show a line a pseudo-terminal does not have.
-  std::optional<ModemLines> modemLines() const override;
+  // What a write does with the time it must wait, for clear-to-send or for its text to leave on
+  // the line: given the longest it may take, it waits for other input and may answer it. It
+  // writes nothing to the port.
+  using Meanwhile = std::function<void(std::chrono::milliseconds)>;
+  // As write(), but the port spends its waits in `meanwhile` rather than asleep; the text has
+  // gone whole to the device before any wait for it to leave. A port that never waits simply
+  // writes.
+  virtual void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
+    static_cast<void>(meanwhile);
+    write(text);
+  }
 
-  int fd() const override { return fd_; }
-  // The device path of port 1 or 2 (empty for any other number).
-  std::string devicePath(int port) const;
+  // The number of received characters waiting (0 when the port is not open). Throws
+  // Failure(DeviceIoError, origin SerialPort, the reason in its detail) once the link has
+  // failed: the device hung up (unplugged, the other end of a pseudo-terminal closed) or the
+  // connection dropped. A failed port stays failed until it is closed.
+  virtual std::size_t waiting() = 0;
+  // Takes up to n waiting characters without blocking. Throws as waiting() does.
+  virtual std::string read(std::size_t n) = 0;
 
- protected:
-  // The characters written that the device has not sent on the line yet (the kernel's output
-  // queue); none when the device cannot tell. A pseudo-terminal passes them on at once.
-  virtual std::optional<int> unsentCharacters() const;
+  // The modem lines of the open port; none when the device has none (a pseudo-terminal, a port
+  // on the network) or the port is not open.
+  virtual std::optional<ModemLines> modemLines() const { return std::nullopt; }
 
- private:
-  void configure(const std::string& path);
-  void waitForClearToSend(const Meanwhile& meanwhile);
-  void writeAll(std::string_view text);
-  void waitUntilSent(const Meanwhile& meanwhile);
-  [[noreturn]] void giveUp(const std::string& reason);
-  [[noreturn]] void failLink(const std::string& reason);
-
-  SerialSettings settings_;
-  int fd_ = -1;
-  std::string path_;
-  std::string linkFailure_;  // why the link failed, or empty while it works
+  // The program's word on what came over the port (an answer it does not believe, and why),
+  // for the port's byte trace; a port that keeps no trace lets it go.
+  virtual void note(std::string_view words) { static_cast<void>(words); }
 };
 
 }  // namespace quorvan

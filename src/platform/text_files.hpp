@@ -1,39 +1,62 @@
-// Text files on Linux: plain names inside one directory (the current one for the program),
-// read and written through POSIX file descriptors so that every failure keeps its errno, which
-// is turned into the failure codes the program's routing tells apart.
+// Sequential text files by name, as the memory files and the logbook are kept.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/failure.hpp"
-#include "context/platform.hpp"
 
 namespace quorvan {
 
-// The failure code of a failed file step, by errno:
-//   ENOENT                  file not found (53) when opening for reading; otherwise the
-//                           directory itself is gone: disk not ready (71)
-//   ENOSPC, EDQUOT, EFBIG   disk full (61): the file cannot grow
-//   EIO                     device I/O error (57)
-//   EACCES, EPERM, EROFS, ENODEV, ENXIO, ENOMEDIUM, ENOTDIR, EISDIR, ENAMETOOLONG, ELOOP,
-//   EMFILE, ENFILE, EBUSY, ETXTBSY, ESTALE
-//                           disk not ready (71): the file or its drive cannot be used now
-//   anything else           device I/O error (57)
-FailureCode fileFailureCode(int error, bool openingForReading);
-
-class PosixTextFiles : public TextFiles {
+// One open text file of TextFiles. Destroying it closes it without a word; close() reports.
+class TextFile {
  public:
-  // The files of the directory; "" is the current directory, whose files are named without it.
-  explicit PosixTextFiles(std::string directory = ".");
+  virtual ~TextFile() = default;
 
-  std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) override;
-  void rename(const std::string& from, const std::string& to) override;
-  void remove(const std::string& name) noexcept override;
+  // The next line without its line end (LF, or CR LF); none at the end of the file.
+  virtual std::optional<std::string> readLine() = 0;
+  // Everything from here to the end of the file.
+  virtual std::string readAll() = 0;
+  // Up to `most` characters from here on, lines or not, so that a file of any size can be read
+  // in bounded memory; empty at the end of the file.
+  virtual std::string readPiece(std::size_t most) = 0;
+  // Writes the whole text. A write that fails leaves the file as it was before it.
+  virtual void write(std::string_view text) = 0;
+  // Closes the file once what was written has reached the disk.
+  virtual void close() = 0;
+};
 
- private:
-  std::string pathOf(const std::string& name) const;
+enum class FileAccess {
+  Read,    // from the start; a missing file is FileNotFound
+  Write,   // a new, empty file replaces one of the same name
+  Append,  // at the end; a missing file is created empty
+};
 
-  std::string directory_;
+// Sequential text files in the current directory, named by plain file names. Every failure is
+// thrown as Failure with origin File and the code FileNotFound, DeviceIoError, DiskFull or
+// DiskNotReady.
+class TextFiles {
+ public:
+  virtual ~TextFiles() = default;
+
+  virtual std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) = 0;
+  // Gives a file a new name, replacing a file that had that name.
+  virtual void rename(const std::string& from, const std::string& to) = 0;
+  // Removes a file if there is one; never fails.
+  virtual void remove(const std::string& name) noexcept = 0;
+};
+
+// The file service of a machine without files.
+class NoTextFiles : public TextFiles {
+ public:
+  std::unique_ptr<TextFile> open(const std::string& name, FileAccess) override {
+    throw Failure(FailureCode::DiskNotReady, name + ": no files here", FailureOrigin::File);
+  }
+  void rename(const std::string&, const std::string& to) override { open(to, FileAccess::Write); }
+  void remove(const std::string&) noexcept override {}
 };
 
 }  // namespace quorvan

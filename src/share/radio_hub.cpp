@@ -45,12 +45,11 @@ PeerProtocol* ClientSessions::protocolOf(SharedPort port) const {
 }
 
 ClientSessions::~ClientSessions() {
-  ClientLinks* links = platform_.clients();
-  if (links == nullptr) return;
+  if (links_ == nullptr) return;
   for (auto& [id, session] : sessions_) {
     if (!session.inRequest || session.closing) continue;
     try {
-      links->send(id, session.peer->refusal(HubRefusal::TimedOut));
+      links_->send(id, session.peer->refusal(HubRefusal::TimedOut));
     } catch (...) {
       // The program is ending; a client that cannot be told waits for its own time-out.
     }
@@ -81,12 +80,12 @@ RadioHub::~RadioHub() {
 }
 
 void RadioHub::runEnding() {
-  if (!keyedBy_ || !ctx_.radioLinkOpen() || !ctx_.platform().serial().isOpen()) return;
-  if (!writeRadio("RX;", std::nullopt)) all_.keyReleasedAt_ = ctx_.platform().now();
+  if (!keyedBy_ || !ctx_.radioLinkOpen() || !ctx_.serial().isOpen()) return;
+  if (!writeRadio("RX;", std::nullopt)) all_.keyReleasedAt_ = ctx_.clocks().now();
 }
 
 void RadioHub::radioWritten(std::string_view text) {
-  const Clock::time_point now = ctx_.platform().now();
+  const Clock::time_point now = ctx_.clocks().now();
   view_.written(text, now);
   const std::optional<ClientId> writer = writers_.empty() ? std::nullopt : writers_.back();
   for (const std::string& command : commandsOf(text)) {
@@ -103,7 +102,7 @@ void RadioHub::radioWritten(std::string_view text) {
 }
 
 void RadioHub::answerCompleted(std::string_view text, const RadioAnswer& answer) {
-  const Clock::time_point now = ctx_.platform().now();
+  const Clock::time_point now = ctx_.clocks().now();
   view_.hear(answer, now);
   // A report came after a client's set: the panel shows the radio as it is (not one of the
   // other VFO, selected for a moment).
@@ -128,7 +127,7 @@ void RadioHub::answerCompleted(std::string_view text, const RadioAnswer& answer)
 }
 
 std::optional<Clock::time_point> RadioHub::nextDeadline() const {
-  if (ctx_.platform().clients() == nullptr) return std::nullopt;
+  if (ctx_.clients() == nullptr) return std::nullopt;
   if (workLeft_) return Clock::time_point{};
   std::optional<Clock::time_point> next = followUpAt_;
   const auto earlier = [&](std::optional<Clock::time_point> t) {
@@ -145,7 +144,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
     const auto over = *released + kClientKeyNoticeFor;
-    if (over > ctx_.platform().now()) earlier(over);
+    if (over > ctx_.clocks().now()) earlier(over);
   }
   return next;
 }
@@ -160,21 +159,21 @@ std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
 }
 
 void RadioHub::serve() {
-  if (ctx_.platform().clients() == nullptr) return;
+  if (ctx_.clients() == nullptr) return;
   workLeft_ = false;
   sliceAfter_.reset();
-  releaseUnclaimedKey(ctx_.platform().now());
+  releaseUnclaimedKey(ctx_.clocks().now());
   runTurn(Turn::Full);
-  followUpOnSet(ctx_.platform().now());
+  followUpOnSet(ctx_.clocks().now());
 }
 
 void RadioHub::answerFromView() {
-  if (ctx_.platform().clients() == nullptr) return;
+  if (ctx_.clients() == nullptr) return;
   runTurn(Turn::ViewOnly);
 }
 
 void RadioHub::runTurn(Turn turn) {
-  ClientLinks& links = *ctx_.platform().clients();
+  ClientLinks& links = *ctx_.clients();
   ++turnsUnderWay_;
   struct Leave {
     RadioHub& hub;
@@ -216,7 +215,7 @@ void RadioHub::makeRoom(SharedPort port, ClientLinks& links) {
 }
 
 void RadioHub::takeInput(ClientLinks& links) {
-  const Clock::time_point now = ctx_.platform().now();
+  const Clock::time_point now = ctx_.clocks().now();
   for (ClientInput& input : links.take()) {
     auto it = sessions_.find(input.client);
     if (input.kind == ClientInput::Kind::Connected ||
@@ -233,7 +232,7 @@ void RadioHub::takeInput(ClientLinks& links) {
       it->second.port = input.port;
       it->second.peer = protocol->openSession();
       it->second.peerAddress = input.peer;
-      it->second.connectedAt = ctx_.platform().localDateTime();
+      it->second.connectedAt = ctx_.clocks().localDateTime();
       it->second.lastRequest = now;
     }
     if (it == sessions_.end() || it->second.closing) continue;
@@ -272,7 +271,7 @@ void RadioHub::releaseKeyOf(ClientId id, const Session& session) {
   const PeerProtocol* protocol = all_.protocolOf(session.port);
   const auto handover = protocol != nullptr ? protocol->keyHandover() : Clock::duration{};
   if (handover > Clock::duration{}) {
-    keyLeftUntil_ = ctx_.platform().now() + handover;
+    keyLeftUntil_ = ctx_.clocks().now() + handover;
     return;
   }
   releaseClientKey();
@@ -281,7 +280,7 @@ void RadioHub::releaseKeyOf(ClientId id, const Session& session) {
 void RadioHub::releaseClientKey() {
   if (!ctx_.radioLinkOpen()) return;
   if (!writeRadio("RX;", std::nullopt)) {
-    all_.keyReleasedAt_ = ctx_.platform().now();
+    all_.keyReleasedAt_ = ctx_.clocks().now();
     ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
   }
 }
@@ -307,7 +306,7 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
   const std::size_t bound = turn == Turn::Full ? kRequestsPerTurn : kRequestsPerViewOnlyTurn;
   for (std::size_t handled = 0; !session.closing;) {
     // Read afresh for every request: a write of an earlier one may have waited.
-    const Clock::time_point now = ctx_.platform().now();
+    const Clock::time_point now = ctx_.clocks().now();
     if (!session.inRequest) {
       if (handled == bound) {
         if (session.peer->backlog() > 0) workLeft_ = true;
@@ -452,7 +451,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
     if (slice) {
       session.slicing = true;
       session.afterSlice = view_.epoch();
-      session.deadline = ctx_.platform().now() + view_.answerWait();
+      session.deadline = ctx_.clocks().now() + view_.answerWait();
       return false;
     }
   }
@@ -472,7 +471,7 @@ std::optional<HubRefusal> RadioHub::ask(const std::vector<Fact>& facts, Epoch si
                                         int memoryChannel) {
   // One write, so that the facts cost one answer time; each query once ("FL;IF;" asks the
   // filters too).
-  const Clock::time_point now = ctx_.platform().now();
+  const Clock::time_point now = ctx_.clocks().now();
   std::string queries;
   std::vector<std::string> asked;
   for (const Fact fact : facts) {
@@ -525,7 +524,7 @@ void RadioHub::noteSetWritten(Session& session) {
   if (text.empty()) return;
   if (text.size() > kSetTextKept) text.resize(kSetTextKept);
   session.lastSet = std::move(text);
-  session.lastSetAt = ctx_.platform().localDateTime();
+  session.lastSetAt = ctx_.clocks().localDateTime();
 }
 
 SharedRadioUse RadioHub::use() const {

@@ -35,8 +35,9 @@
 //   1. Its PeerProtocol (peer_protocol.hpp): a session per connection that cuts the client's
 //      bytes into requests, says what each needs of the radio (Step) and gives the bytes of
 //      its answers. It writes nothing and sends nothing itself.
-//   2. A SharedPort for it (context/platform.hpp) and a listener endpoint: an option that gives
-//      the endpoint, and its row in main.cpp's table of shared ports, which listens on it.
+//   2. A SharedPort for it (platform/client_links.hpp) and a listener endpoint: an option
+//      that gives the endpoint, and its row in main.cpp's table of shared ports, which listens
+//      on it.
 //   3. One line where the run is set up (flow/program.cpp): {its port, its protocol} among the
 //      protocols the ClientSessions serve.
 // Its clients then share everything above with the other ports' clients; each port takes at
@@ -59,7 +60,7 @@
 #include <vector>
 
 #include "context/client_service.hpp"
-#include "context/platform.hpp"
+#include "platform/client_links.hpp"
 #include "share/peer_protocol.hpp"
 #include "share/radio_view.hpp"
 
@@ -79,9 +80,10 @@ struct ServedProtocol {
 // across the program's runs.
 class ClientSessions {
  public:
-  // A client of a port that no protocol is served on is turned away.
-  ClientSessions(Platform& platform, std::vector<ServedProtocol> protocols)
-      : platform_(platform), protocols_(std::move(protocols)) {}
+  // A client of a port that no protocol is served on is turned away. links: the clients of the
+  // shared ports; none when the radio is not shared.
+  ClientSessions(ClientLinks* links, std::vector<ServedProtocol> protocols)
+      : links_(links), protocols_(std::move(protocols)) {}
   // Requests still waiting when the program ends are answered as timed out.
   ~ClientSessions();
   ClientSessions(const ClientSessions&) = delete;
@@ -127,7 +129,7 @@ class ClientSessions {
   // The protocol of a port; none when the port is not served.
   PeerProtocol* protocolOf(SharedPort port) const;
 
-  Platform& platform_;
+  ClientLinks* links_;
   std::vector<ServedProtocol> protocols_;
   std::map<ClientId, Session> sessions_;
   HubState hub_;

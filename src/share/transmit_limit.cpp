@@ -27,14 +27,14 @@ std::optional<TransmitGuard::TimePoint> TransmitLimit::nextDeadline(Context& ctx
   // The panel's word goes when its moment is over.
   if (const auto reached = ctx.state().transmitLimitReachedAt) {
     const TimePoint over = *reached + kTransmitLimitNoticeFor;
-    if (over > ctx.platform().now() && (!next || over < *next)) next = over;
+    if (over > ctx.clocks().now() && (!next || over < *next)) next = over;
   }
   return next;
 }
 
 void TransmitLimit::serve(Context& ctx) {
   if (!limited() || !ctx.radioLinkOpen()) return;
-  if (ctx.platform().now() < keying_->at + limit_) return;
+  if (ctx.clocks().now() < keying_->at + limit_) return;
   keying_.reset();
   try {
     ctx.writeRadio("RX;");
@@ -42,11 +42,11 @@ void TransmitLimit::serve(Context& ctx) {
     // The panel meets the same fault at its own next write or read, and shows it there.
     return;
   }
-  ctx.state().transmitLimitReachedAt = ctx.platform().now();
+  ctx.state().transmitLimitReachedAt = ctx.clocks().now();
 }
 
 void TransmitLimit::runEnding(Context& ctx) {
-  if (!keying_ || !ctx.radioLinkOpen() || !ctx.platform().serial().isOpen()) return;
+  if (!keying_ || !ctx.radioLinkOpen() || !ctx.serial().isOpen()) return;
   try {
     ctx.writeRadio("RX;");
   } catch (const Failure&) {

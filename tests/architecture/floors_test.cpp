@@ -1,6 +1,6 @@
 // The folders of src/ form a one-way stack: a file includes only from its own floor and the
-// floors below it. The Linux platform services and the simulated radio stand beside the stack;
-// main.cpp sits above everything. These tests read the includes of every source file, so an
+// floors below it. The Linux services, the command line and the simulated radio stand beside the
+// stack; main.cpp sits above everything. These tests read the includes of every source file, so an
 // include that runs upward, sideways into a neighbour, or round in a cycle fails here before
 // anyone has to notice it in review.
 #include <gtest/gtest.h>
@@ -24,13 +24,21 @@ const fs::path kSourceDir = fs::path(QUORVAN_SOURCE_DIR) / "src";
 const fs::path kReadme = fs::path(QUORVAN_SOURCE_DIR) / "README.md";
 
 // The floors from the ground up.
-const std::vector<std::string> kFloors = {"base",  "screen",  "protocol", "context",
-                                          "share", "display", "link",     "operations",
-                                          "memdb", "logbook", "flow"};
+const std::vector<std::string> kFloors = {"base",       "screen", "platform", "protocol",
+                                          "context",    "share",  "display",  "link",
+                                          "operations", "memdb",  "logbook",  "flow"};
 
-// The folders beside the stack and the floors each may use.
+// The folders beside the stack and the folders each may use: the Linux services, each a room of
+// its own, the Linux platform that wires them together, the command line, and the simulator.
 const std::map<std::string, std::set<std::string>> kBeside = {
-    {"platform", {"base", "screen", "context"}},
+    {"clock", {"base", "platform"}},
+    {"trace", {"base", "clock"}},
+    {"terminal", {"base", "screen"}},
+    {"serial", {"base", "platform", "trace"}},
+    {"network", {"platform", "trace"}},
+    {"files", {"base", "platform"}},
+    {"linux", {"base", "platform", "clock", "terminal", "serial", "network", "trace", "files"}},
+    {"cli", {"base", "context", "trace", "serial", "network"}},
     {"sim", {}},
 };
 
@@ -155,6 +163,30 @@ TEST(Floors, TheReadmeNamesTheFloorsInOrder) {
     if (std::regex_search(line, m, kRow)) listed.push_back(m[1]);
   }
   EXPECT_EQ(listed, kFloors);
+}
+
+// The README's table of the folders beside the stack names each of them with the folders it
+// uses, in brackets after what it holds: it must say what the check enforces.
+TEST(Floors, TheReadmeNamesWhatEachFolderBesideTheStackUses) {
+  static const std::regex kRow(R"re(^\|\s*`src/([a-z_]+)`\s*\|(.*)\|\s*$)re");
+  static const std::regex kUsed("`([a-z_]+)`");
+  std::map<std::string, std::set<std::string>> listed;
+  std::istringstream lines(readFile(kReadme));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (!std::regex_search(line, m, kRow)) continue;
+    const std::string holds = m[2];
+    const auto open = holds.rfind('(');
+    std::set<std::string>& uses = listed[m[1]];
+    if (open == std::string::npos) continue;
+    const std::string brackets = holds.substr(open);
+    for (auto it = std::sregex_iterator(brackets.begin(), brackets.end(), kUsed);
+         it != std::sregex_iterator(); ++it) {
+      uses.insert((*it)[1]);
+    }
+  }
+  for (const std::string& floor : kFloors) listed.erase(floor);
+  EXPECT_EQ(listed, kBeside);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux_devices.hpp"
-#include "platform/option_table.hpp"
-#include "platform/port_listing.hpp"
+#include "cli/option_table.hpp"
+#include "serial/linux_devices.hpp"
+#include "serial/port_listing.hpp"
 #include "sim/sim_command_line.hpp"
 
 namespace quorvan {

@@ -1,7 +1,7 @@
 // The byte trace: the lines of a record as a user reads them, the file that never passes its
 // bound and keeps the newest part, a file the trace may not write, and the radio's port traced
 // on a pseudo-terminal. The file is read back by the test's own reader, as its header says.
-#include "platform/byte_trace.hpp"
+#include "trace/byte_trace.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "platform/serial_port.hpp"
-#include "platform/traced_serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
+#include "serial/traced_serial_port.hpp"
 #include "support/case_names.hpp"
 #include "support/pty_pair.hpp"
 #include "support/trace_reader.hpp"

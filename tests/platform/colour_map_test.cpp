@@ -1,5 +1,5 @@
 // DOS colours on terminals of 16, 8 and no colours, and the numbering of colour pairs.
-#include "platform/colour_map.hpp"
+#include "terminal/colour_map.hpp"
 
 #include <gtest/gtest.h>
 

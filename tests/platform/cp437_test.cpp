@@ -1,7 +1,7 @@
 // Code page 437: the glyphs the screen uses, the reverse map for typed characters, the
 // stand-ins for terminals without Unicode, and the ASCII forms the ADI export gives its
 // characters.
-#include "platform/cp437.hpp"
+#include "terminal/cp437.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logbook/adif_text.hpp"
-#include "platform/screen_text.hpp"
+#include "terminal/screen_text.hpp"
 
 namespace quorvan {
 namespace {

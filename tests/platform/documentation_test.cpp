@@ -6,7 +6,7 @@
 #include <regex>
 #include <set>
 
-#include "platform/option_table.hpp"
+#include "cli/option_table.hpp"
 #include "sim/sim_command_line.hpp"
 
 namespace quorvan {

@@ -1,5 +1,5 @@
 // The waits: what ends them, what they leave alone, and that they sleep rather than spin.
-#include "platform/event_waiter.hpp"
+#include "linux/event_waiter.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // The key decoder against the byte sequences real terminals send.
-#include "platform/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 #include "support/case_names.hpp"
 #include "support/probe_report.hpp"
 #include "support/pty_pair.hpp"

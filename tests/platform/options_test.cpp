@@ -1,6 +1,6 @@
 // The command line: device names, handshake, --simulator, --share, --config, --list-ports,
 // --probe, --trace, --export-adif, and the early exits.
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/option_table.hpp"
+#include "cli/option_table.hpp"
 #include "support/case_names.hpp"
 
 namespace quorvan {

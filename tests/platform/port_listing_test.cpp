@@ -1,6 +1,6 @@
 // --list-ports: which devices are listed, in what order, and what each says about access; first
 // on made-up facts, then the Linux facts on a folder tree shaped like /dev and /sys.
-#include "platform/port_listing.hpp"
+#include "serial/port_listing.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/linux_devices.hpp"
+#include "serial/linux_devices.hpp"
 
 namespace quorvan {
 namespace {

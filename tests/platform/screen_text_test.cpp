@@ -1,5 +1,5 @@
 // Code-page-437 characters as UTF-8 and as ASCII stand-ins.
-#include "platform/screen_text.hpp"
+#include "terminal/screen_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The serial port on a pseudo-terminal pair: settings, both directions, refusals, time-outs.
-#include "platform/serial_port.hpp"
+#include "serial/posix_serial_port.hpp"
 
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/failure.hpp"
-#include "platform/options.hpp"
+#include "cli/options.hpp"
 #include "support/pty_pair.hpp"
 
 namespace quorvan {

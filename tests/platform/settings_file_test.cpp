@@ -1,6 +1,6 @@
 // The settings file: its lines, its mistakes named by file and line, the command line winning
 // over it, where it is looked for, and how the program reads it.
-#include "platform/settings_file.hpp"
+#include "cli/settings_file.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/settings_loader.hpp"
+#include "cli/settings_loader.hpp"
 
 namespace quorvan {
 namespace {

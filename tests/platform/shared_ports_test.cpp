@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings_loader.hpp"
-#include "platform/share_endpoint.hpp"
-#include "platform/shared_ports_check.hpp"
-#include "platform/tcp_client_links.hpp"
+#include "cli/settings_loader.hpp"
+#include "cli/shared_ports_check.hpp"
+#include "network/share_endpoint.hpp"
+#include "network/tcp_client_links.hpp"
 
 namespace quorvan {
 namespace {

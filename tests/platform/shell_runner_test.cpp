@@ -1,5 +1,5 @@
 // Choosing and running the user's shell.
-#include "platform/shell_runner.hpp"
+#include "terminal/shell_runner.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

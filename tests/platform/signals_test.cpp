@@ -1,6 +1,6 @@
 // The signals the program reacts to: noted once each, woken through the pipe, and the ones the
 // starter of the program ignored left ignored.
-#include "platform/signals.hpp"
+#include "linux/signals.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 // The shared radio port's sockets on the loopback address: connections, what clients send and
 // are sent, slow and vanished clients, the port already taken, and the waits they end.
-#include "platform/tcp_client_links.hpp"
+#include "network/tcp_client_links.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/event_waiter.hpp"
+#include "linux/event_waiter.hpp"
 #include "support/pty_pair.hpp"
 
 namespace quorvan {

@@ -1,7 +1,7 @@
 // A serial port served on the network, against a listening socket on this machine: both
 // directions, a refused connection, a dropped one, and the program's port choosing the kind by
 // the device text.
-#include "platform/tcp_serial_port.hpp"
+#include "serial/tcp_serial_port.hpp"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "base/failure.hpp"
-#include "platform/radio_port.hpp"
+#include "serial/radio_port.hpp"
 #include "support/pty_pair.hpp"
 
 namespace quorvan {

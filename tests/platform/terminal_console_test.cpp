@@ -1,7 +1,7 @@
 // The console drawing on a pseudo-terminal that stands in for the user's terminal (xterm with
 // 256 colours): what reaches the terminal, redraws, the small-terminal notice, and the terminal
 // given back afterwards.
-#include "platform/terminal_console.hpp"
+#include "terminal/terminal_console.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
@@ -12,9 +12,9 @@
 #include <memory>
 #include <utility>
 
-#include "platform/signals.hpp"
-#include "platform/terminal_rescue.hpp"
+#include "linux/signals.hpp"
 #include "support/pty_pair.hpp"
+#include "terminal/terminal_rescue.hpp"
 #include "terminal_model.hpp"
 
 namespace quorvan {

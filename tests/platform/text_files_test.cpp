@@ -1,6 +1,6 @@
 // Text files on Linux, in a directory of their own: lines in and out, replacing and appending,
 // and the failure codes of real failing files.
-#include "platform/text_files.hpp"
+#include "files/posix_text_files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,7 +1,7 @@
 // Local date and time to UTC under the time zone in force, around the nights the clocks change,
 // one time at a time and by the converter an export uses, which must give the same answer for
 // every time whatever came before. The zones come from the system's tzdata and from POSIX rules.
-#include "platform/utc_time.hpp"
+#include "clock/utc_time.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,108 +1,35 @@
-// A scripted platform for in-process tests. The program runs on its own thread; the test thread
-// types keys, makes the radio send text, and reads back what the radio received and the screen
-// the program last showed. Only one of the two threads runs at a time: the program runs until
-// it waits for input with nothing waiting (it "settles"), then the test goes on. Time is
-// virtual: a pause with nothing to do ends at once, and nothing really sleeps. A wait for keys
-// with a time-out (the radio's answer time) ends only when the test moves the clock past it.
+// A scripted platform for in-process tests, made of the fakes of each service beside it. The
+// program runs on its own thread; the test thread types keys, makes the radio send text, and
+// reads back what the radio received and the screen the program last showed. Only one of the
+// two threads runs at a time: the program runs until it waits for input with nothing waiting (it
+// "settles"), then the test goes on. Time is virtual: a pause with nothing to do ends at once,
+// and nothing really sleeps. A wait for keys with a time-out (the radio's answer time) ends only
+// when the test moves the clock past it.
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <exception>
 #include <functional>
 #include <initializer_list>
-#include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/failure.hpp"
-#include "context/platform.hpp"
+#include "platform/platform.hpp"
+#include "support/fake_client_links.hpp"
+#include "support/fake_clocks.hpp"
+#include "support/fake_console.hpp"
+#include "support/fake_keys.hpp"
+#include "support/fake_machine.hpp"
+#include "support/fake_serial_port.hpp"
+#include "support/fake_shell.hpp"
+#include "support/fake_text_files.hpp"
 
 namespace quorvan::testing {
 
-class FakePlatform;
-
-class FakeSerialPort : public SerialPort {
- public:
-  explicit FakeSerialPort(FakePlatform& owner) : owner_(owner) {}
-  void open(int port) override;
-  void close() override;
-  bool isOpen() const override { return openPort_ != 0; }
-  void write(std::string_view text) override;
-  std::size_t waiting() override;
-  std::string read(std::size_t n) override;
-  void note(std::string_view words) override;
-
- private:
-  friend class FakePlatform;
-  FakePlatform& owner_;
-  int openPort_ = 0;
-};
-
-// The steps of a file operation that a test can make fail.
-enum class FileStep { Open, Read, Write, Close, Rename };
-
-// Text files kept in memory. Like the Linux files, a failed write stores nothing of its text,
-// and a file opened for writing is emptied at once.
-class FakeTextFiles : public TextFiles {
- public:
-  // --- the test's side ---
-  void put(const std::string& name, std::string text);
-  // The text of a file, or none when there is no such file.
-  std::optional<std::string> text(const std::string& name) const;
-  std::vector<std::string> names() const;
-  // The next time the program takes this step on any file, it fails with this code.
-  void failNext(FileStep step, FailureCode code);
-  // How many characters the program has read from the file since the test put it.
-  std::size_t charactersRead(const std::string& name) const;
-
-  // --- the program's side ---
-  std::unique_ptr<TextFile> open(const std::string& name, FileAccess access) override;
-  void rename(const std::string& from, const std::string& to) override;
-  void remove(const std::string& name) noexcept override;
-
- private:
-  friend class FakeTextFile;
-  // Throws the armed failure of this step, if any (the lock is held).
-  void takeArmedFailure(FileStep step, const std::string& name);
-
-  mutable std::mutex mutex_;
-  std::map<std::string, std::string> files_;
-  std::map<FileStep, FailureCode> armed_;
-  std::map<std::string, std::size_t> read_;
-};
-
-// The clients of the shared radio port, in memory. The test connects clients, makes them send
-// text and reads what the program answered them.
-class FakeClientLinks : public ClientLinks {
- public:
-  explicit FakeClientLinks(FakePlatform& owner) : owner_(owner) {}
-
-  // --- the program's side ---
-  std::vector<ClientInput> take() override;
-  void send(ClientId client, std::string_view text) override;
-  void close(ClientId client) override;
-
- private:
-  friend class FakePlatform;
-  struct Client {
-    SharedPort port;
-    std::string sent;  // by the program, not yet taken by the test
-    std::optional<std::chrono::steady_clock::time_point> lastSentAt;  // on the virtual clock
-    bool closedByProgram = false;
-    bool gone = false;  // the client went away
-  };
-  FakePlatform& owner_;
-  std::vector<ClientInput> arrivals_;
-  std::map<ClientId, Client> clients_;
-  ClientId nextId_ = 1;
-};
-
-class FakePlatform : public Platform {
+class FakePlatform : public Platform, private Waiter {
  public:
   FakePlatform();
   ~FakePlatform() override;
@@ -115,105 +42,116 @@ class FakePlatform : public Platform {
   void runs(std::function<int(Platform&)> program) { program_ = std::move(program); }
   // Waits until the program waits for input with none waiting, or has ended.
   void settle();
+  // Runs on the program's thread as each of its waits begins (set before start()).
+  std::function<void(WaitFor, std::optional<std::chrono::milliseconds>)> onWait;
 
   // Types keys: each character of text is one key.
-  void type(std::string_view text);
-  void press(const KeyCode& key);
+  void type(std::string_view text) { keys_.type(text); }
+  void press(const KeyCode& key) { keys_.press(key); }
   // Keys typed together: they are all waiting before the program looks again.
-  void press(std::initializer_list<KeyCode> keys);
+  void press(std::initializer_list<KeyCode> keys) { keys_.press(keys); }
   void pressScan(std::uint8_t scanCode) { press(KeyCode::extended(scanCode)); }
   // The radio sends text (it arrives as one read).
-  void radioSends(std::string_view text);
+  void radioSends(std::string_view text) { serial_.radioSends(text); }
   // What `arrivals` makes arrive (keys, the radio's text, clients' text) is all waiting before
   // the program looks again, as inputs that come within one turn of its loop.
   void arriveTogether(const std::function<void()>& arrivals);
 
   // Every text the radio received, one per write.
-  std::vector<std::string> radioReceived() const;
+  std::vector<std::string> radioReceived() const { return serial_.received(); }
   // Forgets what the radio has received so far.
-  void clearRadioReceived();
+  void clearRadioReceived() { serial_.clearReceived(); }
   // The writes since the last call.
-  std::vector<std::string> takeRadioReceived();
+  std::vector<std::string> takeRadioReceived() { return serial_.takeReceived(); }
   // The program's notes on what came over the port (for a byte trace) since the last call.
-  std::vector<std::string> takeSerialNotes();
+  std::vector<std::string> takeSerialNotes() { return serial_.takeNotes(); }
   // When, on the virtual clock, the radio last received a write.
-  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt() const;
+  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt() const {
+    return serial_.lastWriteAt();
+  }
 
   // A port that cannot be opened fails with this reason.
-  void refusePort(int port, std::string reason);
+  void refusePort(int port, std::string reason) { serial_.refusePort(port, std::move(reason)); }
   // While the radio holds clear-to-send off, every write times out.
-  void setClearToSend(bool clear);
+  void setClearToSend(bool clear) { serial_.setClearToSend(clear); }
   // While set, reading the port fails as a device I/O error (an unplugged adapter).
-  void setReadsFail(bool fail);
+  void setReadsFail(bool fail) { serial_.setReadsFail(fail); }
   // A signal asks the program to end: its next wait throws TerminationRequest.
   void sendSignal(int signal);
   // The link fails as a device that hangs up does: the program's waits for the radio end, and
   // the port reports the failure with this reason until it is opened again.
-  void hangUp(std::string reason);
+  void hangUp(std::string reason) { serial_.hangUp(std::move(reason)); }
   // Moves the virtual clock on; a wait for keys whose time-out has then passed ends.
-  void advanceClock(std::chrono::milliseconds by);
+  void advanceClock(std::chrono::milliseconds by) { clocks_.advance(by); }
+  // The virtual clock's reading.
+  std::chrono::steady_clock::time_point now() { return clocks_.now(); }
   // The wall-clock date and time the program reads from now on (at first 03-15-2025 14:05:09).
-  void setLocalDateTime(LocalDateTime when);
+  void setLocalDateTime(LocalDateTime when) { clocks_.setLocalDateTime(when); }
 
   // The screen as the program last presented it, as the console shows it: on a console of 24
   // rows the program's short picture of it, with nothing on row 25.
-  Screen shownScreen() const;
+  Screen shownScreen() const { return console_.shownScreen(); }
   // The console's rows from now on, 25 at first; like a terminal that is resized, the console
   // shows the last screen again at its new size.
-  void setConsoleRows(int rows);
-  int beeps() const;
+  void setConsoleRows(int rows) { console_.setRows(rows); }
+  int beeps() const { return console_.beeps(); }
   bool ended() const;
   std::optional<int> exitStatus() const;
   // How the program ended when a signal ended it.
   std::optional<TerminationRequest> termination() const;
-  int openCount(int port) const;
-  int currentPort() const;
+  int openCount(int port) const { return serial_.openCount(port); }
+  int currentPort() const { return serial_.currentPort(); }
   // Characters the radio sent that the program has not read yet.
-  std::size_t unreadRadioCharacters() const;
+  std::size_t unreadRadioCharacters() const { return serial_.unread(); }
 
   // The shared radio port: once enabled, clients() offers the fake links.
   void enableSharing();
   // A client connects to a shared port from the address given; its number.
-  ClientId connectClient(SharedPort port = kRigctlPort, std::string peer = "127.0.0.1:40000");
+  ClientId connectClient(SharedPort port = kRigctlPort, std::string peer = "127.0.0.1:40000") {
+    return clients_.connect(port, std::move(peer));
+  }
   // The client sends text (it arrives as one read).
-  void clientSends(ClientId client, std::string_view text);
+  void clientSends(ClientId client, std::string_view text) { clients_.clientSends(client, text); }
   // The client shuts down its sending side: it has sent all it will, and still reads.
-  void clientEndsInput(ClientId client);
+  void clientEndsInput(ClientId client) { clients_.clientEndsInput(client); }
   // The client goes away.
-  void disconnectClient(ClientId client);
+  void disconnectClient(ClientId client) { clients_.disconnect(client); }
   // What the program sent the client since the last call.
-  std::string takeClientAnswer(ClientId client);
+  std::string takeClientAnswer(ClientId client) { return clients_.takeAnswer(client); }
   // When, on the virtual clock, the program last sent the client something.
-  std::optional<std::chrono::steady_clock::time_point> lastAnsweredAt(ClientId client) const;
+  std::optional<std::chrono::steady_clock::time_point> lastAnsweredAt(ClientId client) const {
+    return clients_.lastAnsweredAt(client);
+  }
   // Whether the program has closed the client's connection.
-  bool clientClosed(ClientId client) const;
+  bool clientClosed(ClientId client) const { return clients_.closedByProgram(client); }
 
-  // --- the program's side ---
-  void present(const Screen& screen) override;
-  void setShortConsolePicture(ShortConsolePicture picture) override;
-  void beep() override;
-  std::optional<KeyCode> readKey() override;
-  SerialPort& serial() override { return serial_; }
+  // --- the services, for the program (and for a test that watches one more closely) ---
+  FakeConsole& console() override { return console_; }
+  FakeKeys& keys() override { return keys_; }
+  FakeSerialPort& serial() override { return serial_; }
   FakeTextFiles& files() override { return files_; }
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
-  std::chrono::steady_clock::time_point now() override;
-  LocalDateTime localDateTime() override;
-  void runShell() override;
-  ClientLinks* clients() override { return sharing_ ? &clients_ : nullptr; }
+  ClientLinks* clients() override;
+  Waiter& waiter() override { return *this; }
+  FakeClocks& clocks() override { return clocks_; }
+  FakeShell& shell() override { return shell_; }
 
  private:
-  friend class FakeSerialPort;
-  friend class FakeClientLinks;
   struct Stop {};
 
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
   void runProgramThread();
   bool inputReadyLocked(WaitFor what) const;
   bool idleTimeOverLocked() const;
-  [[noreturn]] void throwHangUpLocked() const;
-  void notifyInputLocked();
 
-  mutable std::mutex mutex_;
-  std::condition_variable cv_;
+  mutable FakeMachine machine_;
+  FakeClocks clocks_{machine_};
+  FakeConsole console_{machine_};
+  FakeKeys keys_{machine_};
+  FakeSerialPort serial_{machine_, clocks_};
+  FakeTextFiles files_;
+  FakeClientLinks clients_{machine_, clocks_};
+  FakeShell shell_{machine_};
+
   std::thread thread_;
   bool started_ = false;
   bool stopping_ = false;
@@ -227,29 +165,7 @@ class FakePlatform : public Platform {
   std::optional<TerminationRequest> termination_;
   std::exception_ptr programError_;
   std::function<int(Platform&)> program_;
-
-  std::deque<KeyCode> keys_;
-  std::string radioToProgram_;
-  std::vector<std::string> programToRadio_;
-  std::optional<std::chrono::steady_clock::time_point> lastRadioWriteAt_;
-  std::size_t takenWrites_ = 0;
-  std::vector<std::string> serialNotes_;
-  std::map<int, std::string> refusedPorts_;
-  std::map<int, int> openCounts_;
-  bool clearToSend_ = true;
-  bool readsFail_ = false;
-  std::string hangUpReason_;  // empty while the link is up
-  FakeSerialPort serial_;
-  FakeTextFiles files_;
   bool sharing_ = false;
-  FakeClientLinks clients_;
-
-  Screen shown_;
-  int consoleRows_ = Screen::kRows;
-  ShortConsolePicture shortPicture_ = nullptr;
-  int beeps_ = 0;
-  std::chrono::steady_clock::time_point clock_{};
-  LocalDateTime localDateTime_{2025, 3, 15, 14, 5, 9};
 };
 
 }  // namespace quorvan::testing

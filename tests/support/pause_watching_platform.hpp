@@ -19,9 +19,10 @@ class PauseWatchingPlatform : public FakePlatform {
     std::chrono::milliseconds length;
   };
 
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override {
-    if (what == WaitFor::Nothing && timeout) held_.push_back({shownScreen(), *timeout});
-    FakePlatform::wait(what, timeout);
+  PauseWatchingPlatform() {
+    onWait = [this](WaitFor what, std::optional<std::chrono::milliseconds> timeout) {
+      if (what == WaitFor::Nothing && timeout) held_.push_back({shownScreen(), *timeout});
+    };
   }
   std::vector<HeldPause> takeHeldPauses() { return std::exchange(held_, {}); }
 

@@ -1,6 +1,6 @@
 // The line input: keys in, the line and its echo out. The platform here holds nothing but
-// typed keys and a port with radio data waiting; it refuses to wait once the keys run out, so a
-// line that does not end shows as a failure rather than a hang.
+// typed keys and a port with radio data waiting (the fakes of tests/support); it refuses to wait
+// once the keys run out, so a line that does not end shows as a failure rather than a hang.
 #include "context/line_input.hpp"
 
 #include <gtest/gtest.h>
@@ -14,57 +14,51 @@
 #include "display/main_display.hpp"
 #include "link/receive_handler.hpp"
 #include "support/case_names.hpp"
+#include "support/fake_clocks.hpp"
+#include "support/fake_console.hpp"
+#include "support/fake_keys.hpp"
+#include "support/fake_machine.hpp"
+#include "support/fake_serial_port.hpp"
+#include "support/fake_shell.hpp"
 #include "support/screen_checks.hpp"
 
 namespace quorvan::testing {
 namespace {
 
-class WatchedPort : public SerialPort {
+// Typed keys, a port with the radio's IF report waiting, and a wait that hands over the keys
+// typed later one at a time and refuses to wait once they run out.
+class KeysOnlyPlatform : public Platform, private Waiter {
  public:
-  void open(int) override {}
-  void close() override {}
-  bool isOpen() const override { return true; }
-  void write(std::string_view) override {}
-  std::size_t waiting() override {
-    ++looks;
-    return pending.size();
+  KeysOnlyPlatform() {
+    port_.open(1);
+    port_.radioSends("IF00007050000     +000000000010000080;");
   }
-  std::string read(std::size_t) override {
-    ++looks;
-    return std::exchange(pending, {});
-  }
-  std::string pending = "IF00007050000     +000000000010000080;";
-  int looks = 0;
-};
+  FakeConsole& console() override { return console_; }
+  FakeKeys& keys() override { return keys_; }
+  FakeSerialPort& serial() override { return port_; }
+  Waiter& waiter() override { return *this; }
+  FakeClocks& clocks() override { return clocks_; }
+  FakeShell& shell() override { return shell_; }
 
-class KeysOnlyPlatform : public Platform {
- public:
-  void present(const Screen&) override {}
-  void beep() override { ++beeps; }
-  std::optional<KeyCode> readKey() override {
-    if (keys.empty()) return std::nullopt;
-    KeyCode key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  SerialPort& serial() override { return port; }
+  std::deque<KeyCode> later;  // typed one at a time, one for each wait
+  std::vector<WaitFor> waitedFor;
+
+ private:
   void wait(WaitFor what, std::optional<std::chrono::milliseconds>) override {
     waitedFor.push_back(what);
     if (!later.empty()) {
-      keys.push_back(later.front());
+      keys_.press(later.front());
       later.pop_front();
     }
-    if (keys.empty()) throw std::runtime_error("the line input waited with no key left");
+    if (!keys_.waiting()) throw std::runtime_error("the line input waited with no key left");
   }
-  std::chrono::steady_clock::time_point now() override { return {}; }
-  LocalDateTime localDateTime() override { return {}; }
-  void runShell() override {}
 
-  std::deque<KeyCode> keys;   // typed ahead
-  std::deque<KeyCode> later;  // typed one at a time, one for each wait
-  std::vector<WaitFor> waitedFor;
-  WatchedPort port;
-  int beeps = 0;
+  FakeMachine machine_;
+  FakeClocks clocks_{machine_};
+  FakeConsole console_{machine_};
+  FakeKeys keys_{machine_};
+  FakeSerialPort port_{machine_, clocks_};
+  FakeShell shell_{machine_};
 };
 
 std::vector<KeyCode> typed(std::string_view text) {
@@ -92,7 +86,7 @@ class LineInput : public ::testing::Test {
   // Reads a line typed at (13, col) in 15 on 3, as the dialogues on the PromptLine do.
   std::string readAt(int col, const std::vector<KeyCode>& keys,
                      std::size_t maxLength = kLongestLine) {
-    platform.keys.assign(keys.begin(), keys.end());
+    typeAhead(keys);
     ctx.screen().moveTo(kPromptRow, col);
     ctx.screen().setColours(15, 3);
     return readLine(ctx, maxLength);
@@ -102,9 +96,15 @@ class LineInput : public ::testing::Test {
   std::optional<std::string> readAfterPrompt(const std::string& prompt,
                                              const std::vector<KeyCode>& keys,
                                              const LineRules& rules) {
-    platform.keys.assign(keys.begin(), keys.end());
+    typeAhead(keys);
     ctx.screen().writeAt(kPromptRow, 1, 15, 3, prompt);
     return readLine(ctx, rules);
+  }
+
+  // The keys typed ahead, in place of any left from before.
+  void typeAhead(const std::vector<KeyCode>& keys) {
+    platform.keys().clear();
+    platform.keys().press(keys);
   }
 
   KeysOnlyPlatform platform;
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LineInput, ACharacterOutsideTheCodePageIsRefusedWithABeep) {
   const KeyCode outside = KeyCode::characterOutsideCodePage();
   EXPECT_EQ(readAt(19, typed("K") + std::vector<KeyCode>{outside, outside} + typed("1\r")), "K1");
-  EXPECT_EQ(platform.beeps, 2);
+  EXPECT_EQ(platform.console().beeps(), 2);
   EXPECT_EQ(textAndColours(ctx.screen(), 13, 19, "K1", 15, 3), "ok");
   EXPECT_EQ(textAndColours(ctx.screen(), 13, 21, "  ", 0, 3), "ok") << "as the row stood";
 }
@@ -272,7 +272,7 @@ TEST_F(LineInput, WaitsForKeysOnlyAndLeavesRadioDataInThePort) {
   EXPECT_EQ(readAt(19, {}), "K1");
   EXPECT_EQ(platform.waitedFor,
             (std::vector<WaitFor>{WaitFor::Keys, WaitFor::Keys, WaitFor::Keys}));
-  EXPECT_EQ(platform.port.looks, 0);
+  EXPECT_EQ(platform.serial().looks(), 0);
   EXPECT_EQ(ctx.state().reception.reports.status, std::nullopt);
 }
 

@@ -168,14 +168,14 @@ INSTANTIATE_TEST_SUITE_P(Prompts, TypedTogether,
 // that is while the program is still busy with it and before any prompt has appeared.
 class TypingAheadPlatform : public FakePlatform {
  public:
+  TypingAheadPlatform() {
+    keys().onTaken = [this](const KeyCode& key) {
+      if (!keys_.empty() && key == trigger_) type(std::exchange(keys_, {}));
+    };
+  }
   void typeWhenTaken(const KeyCode& trigger, std::string keys) {
     trigger_ = trigger;
     keys_ = std::move(keys);
-  }
-  std::optional<KeyCode> readKey() override {
-    std::optional<KeyCode> key = FakePlatform::readKey();
-    if (key && !keys_.empty() && *key == trigger_) type(std::exchange(keys_, {}));
-    return key;
   }
 
  private:

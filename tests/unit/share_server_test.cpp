@@ -26,8 +26,18 @@ using namespace std::chrono_literals;
 // meanwhile. Every other write leaves at once.
 class SlowLinePlatform : public FakePlatform {
  public:
-  SlowLinePlatform() : line_(*this) {}
-  SerialPort& serial() override { return line_; }
+  SlowLinePlatform() {
+    serial().whileLeaving = [this](std::string_view text, const SerialPort::Meanwhile& meanwhile) {
+      if (!slowWrite_ || slowWrite_->text != text) return;
+      const SlowWrite slow = *std::exchange(slowWrite_, std::nullopt);
+      const std::size_t before = radioReceived().size();
+      slow.happens();
+      meanwhile(kTimeToLeave);
+      answeredMeanwhile_ = takeClientAnswer(slow.watched);
+      const Writes all = radioReceived();
+      writtenMeanwhile_.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    };
+  }
 
   // While the program's write of this text waits to leave, `happens` runs (the clients' side);
   // what the watched client had been answered when the wait ended is kept.
@@ -48,33 +58,6 @@ class SlowLinePlatform : public FakePlatform {
   // A dozen characters at 4800 baud with two stop bits.
   static constexpr std::chrono::milliseconds kTimeToLeave{28};
 
-  class Line : public SerialPort {
-   public:
-    explicit Line(SlowLinePlatform& owner) : owner_(owner) {}
-    void open(int port) override { fake().open(port); }
-    void close() override { fake().close(); }
-    bool isOpen() const override { return owner_.FakePlatform::serial().isOpen(); }
-    void write(std::string_view text) override { fake().write(text); }
-    std::size_t waiting() override { return fake().waiting(); }
-    std::string read(std::size_t n) override { return fake().read(n); }
-    void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
-      fake().write(text);
-      if (!owner_.slowWrite_ || owner_.slowWrite_->text != text) return;
-      const SlowWrite slow = *std::exchange(owner_.slowWrite_, std::nullopt);
-      const std::size_t before = owner_.radioReceived().size();
-      slow.happens();
-      meanwhile(kTimeToLeave);
-      owner_.answeredMeanwhile_ = owner_.takeClientAnswer(slow.watched);
-      const Writes all = owner_.radioReceived();
-      owner_.writtenMeanwhile_.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-    }
-
-   private:
-    SerialPort& fake() { return owner_.FakePlatform::serial(); }
-    SlowLinePlatform& owner_;
-  };
-
-  Line line_;
   std::optional<SlowWrite> slowWrite_;
   std::string answeredMeanwhile_;
   Writes writtenMeanwhile_;

@@ -32,43 +32,35 @@ class WatchedPlatform : public FakePlatform {
     int beepsBefore;
   };
 
-  void present(const Screen& screen) override {
-    FakePlatform::present(screen);
-    const int beepsSoFar = beeps();
-    std::lock_guard lock(mutex_);
-    shown_.push_back({screen, beepsSoFar});
-  }
-  LocalDateTime localDateTime() override {
-    std::lock_guard lock(mutex_);
-    return clock_;
-  }
-  void runShell() override {
-    const Screen left = shownScreen();
-    std::string sent;
-    {
+  WatchedPlatform() {
+    console().onPresent = [this](const Screen& screen) {
+      const int beepsSoFar = beeps();
       std::lock_guard lock(mutex_);
-      screenForShell_ = left;
-      ++shellRuns_;
-      if (shellFails_) throw Failure(FailureCode::Other, "no shell could be started");
-      sent = std::exchange(sentDuringShell_, {});
-    }
-    if (!sent.empty()) radioSends(sent);
-  }
-  // The date pause is the only one of its length: the radio's text arrives as it begins.
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override {
-    std::string sent;
-    if (timeout == pauses::kDateTime) {
-      std::lock_guard lock(mutex_);
-      sent = std::exchange(sentDuringDatePause_, {});
-    }
-    if (!sent.empty()) radioSends(sent);
-    FakePlatform::wait(what, timeout);
+      shown_.push_back({screen, beepsSoFar});
+    };
+    shell().onRun = [this] {
+      const Screen left = shownScreen();
+      std::string sent;
+      {
+        std::lock_guard lock(mutex_);
+        screenForShell_ = left;
+        if (shellFails_) throw Failure(FailureCode::Other, "no shell could be started");
+        sent = std::exchange(sentDuringShell_, {});
+      }
+      if (!sent.empty()) radioSends(sent);
+    };
+    // The date pause is the only one of its length: the radio's text arrives as it begins.
+    onWait = [this](WaitFor, std::optional<std::chrono::milliseconds> timeout) {
+      std::string sent;
+      if (timeout == pauses::kDateTime) {
+        std::lock_guard lock(mutex_);
+        sent = std::exchange(sentDuringDatePause_, {});
+      }
+      if (!sent.empty()) radioSends(sent);
+    };
   }
 
-  void setClock(LocalDateTime when) {
-    std::lock_guard lock(mutex_);
-    clock_ = when;
-  }
+  void setClock(LocalDateTime when) { setLocalDateTime(when); }
   void sendDuringShell(std::string text) {
     std::lock_guard lock(mutex_);
     sentDuringShell_ = std::move(text);
@@ -89,17 +81,12 @@ class WatchedPlatform : public FakePlatform {
     std::lock_guard lock(mutex_);
     return screenForShell_;
   }
-  int shellRuns() {
-    std::lock_guard lock(mutex_);
-    return shellRuns_;
-  }
+  int shellRuns() { return shell().runs(); }
 
  private:
   std::mutex mutex_;
   std::vector<Shown> shown_;
-  LocalDateTime clock_{2025, 3, 15, 14, 5, 9};
   Screen screenForShell_;
-  int shellRuns_ = 0;
   bool shellFails_ = false;
   std::string sentDuringShell_;
   std::string sentDuringDatePause_;

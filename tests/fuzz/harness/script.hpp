@@ -15,7 +15,7 @@
 
 #include "base/failure.hpp"
 #include "base/key_code.hpp"
-#include "support/fake_platform.hpp"
+#include "support/fake_text_files.hpp"
 
 namespace quorvan::fuzz {
 

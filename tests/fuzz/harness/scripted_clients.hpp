@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "context/platform.hpp"
+#include "platform/client_links.hpp"
 
 namespace quorvan::fuzz {
 

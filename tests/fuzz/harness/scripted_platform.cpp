@@ -1,6 +1,8 @@
 // The scripted platform: a step from the script at each wait, and what the steps drive.
 #include "harness/scripted_platform.hpp"
 
+#include <utility>
+
 #include "harness/fuzz_check.hpp"
 
 namespace quorvan::fuzz {
@@ -33,70 +35,18 @@ bool playUntilScriptEnds(const std::function<void()>& run, std::string_view prom
   }
 }
 
-void ScriptedPlatform::Port::open(int port) {
-  if (owner_.refuseNextOpen_) {
-    owner_.refuseNextOpen_ = false;
-    throw Failure(FailureCode::DeviceIoError, "refused by the script");
-  }
-  owner_.openPort_ = port;
-  owner_.fromRadio_.clear();
-}
-
-void ScriptedPlatform::Port::close() {
-  if (owner_.openPort_ != 0) ++owner_.portCloses_;
-  owner_.openPort_ = 0;
-}
-
-void ScriptedPlatform::Port::write(std::string_view text) {
-  if (owner_.openPort_ == 0) throw Failure(FailureCode::DeviceIoError, "port not open");
-  if (!owner_.clearToSend_) {
-    owner_.clock_ += std::chrono::milliseconds(1000);
-    throw Failure(FailureCode::DeviceTimeout, "clear-to-send stayed off");
-  }
-  if (owner_.onWrite) owner_.onWrite(text);
-}
-
-std::size_t ScriptedPlatform::Port::waiting() {
-  return owner_.openPort_ == 0 ? 0 : owner_.fromRadio_.size();
-}
-
-std::string ScriptedPlatform::Port::read(std::size_t n) {
-  if (owner_.openPort_ == 0) return {};
-  if (owner_.readsFail_) throw Failure(FailureCode::DeviceIoError, "read failed");
-  std::string out = owner_.fromRadio_.substr(0, n);
-  owner_.fromRadio_.erase(0, out.size());
-  return out;
-}
-
-void ScriptedPlatform::present(const Screen& screen) {
-  if (onPresent) onPresent(screen);
-}
-
-std::optional<KeyCode> ScriptedPlatform::readKey() {
-  if (keys_.empty()) return std::nullopt;
-  lastKey_ = keys_.front();
-  keys_.pop_front();
-  return lastKey_;
-}
-
-void ScriptedPlatform::runShell() {
-  if (shellFails_) {
-    shellFails_ = false;
-    throw Failure(FailureCode::Other, "no shell (the script)");
-  }
-}
-
-void ScriptedPlatform::radioSends(std::string_view text) {
-  if (openPort_ != 0) fromRadio_ += text;
+ScriptedPlatform::ScriptedPlatform(StepSource& script) : script_(script) {
+  shell_.onRun = [this] {
+    if (std::exchange(shellFails_, false))
+      throw Failure(FailureCode::Other, "no shell (the script)");
+  };
 }
 
 bool ScriptedPlatform::ready(WaitFor what) const {
-  const auto bits = static_cast<unsigned>(what);
-  if ((bits & static_cast<unsigned>(WaitFor::Keys)) && !keys_.empty()) return true;
-  if ((bits & static_cast<unsigned>(WaitFor::Clients)) && sharing_ && clients_.waiting()) {
-    return true;
-  }
-  return (bits & static_cast<unsigned>(WaitFor::Radio)) && openPort_ != 0 && !fromRadio_.empty();
+  if (waitsFor(what, WaitFor::Clients) && sharing_ && clients_.waiting()) return true;
+  testing::FakeMachine::Lock lock(machine_.mutex);
+  if (waitsFor(what, WaitFor::Keys) && keys_.waitingLocked()) return true;
+  return waitsFor(what, WaitFor::Radio) && serial_.hasNewsLocked();
 }
 
 const Step* ScriptedPlatform::peekStep() {
@@ -115,7 +65,7 @@ std::optional<Step> ScriptedPlatform::takeStep() {
 void ScriptedPlatform::apply(const Step& step) {
   switch (step.kind) {
     case Step::Kind::Keys:
-      keys_.insert(keys_.end(), step.keys.begin(), step.keys.end());
+      keys_.press(step.keys);
       break;
     case Step::Kind::Radio:
       // Bytes sent while the port is closed are lost, as on a real line.
@@ -125,7 +75,7 @@ void ScriptedPlatform::apply(const Step& step) {
       applyClientStep(step);
       break;
     case Step::Kind::Time:
-      clock_ += step.elapsed;
+      clocks_.advance(step.elapsed);
       break;
     case Step::Kind::Cue:
       if (onCue) onCue(step.cue);
@@ -136,19 +86,19 @@ void ScriptedPlatform::apply(const Step& step) {
     case Step::Kind::Trouble:
       switch (step.trouble) {
         case PortTrouble::ClearToSendOff:
-          clearToSend_ = false;
+          serial_.setClearToSend(false);
           break;
         case PortTrouble::ClearToSendOn:
-          clearToSend_ = true;
+          serial_.setClearToSend(true);
           break;
         case PortTrouble::ReadsFail:
-          readsFail_ = true;
+          serial_.setReadsFail(true);
           break;
         case PortTrouble::ReadsWork:
-          readsFail_ = false;
+          serial_.setReadsFail(false);
           break;
         case PortTrouble::RefuseNextOpen:
-          refuseNextOpen_ = true;
+          serial_.refuseNextOpen("refused by the script");
           break;
         case PortTrouble::ShellFails:
           shellFails_ = true;
@@ -197,10 +147,10 @@ void ScriptedPlatform::wait(WaitFor what, std::optional<std::chrono::millisecond
     if (step != nullptr && (step->early || (step->atKeyWait && waitsFor(what, WaitFor::Keys)))) {
       apply(*takeStep());
       timedWaitsWithoutStep_ = 0;
-      clock_ += std::min(*timeout, kArrivalTime);
+      clocks_.advance(std::min(*timeout, kArrivalTime));
       return;
     }
-    clock_ += *timeout;
+    clocks_.advance(*timeout);
     return;
   }
   if (onKeyWait) onKeyWait();

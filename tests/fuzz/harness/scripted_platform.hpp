@@ -1,21 +1,26 @@
-// The platform a fuzz target runs the program on: one thread, virtual time, and a script that
-// gives the next step (keys, radio bytes, a failing file or port, the shared port's clients,
-// time passing) whenever the program waits with nothing to do. When the program waits for a key
-// and the script has no step left, the run ends with ScriptEnded thrown out of the wait. Files
-// are kept in memory.
+// The platform a fuzz target runs the program on: the fakes of tests/support on one thread, in
+// virtual time, and a script that gives the next step (keys, radio bytes, a failing file or
+// port, the shared port's clients, time passing) whenever the program waits with nothing to do.
+// When the program waits for a key and the script has no step left, the run ends with
+// ScriptEnded thrown out of the wait. Files are kept in memory.
 #pragma once
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "context/platform.hpp"
 #include "harness/script.hpp"
 #include "harness/scripted_clients.hpp"
-#include "support/fake_platform.hpp"
+#include "platform/platform.hpp"
+#include "support/fake_clocks.hpp"
+#include "support/fake_console.hpp"
+#include "support/fake_keys.hpp"
+#include "support/fake_machine.hpp"
+#include "support/fake_serial_port.hpp"
+#include "support/fake_shell.hpp"
+#include "support/fake_text_files.hpp"
 
 namespace quorvan::fuzz {
 
@@ -26,15 +31,11 @@ struct ScriptEnded {};
 // Anything else that comes out of it breaks the promise named.
 bool playUntilScriptEnds(const std::function<void()>& run, std::string_view promise);
 
-class ScriptedPlatform : public Platform {
+class ScriptedPlatform : public Platform, private Waiter {
  public:
-  explicit ScriptedPlatform(StepSource& script) : script_(script), serial_(*this) {}
+  explicit ScriptedPlatform(StepSource& script);
 
   // --- for the target ---
-  // Each text the program writes to the radio, as it is written.
-  std::function<void(std::string_view)> onWrite;
-  // The screen each time the program shows it.
-  std::function<void(const Screen&)> onPresent;
   // The program is about to wait for a key with nothing waiting.
   std::function<void()> onKeyWait;
   // The program begins a wait, of any kind, for these sources.
@@ -43,47 +44,34 @@ class ScriptedPlatform : public Platform {
   std::function<void(const Step&)> onStep;
   // A step of the target's own (Step::Kind::Cue), as it arrives.
   std::function<void(int)> onCue;
+  // (Each text the program writes to the radio: serial().onWrite; each screen it shows:
+  // console().onPresent.)
 
-  testing::FakeTextFiles& files() override { return files_; }
-  const KeyCode* lastKeyTaken() const { return lastKey_ ? &*lastKey_ : nullptr; }
-  bool portOpen() const { return openPort_ != 0; }
-  int portCloses() const { return portCloses_; }
+  std::optional<KeyCode> lastKeyTaken() const { return keys_.lastTaken(); }
+  bool portOpen() const { return serial_.isOpen(); }
+  int portCloses() const { return serial_.closes(); }
   // Keys typed at once, one for each character.
   void type(std::string_view text) { apply(Step::typed(text)); }
-  // The radio sends text (lost while the port is closed).
-  void radioSends(std::string_view text);
+  // The radio sends text (lost while the port is closed: opening it drops it).
+  void radioSends(std::string_view text) { serial_.radioSends(text); }
   // The shared radio port: once enabled, clients() offers the scripted clients.
   void enableSharing() { sharing_ = true; }
   ScriptedClients& scriptedClients() { return clients_; }
-
-  // --- for the program ---
-  void present(const Screen& screen) override;
-  void beep() override {}
-  std::optional<KeyCode> readKey() override;
-  SerialPort& serial() override { return serial_; }
-  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
-  std::chrono::steady_clock::time_point now() override { return clock_; }
   // Time passes with nothing happening.
-  void passTime(std::chrono::milliseconds by) { clock_ += by; }
-  LocalDateTime localDateTime() override { return {2025, 3, 15, 14, 5, 9}; }
-  void runShell() override;
+  void passTime(std::chrono::milliseconds by) { clocks_.advance(by); }
+
+  // --- the services, for the program ---
+  testing::FakeConsole& console() override { return console_; }
+  testing::FakeKeys& keys() override { return keys_; }
+  testing::FakeSerialPort& serial() override { return serial_; }
+  testing::FakeTextFiles& files() override { return files_; }
   ClientLinks* clients() override { return sharing_ ? &clients_ : nullptr; }
+  Waiter& waiter() override { return *this; }
+  testing::FakeClocks& clocks() override { return clocks_; }
+  testing::FakeShell& shell() override { return shell_; }
 
  private:
-  class Port : public SerialPort {
-   public:
-    explicit Port(ScriptedPlatform& owner) : owner_(owner) {}
-    void open(int port) override;
-    void close() override;
-    bool isOpen() const override { return owner_.openPort_ != 0; }
-    void write(std::string_view text) override;
-    std::size_t waiting() override;
-    std::string read(std::size_t n) override;
-
-   private:
-    ScriptedPlatform& owner_;
-  };
-
+  void wait(WaitFor what, std::optional<std::chrono::milliseconds> timeout) override;
   bool ready(WaitFor what) const;
   // Takes the next step from the script (or the one looked at), or none at its end.
   std::optional<Step> takeStep();
@@ -93,21 +81,16 @@ class ScriptedPlatform : public Platform {
 
   StepSource& script_;
   std::optional<Step> peeked_;
-  Port serial_;
+  mutable testing::FakeMachine machine_;
+  testing::FakeClocks clocks_{machine_};
+  testing::FakeConsole console_{machine_};
+  testing::FakeKeys keys_{machine_};
+  testing::FakeSerialPort serial_{machine_, clocks_};
   testing::FakeTextFiles files_;
-
-  std::deque<KeyCode> keys_;
-  std::optional<KeyCode> lastKey_;
-  std::string fromRadio_;
-  int openPort_ = 0;
-  int portCloses_ = 0;
-  bool clearToSend_ = true;
-  bool readsFail_ = false;
-  bool refuseNextOpen_ = false;
+  testing::FakeShell shell_{machine_};
+  ScriptedClients clients_;
   bool shellFails_ = false;
   bool sharing_ = false;
-  ScriptedClients clients_;
-  std::chrono::steady_clock::time_point clock_{};
   long timedWaitsWithoutStep_ = 0;
 };
 

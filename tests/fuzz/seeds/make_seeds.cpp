@@ -206,7 +206,7 @@ void writeSessionSeeds(const fs::path& corpus) {
     platform.files().put(kSampleMemoryFileName, sampleMemoryFile());
     std::vector<Step> taken;
     platform.onStep = [&](const Step& step) { taken.push_back(step); };
-    platform.onWrite = [&](std::string_view text) { session.heard(text); };
+    platform.serial().onWrite = [&](std::string_view text) { session.heard(text); };
     playUntilScriptEnds([&] { runProgram(platform); }, "the stories run through");
 
     const std::string name = std::string("seed-") + story.name;

@@ -27,11 +27,11 @@
 #include <string_view>
 #include <variant>
 
+#include "clock/utc_time.hpp"
 #include "harness/adif_expectations.hpp"
 #include "harness/fuzz_check.hpp"
 #include "logbook/adif_export.hpp"
-#include "platform/screen_text.hpp"
-#include "platform/utc_time.hpp"
+#include "terminal/screen_text.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "harness/fuzz_check.hpp"
-#include "platform/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

@@ -69,7 +69,7 @@ void checkListing(const std::string& text, const std::vector<LogEntry>& entries)
 
   Screen shown;
   bool firstPage = true;
-  platform.onPresent = [&](const Screen& screen) {
+  platform.console().onPresent = [&](const Screen& screen) {
     for (int row = kLastEntryRow + 1; row <= Screen::kRows; ++row) {
       check(screen.rowText(row) == std::string(Screen::kCols, ' '),
             "the listing writes nothing below its entries",

@@ -125,12 +125,14 @@ Load loadThroughProgram(const std::string& text) {
   platform.serial().open(1);
 
   Load load;
-  platform.onWrite = [&](std::string_view command) { load.commands.emplace_back(command); };
+  platform.serial().onWrite = [&](std::string_view command) {
+    load.commands.emplace_back(command);
+  };
   // The screen as shown when each key was asked for: the records come between the confirmation
   // (the second key) and the closing key.
   Screen shown;
   std::vector<Screen> atKeys;
-  platform.onPresent = [&](const Screen& screen) { shown = screen; };
+  platform.console().onPresent = [&](const Screen& screen) { shown = screen; };
   platform.onStep = [&](const Step&) { atKeys.push_back(shown); };
   const bool done = playUntilScriptEnds([&] { loadMemoryFile(ctx); },
                                         "a memory file of any content loads without a failure");

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Screen shown = ctx.screen();
   bool pollSent = false;
   int rowQuestions = 0;
-  platform.onWrite = [&](std::string_view text) {
+  platform.serial().onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
     const bool rowQuestion = isRowQuestion(text);
     check(text == cat::kPollBatch || text == cat::kIfQuery || rowQuestion,
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "\"if;\" is sent only while no IF answer has come");
     pollSent = text == cat::kPollBatch;
   };
-  platform.onPresent = [&](const Screen& screen) {
+  platform.console().onPresent = [&](const Screen& screen) {
     checkOnlyPanelFieldsChanged(shown, screen);
     checkKeptReportsHoldTheRadiosValues(ctx.state().reception.reports);
     checkKeptFrequenciesAreOnTheDial(ctx.state());

@@ -118,10 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return models.try_emplace(id, "client " + std::to_string(id)).first->second;
   };
   clients.onTaken = [&](ClientId id, std::string_view bytes) {
-    model(id).taken(bytes, platform.now());
+    model(id).taken(bytes, platform.clocks().now());
   };
   clients.onAnswered = [&](ClientId id, std::string_view text) {
-    model(id).answered(text, platform.now());
+    model(id).answered(text, platform.clocks().now());
   };
   clients.onClosedByProgram = [&](ClientId id) { model(id).closedByProgram(); };
   clients.onInputEnded = [&](ClientId id) { model(id).inputEnded(); };
@@ -129,13 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto answer = [&](const SimulatedRadio::Answers& answers) {
     if (radioSpeaks) platform.radioSends(joined(answers));
   };
-  platform.onWrite = [&](std::string_view text) {
+  platform.serial().onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
     check(isProgramsOwnWrite(text) || isServerCommand(text),
           "the radio gets only the program's own writes and, each in a write of its own, the "
           "commands the server sends for its clients",
           [&] { return printable(text); });
-    answer(radio.receive(text, platform.now()));
+    answer(radio.receive(text, platform.clocks().now()));
     if (text.ends_with(cat::kPollBatch)) pollSent = true;
   };
   platform.onStep = [&](const Step& step) {
@@ -239,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   };
   Screen shown;
-  platform.onPresent = [&](const Screen& screen) { shown = screen; };
+  platform.console().onPresent = [&](const Screen& screen) { shown = screen; };
   platform.onKeyWait = checkEveryClient;
 
   const bool ended = playUntilScriptEnds([&] { runProgram(platform); },

@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
+#include "cli/option_table.hpp"
+#include "cli/options.hpp"
+#include "cli/settings_file.hpp"
 #include "harness/fuzz_check.hpp"
-#include "platform/option_table.hpp"
-#include "platform/options.hpp"
-#include "platform/settings_file.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

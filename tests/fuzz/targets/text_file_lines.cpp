@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "files/posix_text_files.hpp"
 #include "harness/fuzz_check.hpp"
-#include "platform/text_files.hpp"
-#include "support/fake_platform.hpp"
+#include "support/fake_text_files.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

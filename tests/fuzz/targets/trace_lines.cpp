@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "harness/fuzz_check.hpp"
-#include "platform/trace_lines.hpp"
 #include "support/trace_reader.hpp"
+#include "trace/trace_lines.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

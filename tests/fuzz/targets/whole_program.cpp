@@ -114,17 +114,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // When the panel keyed the transmitter, while no release has been written since.
   std::optional<std::chrono::steady_clock::time_point> keyedAt;
   int rowQuestionsThisRun = 0;
-  platform.onWrite = [&](std::string_view text) {
+  platform.serial().onWrite = [&](std::string_view text) {
     checkRadioWrite(text);
     if (text == "RX;") {
-      check(keyedAt && platform.now() - *keyedAt >= kDefaultTransmitLimit,
+      check(keyedAt && platform.clocks().now() - *keyedAt >= kDefaultTransmitLimit,
             "the transmit limit releases only a keying that has lasted it");
       keyedAt.reset();
       return;
     }
     pollSent = text.ends_with(cat::kPollBatch);
     if (text.starts_with("rx;")) keyedAt.reset();
-    if (text.starts_with("tx;") && !keyedAt) keyedAt = platform.now();
+    if (text.starts_with("tx;") && !keyedAt) keyedAt = platform.clocks().now();
     const bool memoryWrite = text.starts_with("MW") && text.find(';') == text.size() - 1;
     const bool rowQuestion = isRowQuestion(text);
     check(text == cat::kStartBatch || pollSent || text == cat::kIfQuery || text == "fr0;" ||
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             [&] { return printable(text); });
     }
   };
-  platform.onPresent = [&](const Screen& screen) {
+  platform.console().onPresent = [&](const Screen& screen) {
     shown = screen;
     checkBottomRow(screen);
   };
@@ -163,18 +163,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          "only the script's end comes out of the program");
   checkFiles(platform.files());
   if (ended) {
-    const KeyCode* last = platform.lastKeyTaken();
+    const std::optional<KeyCode> last = platform.lastKeyTaken();
     const auto is = [&](std::string_view upper, std::string_view lower) {
-      return last != nullptr && (last->text == upper || last->text == lower);
+      return last && (last->text == upper || last->text == lower);
     };
-    check(is("Q", "q") || (portAsked && (is("\x1b", "\x03"))) ||
-              (contactsAsked && (is("A", "a") || is("N", "n"))),
-          "the program ends by itself only when Q is pressed (and its question answered), or "
-          "Esc or Ctrl-C at the port question",
-          [&] {
-            return std::string(last == nullptr ? "no key at all"
-                                               : "last key " + printable(last->text));
-          });
+    check(
+        is("Q", "q") || (portAsked && (is("\x1b", "\x03"))) ||
+            (contactsAsked && (is("A", "a") || is("N", "n"))),
+        "the program ends by itself only when Q is pressed (and its question answered), or "
+        "Esc or Ctrl-C at the port question",
+        [&] { return std::string(!last ? "no key at all" : "last key " + printable(last->text)); });
     check(status == 0, "a quit ends with status 0",
           [&] { return std::string(std::to_string(status)); });
   }
