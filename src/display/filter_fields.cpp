@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "context/context.hpp"
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan {
 
@@ -29,10 +30,6 @@ constexpr auto kFilterNames = std::to_array<FilterName>({
     {9, " 500 ", " 500 "},
     {10, " 270 ", nullptr},
 });
-
-// The pitch in hertz for each pitch code (400 Hz + 50 Hz per step).
-constexpr auto kPitchNames = std::to_array<std::string_view>(
-    {"400", "450", "500", "550", "600", "650", "700", "750", "800", "850", "900", "950", "1000"});
 
 constexpr int kFilterRow = 4;
 constexpr int kIf883Column = 25;  // under the caption "8.83" of the S-meter scale line
@@ -59,11 +56,11 @@ std::string filterText(int code, FilterIf which) {
   return codeText(code, 3);
 }
 
+// The pitch in hertz for a reported code, 0 to 12; any other code as it came.
 std::string pitchText(int code) {
-  if (code >= 0 && code < static_cast<int>(kPitchNames.size())) {
-    return std::string(kPitchNames[static_cast<std::size_t>(code)]);
-  }
-  return codeText(code, 2);
+  constexpr int kHighestCode = (kHighestPitchHz - kLowestPitchHz) / kPitchStepHz;
+  if (code < 0 || code > kHighestCode) return codeText(code, 2);
+  return std::to_string(pitchHertzOf(code));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct HelpLine {
 };
 
 // Written in this order: the left column first, then the right one.
-constexpr std::array<HelpLine, 11> kHelpPage2 = {{
+constexpr auto kHelpPage2 = std::to_array<HelpLine>({
     {15, 1, "U KEY: DATABASE UTILITIES"},
     {16, 1, "V KEY: VOICE ANNUNCIATOR"},
     {17, 1, "Z KEY: MODEL IDENTIFICATION"},
@@ -34,7 +34,7 @@ constexpr std::array<HelpLine, 11> kHelpPage2 = {{
     {19, 55, "ALT-T KEY: DATE & TIME"},
     {20, 55, "ALT-V KEY: VIEW LOGBOOK"},
     {21, 55, "  PAGE UP: FIRST SCREEN"},
-}};
+});
 
 }  // namespace
 

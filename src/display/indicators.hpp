@@ -17,12 +17,12 @@ struct PanelIndicator {
   int fg;  // on black; 27 is light cyan blinking
 };
 
-inline constexpr std::array<PanelIndicator, 4> kPanelIndicators = {{
+inline constexpr auto kPanelIndicators = std::to_array<PanelIndicator>({
     {"mx", 13, "AIP", 12},
     {"fs", 31, "FINE STEP", 14},
     {"sc", 54, "SCAN", 27},
     {"lk", 44, "F.LOCK", 12},
-}};
+});
 
 // The indicator of a two-letter code, in either case; nullptr for a function without one.
 const PanelIndicator* indicatorFor(std::string_view code);

@@ -20,7 +20,7 @@ const std::string kArrowRightLine = std::string(1, glyph::kArrowRight) + " KEY: 
 const std::string kArrowLeftLine = std::string(1, glyph::kArrowLeft) + " KEY: INC DN";
 
 // Written column by column, as the page is laid out.
-const std::array<HelpColumn, 3> kHelpPage1 = {{
+const auto kHelpPage1 = std::to_array<HelpColumn>({
     {2,
      {"F1:  RCVE SOURCE", "F2:  XMIT SOURCE", "F3:  M.CH SELECT", "F4:  MODE SELECT",
       "F5:  RIT ON/OFF", "F6:  RIT/XIT DN", "F7:  RIT/XIT UP", "F8:  RIT/XIT CLEAR",
@@ -33,7 +33,7 @@ const std::array<HelpColumn, 3> kHelpPage1 = {{
      {"R KEY: READ METER", "T KEY: SET PL FREQ", "W KEY: FINE TUNING", "X KEY: XIT ON/OFF",
       kArrowUpLine, kArrowDownLine, kArrowRightLine, kArrowLeftLine, "= KEY: A=B",
       "PAGE DN: NEXT SCREEN"}},
-}};
+});
 
 // One group of three black key blocks with grey gaps, from the given column of row 10.
 void drawKeyBlocks(Screen& s, int col) {

@@ -34,7 +34,7 @@ struct MeterChoice {
   std::string_view command;
   std::array<ScaleWrite, 2> scale;
 };
-constexpr std::array<MeterChoice, 4> kMeterCycle = {{
+constexpr auto kMeterCycle = std::to_array<MeterChoice>({
     {"rm1;", {{{6, 6, 15, "swr"}, {7, 9, 15, " 1 1.5  2  3"}}}},
     {"rm2;", {{{6, 5, 0, "                   "}, {7, 6, 15, "comp 10   20   dB"}}}},
     {"rm3;",
@@ -45,7 +45,7 @@ constexpr std::array<MeterChoice, 4> kMeterCycle = {{
         "\xC4\xC4\xC4\xC4"
         "-"}}}},
     {"rm0;", {{{6, 5, 0, "                  "}, {}}}},
-}};
+});
 
 // Where the dashes of each meter's reading start.
 struct BarStart {
@@ -53,11 +53,11 @@ struct BarStart {
   int row;
   int col;
 };
-constexpr std::array<BarStart, 3> kReadingBars = {{
+constexpr auto kReadingBars = std::to_array<BarStart>({
     {1, 6, 10},  // SWR
     {2, 6, 11},  // COMP
     {3, 7, 6},   // ALC
-}};
+});
 
 // The S/PWR scale; row 3 also carries the captions of the two filter fields.
 constexpr std::string_view kSScaleLow = "s\xC4\xC2\xC4\xC2\xC4\xC2\xC4\xC4";

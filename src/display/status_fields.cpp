@@ -8,7 +8,7 @@
 #include "display/indicators.hpp"
 #include "display/main_display.hpp"
 #include "display/status_texts.hpp"
-#include "display/tone_table.hpp"
+#include "protocol/radio_facts.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {

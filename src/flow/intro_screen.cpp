@@ -19,14 +19,14 @@ struct Line {
   std::string_view text;
 };
 
-constexpr std::array<Line, 6> kIntroLines = {{
+constexpr auto kIntroLines = std::to_array<Line>({
     {11, 3, 7, " This program is intended for entertainment purposes only. The user of "},
     {12, 3, 7, " this program assumes all risk for any consequential loss or damage."},
     {14, 3, 11, " The TS-450S can often take over one second to issue a reply to a command"},
     {15, 3, 11, " so please be patient. This program can only be enjoyed to its fullest if"},
     {16, 3, 11, " you read and understand both the TS-450S Instruction Manual and External"},
     {17, 3, 11, " Control Instruction Manual. Have fun and 73."},
-}};
+});
 
 struct Piece {
   int fg;
@@ -34,7 +34,7 @@ struct Piece {
 };
 
 // The port question, one run of text on row 22 from column 3.
-constexpr std::array<Piece, 9> kPortQuestion = {{
+constexpr auto kPortQuestion = std::to_array<Piece>({
     {14, " Which Comport is your"},
     {31, " IF-232C "},
     {14, "connected to ?  "},
@@ -44,7 +44,7 @@ constexpr std::array<Piece, 9> kPortQuestion = {{
     {14, " Comport ("},
     {28, "2"},
     {14, ") "},
-}};
+});
 
 // A new user must be able to leave without choosing a port: Q, Esc, and Ctrl-C, which reaches
 // the program as a key because the terminal is in raw mode.

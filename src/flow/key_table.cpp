@@ -22,7 +22,7 @@ namespace quorvan {
 namespace {
 
 // Tested in this order; every key matches at most one entry.
-constexpr std::array<KeyTableEntry, 44> kKeyTable = {{
+constexpr auto kKeyTable = std::to_array<KeyTableEntry>({
     {scan::kF1, "", "fr", selectFunction},  // receive source
     {scan::kF2, "", "ft", selectFunction},  // transmit source
     {scan::kF3, "", "", selectMemoryChannel},
@@ -67,7 +67,7 @@ constexpr std::array<KeyTableEntry, 44> kKeyTable = {{
     {scan::kAltA, "", "", appendLogbook},
     {scan::kAltD, "", "", displayLogbook},
     {scan::kAltC, "", "", showSharedRadioClients},
-}};
+});
 
 bool matches(const KeyTableEntry& entry, const KeyCode& key) {
   if (entry.scanCode != 0) {

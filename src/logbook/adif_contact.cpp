@@ -18,7 +18,7 @@ struct Band {
 };
 
 // ADIF 3.1.0's band table up to the 2 m band, far beyond what the radio tunes.
-constexpr std::array<Band, 16> kBands = {{
+constexpr auto kBands = std::to_array<Band>({
     {"2190m", 13'570, 13'780},
     {"630m", 47'200, 47'900},
     {"560m", 50'100, 50'400},
@@ -35,7 +35,7 @@ constexpr std::array<Band, 16> kBands = {{
     {"6m", 5'000'000, 5'400'000},
     {"4m", 7'000'000, 7'100'000},
     {"2m", 14'400'000, 14'800'000},
-}};
+});
 
 static_assert(
     [] {
@@ -53,14 +53,14 @@ struct AdifMode {
   std::string_view submode;  // empty: none
 };
 
-constexpr std::array<AdifMode, 6> kModes = {{
+constexpr auto kModes = std::to_array<AdifMode>({
     {"LSB", "SSB", "LSB"},
     {"USB", "SSB", "USB"},
     {"CW", "CW", ""},
     {"FM", "FM", ""},
     {"AM", "AM", ""},
     {"FSK", "RTTY", ""},
-}};
+});
 
 // The fields of a logbook line by the names messages give them, in the order of the line.
 struct LoggedField {

@@ -43,7 +43,7 @@ struct AdifNameFacts {
 };
 
 // clang-format off
-inline constexpr std::array<AdifNameFacts, 10> kAdifNames = {{
+inline constexpr auto kAdifNames = std::to_array<AdifNameFacts>({
     {"CALL",         "the callsign", std::nullopt},
     {"QSO_DATE",     "",             std::nullopt},
     {"TIME_ON",      "",             std::nullopt},
@@ -54,7 +54,7 @@ inline constexpr std::array<AdifNameFacts, 10> kAdifNames = {{
     {"RST_SENT",     "the report",   std::nullopt},
     {"COMMENT",      "the notes",    AdifName::CommentIntl},
     {"COMMENT_INTL", "",             std::nullopt},
-}};
+});
 // clang-format on
 static_assert(kAdifNames.size() == static_cast<std::size_t>(AdifName::CommentIntl) + 1);
 

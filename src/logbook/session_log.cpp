@@ -29,14 +29,14 @@ struct DataItem {
   std::string LogEntry::*field;
 };
 constexpr int kNumberColour = 11;
-constexpr std::array<DataItem, 6> kDataItems = {{
+constexpr auto kDataItems = std::to_array<DataItem>({
     {10, 10, &LogEntry::date},
     {24, 14, &LogEntry::time},
     {37, 11, &LogEntry::frequency},
     {51, 10, &LogEntry::mode},
     {60, 12, &LogEntry::report},
     {70, 13, &LogEntry::callsign},
-}};
+});
 
 // Text that would run past column 80 is cut there rather than spill onto the next row (a
 // callsign has only the 11 columns from 70).

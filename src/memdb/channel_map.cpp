@@ -19,15 +19,15 @@ struct MapColumn {
 };
 
 // One entry per group of twenty channels, 00-19 first.
-constexpr std::array<MapColumn, 5> kMapColumns = {{
+constexpr auto kMapColumns = std::to_array<MapColumn>({
     {1, 3},
     {16, 19},
     {32, 35},
     {47, 50},
     {62, 65},
-}};
+});
 
-constexpr std::array<const char*, 6> kModeTexts = {"LSB", "USB", "CW ", "FM ", "AM ", "FSK"};
+constexpr auto kModeTexts = std::to_array<const char*>({"LSB", "USB", "CW ", "FM ", "AM ", "FSK"});
 
 // The number value of a field: leading blanks, a sign and the digits that follow.
 long numberValue(std::string_view field) {

@@ -29,12 +29,12 @@ struct MenuItem {
 
 void returnToRadio(Context&) {}
 
-constexpr std::array<MenuItem, 4> kMenuItems = {{
+constexpr auto kMenuItems = std::to_array<MenuItem>({
     {'1', 18, "(1) Load Memory File", loadMemoryFile},
     {'2', 19, "(2) Create Memory File", createMemoryFile},
     {'3', 20, "(3) Modify Memory File", modifyMemoryFile},
     {'4', 21, "(4) Return", returnToRadio},
-}};
+});
 
 // Rows 14 to 24 black under the frozen MainDisplay, and the four items.
 void drawMenu(Screen& s) {

@@ -25,25 +25,25 @@ struct MenuEntry {
   std::string_view code;
 };
 
-constexpr std::array<MenuEntry, 4> kIf883Menu = {{
+constexpr auto kIf883Menu = std::to_array<MenuEntry>({
     {'1', "002"},  // NONE
     {'2', "007"},  // 2.7K
     {'3', "009"},  // 500 HZ
     {'4', "010"},  // 270 HZ
-}};
-constexpr std::array<MenuEntry, 4> kIf455Menu = {{
+});
+constexpr auto kIf455Menu = std::to_array<MenuEntry>({
     {'1', "002"},  // 12K
     {'2', "005"},  // 6K
     {'3', "007"},  // 2.7K
     {'4', "009"},  // 500 HZ
-}};
-constexpr std::array<MenuEntry, 5> kPitchMenu = {{
+});
+constexpr auto kPitchMenu = std::to_array<MenuEntry>({
     {'1', "02"},  // 500 HZ
     {'2', "04"},  // 600 HZ
     {'3', "06"},  // 700 HZ
     {'4', "08"},  // 800 HZ
     {'5', "12"},  // 1000 HZ
-}};
+});
 
 // Keys are taken as they come, typed ahead or not, until one the menu offers; there is no way
 // out without a choice.

@@ -27,10 +27,10 @@ struct VfoPrompt {
   std::string_view prompt;
 };
 
-constexpr std::array<VfoPrompt, 2> kVfoPrompts = {{
+constexpr auto kVfoPrompts = std::to_array<VfoPrompt>({
     {"FA", "ENTER VFO:A FREQUENCY (use one decimal pt) :"},
     {"FB", "ENTER VFO:B FREQUENCY (use one decimal pt) :"},
-}};
+});
 
 // The seven frequency digits from a NumberText of 5 to 7 digits (its length counts the
 // leading blank).
@@ -39,11 +39,11 @@ struct LengthRule {
   std::string_view zeros;
 };
 
-constexpr std::array<LengthRule, 3> kLengthRules = {{
+constexpr auto kLengthRules = std::to_array<LengthRule>({
     {8, ""},
     {7, "0"},
     {6, "00"},
-}};
+});
 
 bool acceptedCharacter(const KeyCode& key) {
   return key.firstCode() >= '.' && key.firstCode() <= '9';

@@ -24,28 +24,28 @@ constexpr int kChannelDigitColumn = 37;  // right after the channel prompt
 
 // The transmit-source marker stands in this column of row 4 (VFO A), 5 (VFO B) or 6 (memory).
 constexpr int kTransmitMarkerColumn = 59;
-constexpr std::array<int, 3> kSourceRows = {4, 5, 6};
+constexpr std::array kSourceRows = {4, 5, 6};
 
 struct TransmitChoice {
   char key;
   std::string_view command;
   int markerRow;
 };
-constexpr std::array<TransmitChoice, 3> kTransmitChoices = {{
+constexpr auto kTransmitChoices = std::to_array<TransmitChoice>({
     {'1', "ft0;", 4},
     {'2', "ft1;", 5},
     {'3', "ft2;", 6},
-}};
+});
 
 struct ReceiveChoice {
   char key;
   std::string_view command;  // empty: the memory channel the radio reports, read back first
 };
-constexpr std::array<ReceiveChoice, 3> kReceiveChoices = {{
+constexpr auto kReceiveChoices = std::to_array<ReceiveChoice>({
     {'1', "fr0;"},
     {'2', "fr1;"},
     {'3', ""},
-}};
+});
 
 // A choice key between first and last. Keys typed ahead are thrown away before every wait, also
 // after an ignored key.

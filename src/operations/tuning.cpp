@@ -19,14 +19,14 @@ struct StepRow {
 };
 
 // Smallest first; each row is ten times the one before.
-constexpr std::array<StepRow, 6> kSteps = {{
+constexpr auto kSteps = std::to_array<StepRow>({
     {1, "10   HZ"},
     {10, "100  HZ"},
     {100, "1   KHZ"},
     {1000, "10  KHZ"},
     {10000, "100 KHZ"},
     {100000, "1   MHZ"},
-}};
+});
 
 constexpr int kStepRow = 6;
 constexpr int kStepCol = 27;

@@ -27,7 +27,7 @@ struct CharacterClass {
   std::string_view wants;
 };
 
-constexpr std::array<CharacterClass, 9> kClasses = {{
+constexpr auto kClasses = std::to_array<CharacterClass>({
     {'d', "0123456789", "a digit"},
     {'b', "01", "0 or 1"},  // off / on (or receive / transmit)
     {'f', "012", "one of the radio's functions (0 VFO A, 1 VFO B, 2 memory)"},
@@ -38,7 +38,7 @@ constexpr std::array<CharacterClass, 9> kClasses = {{
     {'s', "+-", "+ or -"},                       // the sign of the RIT/XIT offset
     {'t', "01 ", "0, 1 or a blank"},             // a channel's tone flag, left blank by some radios
     {'T', "0123456789 ", "a digit or a blank"},  // a channel's tone number, or blanks
-}};
+});
 
 struct Field {
   char letter;
@@ -98,14 +98,14 @@ constexpr Field kMemory[] = {
     {'.', 1, ""},
 };
 
-constexpr std::array<AnswerLayout, 25> kLayouts = {{
+constexpr auto kLayouts = std::to_array<AnswerLayout>({
     {"?", kNone},  // the refusal of a command the radio cannot carry out
     {"AI", kFlag},    {"FA", kFrequency}, {"FB", kFrequency}, {"FL", kFilters}, {"FR", kFunction},
     {"FS", kFlag},    {"FT", kFunction},  {"ID", kModel},     {"IF", kStatus},  {"LK", kFlag},
     {"MC", kChannel}, {"MD", kMode},      {"MR", kMemory},    {"MX", kFlag},    {"PT", kPitch},
     {"RM", kMeter},   {"RT", kFlag},      {"SC", kFlag},      {"SH", kSlope},   {"SL", kSlope},
     {"SM", kReading}, {"TN", kTone},      {"TO", kFlag},      {"XT", kFlag},
-}};
+});
 
 bool isPrintable(char c) {
   return c >= 0x20 && c < 0x7F;

@@ -5,6 +5,7 @@
 #include "base/basic_text.hpp"
 #include "protocol/if_report.hpp"
 #include "protocol/memory_report.hpp"
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan {
 

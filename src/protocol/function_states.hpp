@@ -24,14 +24,14 @@ struct FunctionCommand {
   std::string_view query;
 };
 
-inline constexpr std::array<FunctionCommand, 6> kFunctionCommands = {{
+inline constexpr auto kFunctionCommands = std::to_array<FunctionCommand>({
     {SwitchedFunction::Rit, "rt", ""},
     {SwitchedFunction::Xit, "xt", ""},
     {SwitchedFunction::Scan, "sc", ""},
     {SwitchedFunction::Aip, "mx", "MX;"},
     {SwitchedFunction::Lock, "lk", "LK;"},
     {SwitchedFunction::FineStep, "fs", ""},
-}};
+});
 
 // The command of a two-letter code, in either case; nullptr for any other text.
 const FunctionCommand* functionCommandFor(std::string_view code);

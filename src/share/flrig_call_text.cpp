@@ -66,7 +66,7 @@ void append(std::string& out, const XmlRpcValue& value) {
 }
 
 bool setsRadio(std::string_view method) {
-  const FlrigMethodRow* row = flrigMethod(method);
+  const FlrigMethod* row = flrigMethod(method);
   return row != nullptr && !row->sets.empty();
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "base/basic_text.hpp"
+#include "protocol/radio_facts.hpp"
 #include "share/flrig_radio_tables.hpp"
-#include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
 
 namespace quorvan::share::flrig {
@@ -60,6 +60,17 @@ std::string modeNameOf(char digit) {
   return mode != nullptr ? std::string(mode->name) : std::string("none");
 }
 
+// The name of a VFO's mode as the radio reports it: the data mode a client set on that sideband
+// while it stands.
+std::string modeNameOn(const Seen& s, char function, char digit) {
+  if (function == '0' || function == '1') {
+    const std::optional<char>& data = s.dataSidebands[function == '0' ? 0 : 1];
+    const FlrigModeRow* mode = flrigDataModeByDigit(digit);
+    if (data == digit && mode != nullptr) return std::string(mode->name);
+  }
+  return modeNameOf(digit);
+}
+
 std::string bandwidthNameOf(const FilterReport& filters) {
   const FlrigBandwidthRow* row = flrigBandwidthOfReport(filters);
   return std::string(row != nullptr ? row->name : flrigBandwidths().front().name);
@@ -70,7 +81,7 @@ std::string bandwidthNameOf(const FilterReport& filters) {
 std::optional<long long> hertzOf(const XmlRpcValue& value) {
   if (!std::isfinite(value.real)) return std::nullopt;
   const double truncated = std::trunc(value.real);
-  if (truncated < kLowestFrequency || truncated > kHighestFrequency) return std::nullopt;
+  if (truncated < kReceiveLowestHz || truncated > kDialHighestHz) return std::nullopt;
   return static_cast<long long>(truncated);
 }
 
@@ -92,6 +103,15 @@ Fact vfoFactOf(const IfReport& status) {
 }
 
 enum class Verify { No, Yes };
+
+Verify verifyOf(const Seen& s) {
+  return s.variant.verify ? Verify::Yes : Verify::No;
+}
+
+// The letter of the VFO a method of VFO A or VFO B names.
+char letterOf(const Seen& s) {
+  return s.variant.vfo == FlrigVfo::B ? 'B' : 'A';
+}
 
 FlrigOutcome tuneCurrent(const MethodCall& call, const Seen& s, Verify verify, XmlRpcValue reply) {
   if (confirming(s)) return answer(std::move(reply));
@@ -131,6 +151,18 @@ FlrigOutcome tuneBy(const MethodCall& call, const Seen& s, char vfoLetter) {
 
 enum class Target { InUse, VfoA, VfoB };
 
+Target targetOf(const Seen& s) {
+  switch (s.variant.vfo) {
+    case FlrigVfo::A:
+      return Target::VfoA;
+    case FlrigVfo::B:
+      return Target::VfoB;
+    case FlrigVfo::InUse:
+      break;
+  }
+  return Target::InUse;
+}
+
 // The function digit of the VFO a mode call names.
 char functionOf(const IfReport& status, Target target) {
   if (target == Target::InUse) return codeOf(status.function);
@@ -167,8 +199,12 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   }
   const auto text = modeChangeCommand(status, target, mode->digit);
   if (!text) return emptyAnswer();
-  if (verify == Verify::Yes) return confirmed(*text, Fact::Status);
-  return command(*text, XmlRpcValue::ofInt(1));
+  FlrigOutcome o = verify == Verify::Yes ? confirmed(*text, Fact::Status)
+                                         : command(*text, XmlRpcValue::ofInt(1));
+  if (isFlrigDataMode(*mode) && (function == '0' || function == '1')) {
+    o.dataMode = DataModeSet{function, mode->digit};
+  }
+  return o;
 }
 
 // --- filters --------------------------------------------------------------------------------
@@ -285,13 +321,14 @@ namespace {
 
 // The lines of rig.get_info before the controls' lines, in flrig's order; the session's
 // `shown` keeps them in the same order.
-std::array<std::string, 6> infoLines(const IfReport& status, const FilterReport& filters) {
+std::array<std::string, 6> infoLines(const Seen& s, const IfReport& status,
+                                     const FilterReport& filters) {
   return {
       "R:" + std::string(kFlrigRadioName) + "\n",
       std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
       std::string("F") + (status.function == RadioFunction::VfoB ? "B:" : "A:") +
           std::to_string(status.hertz) + "\n",
-      "M:" + modeNameOf(codeOf(status.mode)) + "\n",
+      "M:" + modeNameOn(s, codeOf(status.function), codeOf(status.mode)) + "\n",
       "L:" + bandwidthNameOf(filters) + "\nU:\n",
       "N:0\n",
   };
@@ -304,7 +341,7 @@ FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
   if (report == nullptr) return ask(Fact::Status);
   const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const auto lines = infoLines(*report, *fl);
+  const auto lines = infoLines(s, *report, *fl);
   std::string text;
   for (const std::string& line : lines) text += line;
   s.session.shown = lines;
@@ -326,7 +363,7 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
     std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm));
     text += line;
   }
-  const auto lines = infoLines(status, *fl);
+  const auto lines = infoLines(s, status, *fl);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != s.session.shown[i]) text += lines[i];
   }
@@ -334,34 +371,23 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
   return answer(text + std::string(kFlrigControlLines));
 }
 
+// The frequency of the VFO in use from the IF report; VFO A's and VFO B's from their own.
 FlrigOutcome getVfo(const MethodCall&, const Seen& s) {
+  if (s.variant.vfo != FlrigVfo::InUse) {
+    const Fact fact = s.variant.vfo == FlrigVfo::A ? Fact::VfoA : Fact::VfoB;
+    const VfoFrequency* vfo = current<VfoFrequency>(s, fact);
+    if (vfo == nullptr) return ask(fact);
+    return answer(std::to_string(vfo->hertz));
+  }
   const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   return answer(std::to_string(report->hertz));
-}
-
-FlrigOutcome getVfoA(const MethodCall&, const Seen& s) {
-  const VfoFrequency* vfo = current<VfoFrequency>(s, Fact::VfoA);
-  if (vfo == nullptr) return ask(Fact::VfoA);
-  return answer(std::to_string(vfo->hertz));
-}
-
-FlrigOutcome getVfoB(const MethodCall&, const Seen& s) {
-  const VfoFrequency* vfo = current<VfoFrequency>(s, Fact::VfoB);
-  if (vfo == nullptr) return ask(Fact::VfoB);
-  return answer(std::to_string(vfo->hertz));
 }
 
 FlrigOutcome getAB(const MethodCall&, const Seen& s) {
   const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   return answer(std::string(report->function == RadioFunction::VfoB ? "B" : "A"));
-}
-
-FlrigOutcome getMode(const MethodCall&, const Seen& s) {
-  const IfReport* report = current<IfReport>(s, Fact::Status);
-  if (report == nullptr) return ask(Fact::Status);
-  return answer(modeNameOf(codeOf(report->mode)));
 }
 
 namespace {
@@ -375,13 +401,17 @@ FlrigOutcome modeOfVfo(const Seen& s, char function) {
   const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   const IfReport& status = *report;
-  if (codeOf(status.function) == function) return answer(modeNameOf(codeOf(status.mode)));
+  const char inUse = codeOf(status.mode);
+  if (codeOf(status.function) == function) return answer(modeNameOn(s, function, inUse));
   if (const auto mode = s.sight.view.modeOfVfoSince(function, s.sight.since)) {
-    return answer(modeNameOf(*mode));
+    return answer(modeNameOn(s, function, *mode));
   }
   const auto probe = otherVfoModeQuery(status);
   if (!probe || status.transmitting) {
-    return answer(modeNameOf(s.sight.view.lastModeOf(function).value_or(codeOf(status.mode))));
+    if (const auto mode = s.sight.view.lastModeOf(function)) {
+      return answer(modeNameOn(s, function, *mode));
+    }
+    return answer(modeNameOf(inUse));
   }
   FlrigOutcome o = ask(Fact::Status);
   o.radioCommand = *probe;
@@ -390,12 +420,12 @@ FlrigOutcome modeOfVfo(const Seen& s, char function) {
 
 }  // namespace
 
-FlrigOutcome getModeA(const MethodCall&, const Seen& s) {
-  return modeOfVfo(s, '0');
-}
-
-FlrigOutcome getModeB(const MethodCall&, const Seen& s) {
-  return modeOfVfo(s, '1');
+FlrigOutcome getMode(const MethodCall&, const Seen& s) {
+  if (s.variant.vfo != FlrigVfo::InUse)
+    return modeOfVfo(s, s.variant.vfo == FlrigVfo::A ? '0' : '1');
+  const IfReport* report = current<IfReport>(s, Fact::Status);
+  if (report == nullptr) return ask(Fact::Status);
+  return answer(modeNameOn(s, codeOf(report->function), codeOf(report->mode)));
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
@@ -469,69 +499,28 @@ FlrigOutcome getSwrmeter(const MethodCall&, const Seen& s) {
 // --- frequencies ----------------------------------------------------------------------------
 
 FlrigOutcome setVfo(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::No, XmlRpcValue::ofString(""));
-}
-FlrigOutcome setVerifyVfo(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::Yes, XmlRpcValue::ofString(""));
+  if (s.variant.vfo != FlrigVfo::InUse) return tune(call, s, letterOf(s), verifyOf(s));
+  return tuneCurrent(call, s, verifyOf(s), XmlRpcValue::ofString(""));
 }
 FlrigOutcome setFrequency(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::No, XmlRpcValue::ofInt(1));
+  return tuneCurrent(call, s, verifyOf(s), XmlRpcValue::ofInt(1));
 }
-FlrigOutcome setVerifyFrequency(const MethodCall& call, const Seen& s) {
-  return tuneCurrent(call, s, Verify::Yes, XmlRpcValue::ofInt(1));
-}
-FlrigOutcome setVfoA(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'A', Verify::No);
-}
-FlrigOutcome setVfoB(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'B', Verify::No);
-}
-FlrigOutcome setVerifyVfoA(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'A', Verify::Yes);
-}
-FlrigOutcome setVerifyVfoB(const MethodCall& call, const Seen& s) {
-  return tune(call, s, 'B', Verify::Yes);
-}
-FlrigOutcome modVfoA(const MethodCall& call, const Seen& s) {
-  return tuneBy(call, s, 'A');
-}
-FlrigOutcome modVfoB(const MethodCall& call, const Seen& s) {
-  return tuneBy(call, s, 'B');
+FlrigOutcome modVfo(const MethodCall& call, const Seen& s) {
+  return tuneBy(call, s, letterOf(s));
 }
 
 // --- modes and filters ----------------------------------------------------------------------
 
 FlrigOutcome setMode(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::InUse, Verify::No);
-}
-FlrigOutcome setModeA(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoA, Verify::No);
-}
-FlrigOutcome setModeB(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoB, Verify::No);
-}
-FlrigOutcome setVerifyMode(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::InUse, Verify::Yes);
-}
-FlrigOutcome setVerifyModeA(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoA, Verify::Yes);
-}
-FlrigOutcome setVerifyModeB(const MethodCall& call, const Seen& s) {
-  return changeMode(call, s, Target::VfoB, Verify::Yes);
+  return changeMode(call, s, targetOf(s), verifyOf(s));
 }
 
 // A passband in hertz: the filter nearest to it (also for rig.set_bwA and rig.set_bwB, as the
-// radio's filters serve both VFOs).
+// radio's filters serve both VFOs). A verify set answers whether the radio took it.
 FlrigOutcome setBandwidth(const MethodCall& call, const Seen& s) {
   const int hertz = argument(call).integer;
-  if (hertz <= 0) return emptyAnswer();
-  return chooseFilter(s, flrigBandwidthNearest(hertz), Verify::No);
-}
-
-FlrigOutcome setVerifyBandwidth(const MethodCall& call, const Seen& s) {
-  const int hertz = argument(call).integer;
-  if (hertz <= 0) return answer(XmlRpcValue::ofBoolean(false));
-  return chooseFilter(s, flrigBandwidthNearest(hertz), Verify::Yes);
+  if (hertz <= 0) return s.variant.verify ? answer(XmlRpcValue::ofBoolean(false)) : emptyAnswer();
+  return chooseFilter(s, flrigBandwidthNearest(hertz), verifyOf(s));
 }
 
 // A row of rig.get_bws by its place.
@@ -585,16 +574,10 @@ FlrigOutcome changePtt(const MethodCall& call, const Seen& s, Verify verify) {
 }  // namespace
 
 FlrigOutcome setSplit(const MethodCall& call, const Seen& s) {
-  return changeSplit(call, s, Verify::No);
-}
-FlrigOutcome setVerifySplit(const MethodCall& call, const Seen& s) {
-  return changeSplit(call, s, Verify::Yes);
+  return changeSplit(call, s, verifyOf(s));
 }
 FlrigOutcome setPtt(const MethodCall& call, const Seen& s) {
-  return changePtt(call, s, Verify::No);
-}
-FlrigOutcome setVerifyPtt(const MethodCall& call, const Seen& s) {
-  return changePtt(call, s, Verify::Yes);
+  return changePtt(call, s, verifyOf(s));
 }
 
 // VFO A's frequency and mode to VFO B, as the panel's copy key does it (split kept as it was);

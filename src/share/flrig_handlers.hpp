@@ -1,6 +1,7 @@
-// The handlers of flrig's rig.* and main.* methods, one function each, for the method table.
-// Each is called with its argument already checked against its row (present, of its type); it
-// reads the radio's current reports and gives the outcome. Pure.
+// The handlers of flrig's rig.* and main.* methods, one function for each row of the method
+// table: a row's methods on VFO A and VFO B and its "verify" forms are told apart by the call's
+// variant. Each is called with its argument already checked against its row (present, of its
+// type); it reads the radio's current reports and gives the outcome. Pure.
 #pragma once
 
 #include "share/flrig_methods.hpp"
@@ -26,16 +27,12 @@ FlrigOutcome nothing(const MethodCall&, const Seen&);
 // rig.set_BW, rig.set_verify_BW and rig.set_verify_bw fail on every call in flrig 1.4.
 FlrigOutcome alwaysTypeError(const MethodCall&, const Seen&);
 
-// Reads.
+// Reads; the frequency, mode and bandwidth of the VFO in use, or of VFO A or B.
 FlrigOutcome getInfo(const MethodCall&, const Seen&);
 FlrigOutcome getUpdate(const MethodCall&, const Seen&);
 FlrigOutcome getVfo(const MethodCall&, const Seen&);
-FlrigOutcome getVfoA(const MethodCall&, const Seen&);
-FlrigOutcome getVfoB(const MethodCall&, const Seen&);
 FlrigOutcome getAB(const MethodCall&, const Seen&);
 FlrigOutcome getMode(const MethodCall&, const Seen&);
-FlrigOutcome getModeA(const MethodCall&, const Seen&);
-FlrigOutcome getModeB(const MethodCall&, const Seen&);
 FlrigOutcome getSideband(const MethodCall&, const Seen&);
 FlrigOutcome getBw(const MethodCall&, const Seen&);
 FlrigOutcome getPtt(const MethodCall&, const Seen&);
@@ -46,35 +43,21 @@ FlrigOutcome getSunits(const MethodCall&, const Seen&);
 FlrigOutcome getPwrmeter(const MethodCall&, const Seen&);
 FlrigOutcome getSwrmeter(const MethodCall&, const Seen&);
 
-// Frequencies.
+// Frequencies: the VFO in use, or VFO A or B; set_frequency answers 1 where set_vfo answers
+// nothing.
 FlrigOutcome setVfo(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyVfo(const MethodCall&, const Seen&);
 FlrigOutcome setFrequency(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyFrequency(const MethodCall&, const Seen&);
-FlrigOutcome setVfoA(const MethodCall&, const Seen&);
-FlrigOutcome setVfoB(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyVfoA(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyVfoB(const MethodCall&, const Seen&);
-FlrigOutcome modVfoA(const MethodCall&, const Seen&);
-FlrigOutcome modVfoB(const MethodCall&, const Seen&);
+FlrigOutcome modVfo(const MethodCall&, const Seen&);
 
 // Modes and filters.
 FlrigOutcome setMode(const MethodCall&, const Seen&);
-FlrigOutcome setModeA(const MethodCall&, const Seen&);
-FlrigOutcome setModeB(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyMode(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyModeA(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyModeB(const MethodCall&, const Seen&);
 FlrigOutcome setBandwidth(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyBandwidth(const MethodCall&, const Seen&);
 FlrigOutcome setBw(const MethodCall&, const Seen&);
 
 // VFOs, split, transmit.
 FlrigOutcome setAB(const MethodCall&, const Seen&);
 FlrigOutcome setSplit(const MethodCall&, const Seen&);
-FlrigOutcome setVerifySplit(const MethodCall&, const Seen&);
 FlrigOutcome setPtt(const MethodCall&, const Seen&);
-FlrigOutcome setVerifyPtt(const MethodCall&, const Seen&);
 FlrigOutcome vfoA2B(const MethodCall&, const Seen&);
 FlrigOutcome freqA2B(const MethodCall&, const Seen&);
 FlrigOutcome modeA2B(const MethodCall&, const Seen&);

@@ -29,9 +29,40 @@ constexpr std::string_view kHelpWrongType = "system.methodHelp: Invalid argument
 constexpr std::string_view kMulticallWrongType =
     "system.multicall: Invalid argument (expected an array)";
 
-// Every method flrig 1.4 serves, in the order of their names (system.listMethods' order), and
-// rig.set_bwA and rig.set_bwB, which Hamlib's FLRig backend calls.
-// name, argument, its fault, reply, signature, reads, sets, help, handler
+// The columns of a method that differ between the methods of a row: its name, the type of its
+// reply, the report it asks for first, the commands it may send, its help.
+struct FlrigName {
+  std::string_view name;  // empty: the row has no such method
+  FlrigReply reply;
+  std::optional<Fact> reads;
+  std::string_view sets;
+  std::string_view help;
+};
+
+// A method on the VFO in use (or none, for a row of VFO A's and VFO B's alone), with the same
+// call on VFO A and on VFO B and flrig's "verify" forms where flrig has them. The argument, its
+// fault, the signature and the handler are the row's; the handler is told which method was
+// called (FlrigCallContext::variant).
+struct FlrigMethodRow {
+  std::string_view name = {};
+  std::optional<FlrigArg> argument = {};
+  std::string_view wrongArgument = {};
+  FlrigReply reply = FlrigReply::Nothing;
+  std::string_view signature;
+  std::optional<Fact> reads = {};
+  std::string_view sets = {};
+  std::string_view help = {};
+  FlrigHandler handle;
+  FlrigName verify = {};
+  FlrigName vfoA = {};
+  FlrigName vfoB = {};
+  FlrigName verifyA = {};
+  FlrigName verifyB = {};
+};
+
+// Every method flrig 1.4 serves, and rig.set_bwA and rig.set_bwB, which Hamlib's FLRig backend
+// calls; in the order of their first names.
+// name, argument, its fault, reply, signature, reads, sets, help, handler; the other methods
 constexpr FlrigMethodRow kMethods[] = {
     {"main.get_version",
      {},
@@ -83,9 +114,14 @@ constexpr FlrigMethodRow kMethods[] = {
      "",
      "the S-meter in S units",
      flrig::getSunits},
-    {"rig.get_bw", {}, "", R::Array, "A:n", kFilters, "", "the bandwidth in use", flrig::getBw},
-    {"rig.get_bwA", {}, "", R::Array, "A:n", kFilters, "", "the bandwidth of VFO A", flrig::getBw},
-    {"rig.get_bwB", {}, "", R::Array, "A:n", kFilters, "", "the bandwidth of VFO B", flrig::getBw},
+    {.name = "rig.get_bw",
+     .reply = R::Array,
+     .signature = "A:n",
+     .reads = kFilters,
+     .help = "the bandwidth in use",
+     .handle = flrig::getBw,
+     .vfoA = {"rig.get_bwA", R::Array, kFilters, "", "the bandwidth of VFO A"},
+     .vfoB = {"rig.get_bwB", R::Array, kFilters, "", "the bandwidth of VFO B"}},
     {"rig.get_bws", {}, "", R::Array, "A:n", kNone, "", "the table of bandwidths", flrig::getBws},
     {"rig.get_info",
      {},
@@ -114,25 +150,18 @@ constexpr FlrigMethodRow kMethods[] = {
      "",
      "microphone gain (not on this radio)",
      flrig::getMicGain},
-    {"rig.get_mode", {}, "", R::String, "s:n", kStatus, "", "the mode in use", flrig::getMode},
-    {"rig.get_modeA",
-     {},
-     "",
-     R::String,
-     "s:n",
-     kStatus,
-     "FR FL IF FT",
-     "the mode of VFO A (while not in use, as last reported, or read by selecting it a moment)",
-     flrig::getModeA},
-    {"rig.get_modeB",
-     {},
-     "",
-     R::String,
-     "s:n",
-     kStatus,
-     "FR FL IF FT",
-     "the mode of VFO B (while not in use, as last reported, or read by selecting it a moment)",
-     flrig::getModeB},
+    {.name = "rig.get_mode",
+     .reply = R::String,
+     .signature = "s:n",
+     .reads = kStatus,
+     .help = "the mode in use",
+     .handle = flrig::getMode,
+     .vfoA = {"rig.get_modeA", R::String, kStatus, "FR FL IF FT",
+              "the mode of VFO A (while not in use, as last reported, or read by selecting it a "
+              "moment)"},
+     .vfoB = {"rig.get_modeB", R::String, kStatus, "FR FL IF FT",
+              "the mode of VFO B (while not in use, as last reported, or read by selecting it a "
+              "moment)"}},
     {"rig.get_modes", {}, "", R::Array, "A:n", kNone, "", "the table of modes", flrig::getModes},
     {"rig.get_notch",
      {},
@@ -217,33 +246,14 @@ constexpr FlrigMethodRow kMethods[] = {
      "",
      "the S-meter and what changed since the last rig.get_info or rig.get_update",
      flrig::getUpdate},
-    {"rig.get_vfo",
-     {},
-     "",
-     R::String,
-     "s:n",
-     kStatus,
-     "",
-     "the frequency in use, in Hz",
-     flrig::getVfo},
-    {"rig.get_vfoA",
-     {},
-     "",
-     R::String,
-     "s:n",
-     kVfoA,
-     "",
-     "VFO A's frequency, in Hz",
-     flrig::getVfoA},
-    {"rig.get_vfoB",
-     {},
-     "",
-     R::String,
-     "s:n",
-     kVfoB,
-     "",
-     "VFO B's frequency, in Hz",
-     flrig::getVfoB},
+    {.name = "rig.get_vfo",
+     .reply = R::String,
+     .signature = "s:n",
+     .reads = kStatus,
+     .help = "the frequency in use, in Hz",
+     .handle = flrig::getVfo,
+     .vfoA = {"rig.get_vfoA", R::String, kVfoA, "", "VFO A's frequency, in Hz"},
+     .vfoB = {"rig.get_vfoB", R::String, kVfoB, "", "VFO B's frequency, in Hz"}},
     {"rig.get_volume",
      {},
      "",
@@ -271,10 +281,11 @@ constexpr FlrigMethodRow kMethods[] = {
      "change the power setting (not on this radio)", flrig::nothing},
     {"rig.mod_rfg", A::Int, "", R::Nothing, "n:i", kNone, "",
      "change the RF gain (not on this radio)", flrig::nothing},
-    {"rig.mod_vfoA", A::Double, "", R::Nothing, "d:d", kVfoA, "FA", "move VFO A by the Hz given",
-     flrig::modVfoA},
-    {"rig.mod_vfoB", A::Double, "", R::Nothing, "d:d", kVfoB, "FB", "move VFO B by the Hz given",
-     flrig::modVfoB},
+    {.argument = A::Double,
+     .signature = "d:d",
+     .handle = flrig::modVfo,
+     .vfoA = {"rig.mod_vfoA", R::Nothing, kVfoA, "FA", "move VFO A by the Hz given"},
+     .vfoB = {"rig.mod_vfoB", R::Nothing, kVfoB, "FB", "move VFO B by the Hz given"}},
     {"rig.mod_vol", A::Int, "", R::Nothing, "n:i", kNone, "",
      "change the volume (not on this radio)", flrig::nothing},
     {"rig.modeA2B",
@@ -286,107 +297,155 @@ constexpr FlrigMethodRow kMethods[] = {
      "FR MD FL IF FT",
      "VFO A's mode to VFO B",
      flrig::modeA2B},
-    {"rig.set_AB", A::String, "", R::Nothing, "n:s", kStatus, "FR FT",
-     "receive and transmit on VFO A or B", flrig::setAB},
-    {"rig.set_BW", A::Int, "", R::Fault, "i:i", kNone, "", "fails in flrig 1.4 as well",
-     flrig::alwaysTypeError},
-    {"rig.set_bandwidth", A::Int, "", R::Nothing, "i:i", kFilters, "FL",
-     "the filter nearest to the bandwidth in Hz", flrig::setBandwidth},
+    {.name = "rig.set_AB",
+     .argument = A::String,
+     .reply = R::Nothing,
+     .signature = "n:s",
+     .reads = kStatus,
+     .sets = "FR FT",
+     .help = "receive and transmit on VFO A or B",
+     .handle = flrig::setAB,
+     .verify = {"rig.set_verify_AB", R::Nothing, kStatus, "FR FT",
+                "receive and transmit on VFO A or B"}},
+    {.name = "rig.set_BW",
+     .argument = A::Int,
+     .reply = R::Fault,
+     .signature = "i:i",
+     .help = "fails in flrig 1.4 as well",
+     .handle = flrig::alwaysTypeError,
+     .verify = {"rig.set_verify_BW", R::Fault, kNone, "", "fails in flrig 1.4 as well"}},
+    {.name = "rig.set_bandwidth",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "i:i",
+     .reads = kFilters,
+     .sets = "FL",
+     .help = "the filter nearest to the bandwidth in Hz",
+     .handle = flrig::setBandwidth,
+     .verify = {"rig.set_verify_bandwidth", R::Boolean, kFilters, "FL",
+                "the filter nearest to the bandwidth in Hz; whether the radio took it"}},
     {"rig.set_bw", A::Int, "", R::Nothing, "i:i", kFilters, "FL",
      "the bandwidth by its place in the table", flrig::setBw},
-    {"rig.set_bwA", A::Int, "", R::Nothing, "n:i", kFilters, "FL",
-     "the filter nearest to the bandwidth in Hz", flrig::setBandwidth},
-    {"rig.set_bwB", A::Int, "", R::Nothing, "n:i", kFilters, "FL",
-     "the filter nearest to the bandwidth in Hz", flrig::setBandwidth},
-    {"rig.set_frequency", A::Double, "", R::Int, "d:d", kStatus, "FA FB",
-     "tune the VFO in use, in Hz", flrig::setFrequency},
-    {"rig.set_micgain", A::Int, "", R::Nothing, "n:i", kNone, "",
-     "microphone gain (not on this radio)", flrig::nothing},
-    {"rig.set_mode", A::String, "", R::Int, "i:s", kStatus, "MD", "the mode of the VFO in use",
-     flrig::setMode},
-    {"rig.set_modeA", A::String, "", R::Int, "i:s", kStatus, "MD FR FL IF FT", "the mode of VFO A",
-     flrig::setModeA},
-    {"rig.set_modeB", A::String, "", R::Int, "i:s", kStatus, "MD FR FL IF FT", "the mode of VFO B",
-     flrig::setModeB},
-    {"rig.set_notch", A::Int, "", R::Nothing, "n:i", kNone, "", "notch (not on this radio)",
-     flrig::nothing},
-    {"rig.set_power", A::Int, "", R::Nothing, "n:i", kNone, "", "power setting (not on this radio)",
-     flrig::nothing},
-    {"rig.set_ptt", A::Int, "", R::Nothing, "n:i", kNone, "TX RX", "transmit 1, receive 0",
-     flrig::setPtt},
+    {.argument = A::Int,
+     .signature = "n:i",
+     .handle = flrig::setBandwidth,
+     .vfoA = {"rig.set_bwA", R::Nothing, kFilters, "FL",
+              "the filter nearest to the bandwidth in Hz"},
+     .vfoB = {"rig.set_bwB", R::Nothing, kFilters, "FL",
+              "the filter nearest to the bandwidth in Hz"}},
+    {.name = "rig.set_frequency",
+     .argument = A::Double,
+     .reply = R::Int,
+     .signature = "d:d",
+     .reads = kStatus,
+     .sets = "FA FB",
+     .help = "tune the VFO in use, in Hz",
+     .handle = flrig::setFrequency,
+     .verify = {"rig.set_verify_frequency", R::Int, kStatus, "FA FB",
+                "tune the VFO in use and wait for the radio's report"}},
+    {.name = "rig.set_micgain",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .help = "microphone gain (not on this radio)",
+     .handle = flrig::nothing,
+     .verify = {"rig.set_verify_micgain", R::Nothing, kNone, "",
+                "microphone gain (not on this radio)"}},
+    {.name = "rig.set_mode",
+     .argument = A::String,
+     .reply = R::Int,
+     .signature = "i:s",
+     .reads = kStatus,
+     .sets = "MD",
+     .help = "the mode of the VFO in use",
+     .handle = flrig::setMode,
+     .verify = {"rig.set_verify_mode", R::Boolean, kStatus, "MD",
+                "the mode of the VFO in use; whether the radio took it"},
+     .vfoA = {"rig.set_modeA", R::Int, kStatus, "MD FR FL IF FT", "the mode of VFO A"},
+     .vfoB = {"rig.set_modeB", R::Int, kStatus, "MD FR FL IF FT", "the mode of VFO B"},
+     .verifyA = {"rig.set_verify_modeA", R::Boolean, kStatus, "MD FR FL IF FT",
+                 "the mode of VFO A; whether the radio took it"},
+     .verifyB = {"rig.set_verify_modeB", R::Boolean, kStatus, "MD FR FL IF FT",
+                 "the mode of VFO B; whether the radio took it"}},
+    {.name = "rig.set_notch",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .help = "notch (not on this radio)",
+     .handle = flrig::nothing,
+     .verify = {"rig.set_verify_notch", R::Nothing, kNone, "", "notch (not on this radio)"}},
+    {.name = "rig.set_power",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .help = "power setting (not on this radio)",
+     .handle = flrig::nothing,
+     .verify = {"rig.set_verify_power", R::Nothing, kNone, "",
+                "power setting (not on this radio)"}},
+    {.name = "rig.set_ptt",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .sets = "TX RX",
+     .help = "transmit 1, receive 0",
+     .handle = flrig::setPtt,
+     .verify = {"rig.set_verify_ptt", R::Nothing, kStatus, "TX RX",
+                "transmit 1, receive 0, and wait for the radio's report"}},
     {"rig.set_ptt_fast", A::Int, "", R::Nothing, "n:i", kNone, "TX RX", "transmit 1, receive 0",
      flrig::setPtt},
-    {"rig.set_rfgain", A::Double, "", R::Nothing, "n:i", kNone, "", "RF gain (not on this radio)",
-     flrig::nothing},
-    {"rig.set_split", A::Int, "", R::Nothing, "n:i", kStatus, "FR FT",
-     "split 1 (receive A, transmit B) or 0", flrig::setSplit},
-    {"rig.set_swap",
-     {},
-     "",
-     R::Nothing,
-     "n:n",
-     kNone,
-     "",
-     "swap the VFOs (the radio cannot)",
-     flrig::nothing},
-    {"rig.set_verify_AB", A::String, "", R::Nothing, "n:s", kStatus, "FR FT",
-     "receive and transmit on VFO A or B", flrig::setAB},
-    {"rig.set_verify_BW", A::Int, "", R::Fault, "i:i", kNone, "", "fails in flrig 1.4 as well",
-     flrig::alwaysTypeError},
-    {"rig.set_verify_bandwidth", A::Int, "", R::Boolean, "i:i", kFilters, "FL",
-     "the filter nearest to the bandwidth in Hz; whether the radio took it",
-     flrig::setVerifyBandwidth},
+    {.name = "rig.set_rfgain",
+     .argument = A::Double,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .help = "RF gain (not on this radio)",
+     .handle = flrig::nothing,
+     .verify = {"rig.set_verify_rfgain", R::Nothing, kNone, "", "RF gain (not on this radio)"}},
+    {.name = "rig.set_split",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .reads = kStatus,
+     .sets = "FR FT",
+     .help = "split 1 (receive A, transmit B) or 0",
+     .handle = flrig::setSplit,
+     .verify = {"rig.set_verify_split", R::Nothing, kStatus, "FR FT",
+                "split 1 or 0, and wait for the radio's report"}},
+    {.name = "rig.set_swap",
+     .reply = R::Nothing,
+     .signature = "n:n",
+     .help = "swap the VFOs (the radio cannot)",
+     .handle = flrig::nothing,
+     .verify = {"rig.set_verify_swap", R::Nothing, kNone, "", "swap the VFOs (the radio cannot)"}},
     {"rig.set_verify_bw", A::Int, "", R::Fault, "i:i", kNone, "", "fails in flrig 1.4 as well",
      flrig::alwaysTypeError},
-    {"rig.set_verify_frequency", A::Double, "", R::Int, "d:d", kStatus, "FA FB",
-     "tune the VFO in use and wait for the radio's report", flrig::setVerifyFrequency},
-    {"rig.set_verify_micgain", A::Int, "", R::Nothing, "n:i", kNone, "",
-     "microphone gain (not on this radio)", flrig::nothing},
-    {"rig.set_verify_mode", A::String, "", R::Boolean, "i:s", kStatus, "MD",
-     "the mode of the VFO in use; whether the radio took it", flrig::setVerifyMode},
-    {"rig.set_verify_modeA", A::String, "", R::Boolean, "i:s", kStatus, "MD FR FL IF FT",
-     "the mode of VFO A; whether the radio took it", flrig::setVerifyModeA},
-    {"rig.set_verify_modeB", A::String, "", R::Boolean, "i:s", kStatus, "MD FR FL IF FT",
-     "the mode of VFO B; whether the radio took it", flrig::setVerifyModeB},
-    {"rig.set_verify_notch", A::Int, "", R::Nothing, "n:i", kNone, "", "notch (not on this radio)",
-     flrig::nothing},
-    {"rig.set_verify_power", A::Int, "", R::Nothing, "n:i", kNone, "",
-     "power setting (not on this radio)", flrig::nothing},
-    {"rig.set_verify_ptt", A::Int, "", R::Nothing, "n:i", kStatus, "TX RX",
-     "transmit 1, receive 0, and wait for the radio's report", flrig::setVerifyPtt},
-    {"rig.set_verify_rfgain", A::Double, "", R::Nothing, "n:i", kNone, "",
-     "RF gain (not on this radio)", flrig::nothing},
-    {"rig.set_verify_split", A::Int, "", R::Nothing, "n:i", kStatus, "FR FT",
-     "split 1 or 0, and wait for the radio's report", flrig::setVerifySplit},
-    {"rig.set_verify_swap",
-     {},
-     "",
-     R::Nothing,
-     "n:n",
-     kNone,
-     "",
-     "swap the VFOs (the radio cannot)",
-     flrig::nothing},
-    {"rig.set_verify_vfo", A::Double, "", R::Nothing, "d:d", kStatus, "FA FB",
-     "tune the VFO in use and wait for the radio's report", flrig::setVerifyVfo},
-    {"rig.set_verify_vfoA", A::Double, "", R::Nothing, "d:d", kVfoA, "FA",
-     "tune VFO A and wait for the radio's report", flrig::setVerifyVfoA},
-    {"rig.set_verify_vfoB", A::Double, "", R::Nothing, "d:d", kVfoB, "FB",
-     "tune VFO B and wait for the radio's report", flrig::setVerifyVfoB},
-    {"rig.set_verify_volume", A::Int, "", R::Nothing, "n:i", kNone, "",
-     "volume (not on this radio)", flrig::nothing},
-    {"rig.set_vfo", A::Double, "", R::Nothing, "d:d", kStatus, "FA FB",
-     "tune the VFO in use, in Hz", flrig::setVfo},
-    {"rig.set_vfoA", A::Double, "", R::Nothing, "d:d", kNone, "FA", "tune VFO A, in Hz",
-     flrig::setVfoA},
-    {"rig.set_vfoA_fast", A::Double, "", R::Nothing, "d:d", kNone, "FA", "tune VFO A, in Hz",
-     flrig::setVfoA},
-    {"rig.set_vfoB", A::Double, "", R::Nothing, "d:d", kNone, "FB", "tune VFO B, in Hz",
-     flrig::setVfoB},
-    {"rig.set_vfoB_fast", A::Double, "", R::Nothing, "d:d", kNone, "FB", "tune VFO B, in Hz",
-     flrig::setVfoB},
-    {"rig.set_volume", A::Int, "", R::Nothing, "n:i", kNone, "", "volume (not on this radio)",
-     flrig::nothing},
+    {.name = "rig.set_vfo",
+     .argument = A::Double,
+     .reply = R::Nothing,
+     .signature = "d:d",
+     .reads = kStatus,
+     .sets = "FA FB",
+     .help = "tune the VFO in use, in Hz",
+     .handle = flrig::setVfo,
+     .verify = {"rig.set_verify_vfo", R::Nothing, kStatus, "FA FB",
+                "tune the VFO in use and wait for the radio's report"},
+     .vfoA = {"rig.set_vfoA", R::Nothing, kNone, "FA", "tune VFO A, in Hz"},
+     .vfoB = {"rig.set_vfoB", R::Nothing, kNone, "FB", "tune VFO B, in Hz"},
+     .verifyA = {"rig.set_verify_vfoA", R::Nothing, kVfoA, "FA",
+                 "tune VFO A and wait for the radio's report"},
+     .verifyB = {"rig.set_verify_vfoB", R::Nothing, kVfoB, "FB",
+                 "tune VFO B and wait for the radio's report"}},
+    {.argument = A::Double,
+     .signature = "d:d",
+     .handle = flrig::setVfo,
+     .vfoA = {"rig.set_vfoA_fast", R::Nothing, kNone, "FA", "tune VFO A, in Hz"},
+     .vfoB = {"rig.set_vfoB_fast", R::Nothing, kNone, "FB", "tune VFO B, in Hz"}},
+    {.name = "rig.set_volume",
+     .argument = A::Int,
+     .reply = R::Nothing,
+     .signature = "n:i",
+     .help = "volume (not on this radio)",
+     .handle = flrig::nothing,
+     .verify = {"rig.set_verify_volume", R::Nothing, kNone, "", "volume (not on this radio)"}},
     {"rig.shutdown",
      {},
      "",
@@ -438,6 +497,44 @@ constexpr FlrigMethodRow kMethods[] = {
      "several calls in one: an array of {methodName, params}", multicall},
 };
 
+// Each method of a row, with which of the row's methods it is.
+template <class Visit>
+constexpr void forEachMethodOf(const FlrigMethodRow& row, Visit visit) {
+  visit(FlrigName{row.name, row.reply, row.reads, row.sets, row.help}, FlrigVariant{});
+  visit(row.verify, FlrigVariant{FlrigVfo::InUse, true});
+  visit(row.vfoA, FlrigVariant{FlrigVfo::A, false});
+  visit(row.vfoB, FlrigVariant{FlrigVfo::B, false});
+  visit(row.verifyA, FlrigVariant{FlrigVfo::A, true});
+  visit(row.verifyB, FlrigVariant{FlrigVfo::B, true});
+}
+
+constexpr std::size_t methodCount() {
+  std::size_t count = 0;
+  for (const FlrigMethodRow& row : kMethods) {
+    forEachMethodOf(row, [&](const FlrigName& method, FlrigVariant) {
+      if (!method.name.empty()) ++count;
+    });
+  }
+  return count;
+}
+
+// The methods one by one, in the order of their names.
+constexpr auto kMethodsByName = [] {
+  std::array<FlrigMethod, methodCount()> methods{};
+  std::size_t i = 0;
+  for (const FlrigMethodRow& row : kMethods) {
+    forEachMethodOf(row, [&](const FlrigName& method, FlrigVariant variant) {
+      if (method.name.empty()) return;
+      methods[i++] =
+          FlrigMethod{method.name,  row.argument, row.wrongArgument, method.reply, row.signature,
+                      method.reads, method.sets,  method.help,       row.handle,   variant};
+    });
+  }
+  std::sort(methods.begin(), methods.end(),
+            [](const FlrigMethod& a, const FlrigMethod& b) { return a.name < b.name; });
+  return methods;
+}();
+
 bool takes(const XmlRpcValue& value, FlrigArg type) {
   using T = XmlRpcValue::Type;
   switch (type) {
@@ -460,18 +557,16 @@ FlrigOutcome answer(XmlRpcValue value) {
 }
 
 FlrigOutcome listMethods(const MethodCall&, const FlrigCallContext&) {
-  std::vector<std::string_view> names;
-  for (const FlrigMethodRow& row : kMethods) names.push_back(row.name);
-  std::sort(names.begin(), names.end());
   std::vector<XmlRpcValue> values;
-  for (const std::string_view name : names)
-    values.push_back(XmlRpcValue::ofString(std::string(name)));
+  for (const FlrigMethod& method : kMethodsByName) {
+    values.push_back(XmlRpcValue::ofString(std::string(method.name)));
+  }
   return answer(XmlRpcValue::ofArray(std::move(values)));
 }
 
 FlrigOutcome rigListMethods(const MethodCall&, const FlrigCallContext&) {
   std::vector<XmlRpcValue> rows;
-  for (const FlrigMethodRow& row : kMethods) {
+  for (const FlrigMethod& row : kMethodsByName) {
     rows.push_back(
         XmlRpcValue::ofStruct({{"name", XmlRpcValue::ofString(std::string(row.name))},
                                {"signature", XmlRpcValue::ofString(std::string(row.signature))},
@@ -481,7 +576,7 @@ FlrigOutcome rigListMethods(const MethodCall&, const FlrigCallContext&) {
 }
 
 FlrigOutcome methodHelp(const MethodCall& call, const FlrigCallContext&) {
-  const FlrigMethodRow* row = flrigMethod(call.params.front().text);
+  const FlrigMethod* row = flrigMethod(call.params.front().text);
   if (row == nullptr) return flrigFault("system.methodHelp: Unknown method name");
   return answer(XmlRpcValue::ofString(std::string(row->help)));
 }
@@ -575,24 +670,27 @@ XmlRpcValue catStringReply(std::string_view answer, bool hex) {
   return XmlRpcValue::ofString(text);
 }
 
-std::span<const FlrigMethodRow> flrigMethods() {
-  return kMethods;
+std::span<const FlrigMethod> flrigMethods() {
+  return kMethodsByName;
 }
 
-const FlrigMethodRow* flrigMethod(std::string_view name) {
-  for (const FlrigMethodRow& row : kMethods) {
+const FlrigMethod* flrigMethod(std::string_view name) {
+  for (const FlrigMethod& row : kMethodsByName) {
     if (row.name == name) return &row;
   }
   return nullptr;
 }
 
 FlrigOutcome handleFlrigCall(const MethodCall& call, const FlrigCallContext& context) {
-  const FlrigMethodRow* row = flrigMethod(call.methodName);
-  if (row == nullptr) return flrigFault(call.methodName + ": unknown method name");
-  if (row->argument && (call.params.empty() || !takes(call.params.front(), *row->argument))) {
-    return flrigFault(std::string(row->wrongArgument.empty() ? kTypeError : row->wrongArgument));
+  const FlrigMethod* method = flrigMethod(call.methodName);
+  if (method == nullptr) return flrigFault(call.methodName + ": unknown method name");
+  if (method->argument && (call.params.empty() || !takes(call.params.front(), *method->argument))) {
+    return flrigFault(
+        std::string(method->wrongArgument.empty() ? kTypeError : method->wrongArgument));
   }
-  return row->handle(call, context);
+  FlrigCallContext seen = context;
+  seen.variant = method->variant;
+  return method->handle(call, seen);
 }
 
 }  // namespace quorvan::share

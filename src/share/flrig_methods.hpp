@@ -1,10 +1,12 @@
-// The methods of flrig's XML-RPC interface, one row each (name, argument types, the type of
-// the reply, the radio report it reads, the CAT command it sets, what system.methodHelp says),
-// and what a call does: a pure function of the call and of the radio's current reports that
-// gives an outcome the server carries out. A read is answered from the reports, or names the
-// report to ask the radio for; a set becomes the radio's CAT command; a "verify" set also waits
-// for the radio's report after its command before it answers; what the TS-450S cannot do gets
-// flrig's own answer for it. The replies and faults take flrig's types and texts. No I/O.
+// The methods of flrig's XML-RPC interface (name, argument types, the type of the reply, the
+// radio report it reads, the CAT command it sets, what system.methodHelp says; a method that
+// flrig also has on VFO A and VFO B, or as a "verify" set, has those as columns of its row, with
+// one handler for them all), and what a call does: a pure function of the call and of the radio's
+// current reports that gives an outcome the server carries out. A read is answered from the
+// reports, or names the report to ask the radio for; a set becomes the radio's CAT command; a
+// "verify" set also waits for the radio's report after its command before it answers; what the
+// TS-450S cannot do gets flrig's own answer for it. The replies and faults take flrig's types and
+// texts. No I/O.
 #pragma once
 
 #include <array>
@@ -32,6 +34,14 @@ enum class FlrigStage {
   Confirming,  // a verify set's command was written and confirmWith is current again
 };
 
+// Which of its row's methods a call names: the one on the VFO in use or on VFO A or B, and
+// whether it is the "verify" set, which waits for the radio's report after its command.
+enum class FlrigVfo { InUse, A, B };
+struct FlrigVariant {
+  FlrigVfo vfo = FlrigVfo::InUse;
+  bool verify = false;
+};
+
 struct FlrigCallContext {
   // The radio view as of the call's arrival (or, confirming a verify set, as of its command):
   // a report is read while it is current (Sight::known), and on a first attempt a guess from
@@ -43,6 +53,10 @@ struct FlrigCallContext {
   FlrigStage stage = FlrigStage::Request;
   // A client of the radio hub has locked mode changes: a mode set is taken and not carried out.
   bool modeLocked = false;
+  // Which method of its row the call names; handleFlrigCall sets it from the method's name.
+  FlrigVariant variant = {};
+  // The data mode a client set on VFO A and VFO B, while it stands: the sideband's mode digit.
+  std::array<std::optional<char>, 2> dataSidebands{};
 };
 
 struct FlrigOutcome {
@@ -58,6 +72,8 @@ struct FlrigOutcome {
   // rig.cat_string: the answer is catStringReply() of what the radio answers to the command.
   bool passThrough = false;
   bool hexAnswer = false;
+  // The command sets a data mode (USB-D, LSB-D) on a VFO.
+  std::optional<DataModeSet> dataMode;
   XmlRpcValue reply = XmlRpcValue::ofString("");
   bool fault = false;  // the reply is a fault {faultCode, faultString}
 };
@@ -85,7 +101,8 @@ enum class FlrigArg { Int, Double, String, Array };
 using FlrigHandler = FlrigOutcome (*)(const MethodCall&, const FlrigCallContext&);
 enum class FlrigReply { Nothing, String, Int, Boolean, Array, Fault };
 
-struct FlrigMethodRow {
+// One method as a client calls it.
+struct FlrigMethod {
   std::string_view name;
   std::optional<FlrigArg> argument;  // the one argument it takes, of exactly this type
   std::string_view wrongArgument;    // the fault for a missing or mistyped one ("type error")
@@ -94,10 +111,12 @@ struct FlrigMethodRow {
   std::optional<Fact> reads;         // the report it asks for first, if any
   std::string_view sets;             // the CAT commands it may send ("" for none)
   std::string_view help;             // system.methodHelp's answer
-  FlrigHandler handle;
+  FlrigHandler handle;               // its row's, for every method of the row
+  FlrigVariant variant;              // which of the row's methods it is
 };
-std::span<const FlrigMethodRow> flrigMethods();
-const FlrigMethodRow* flrigMethod(std::string_view name);
+// Every method, in the order of their names (system.listMethods' order).
+std::span<const FlrigMethod> flrigMethods();
+const FlrigMethod* flrigMethod(std::string_view name);
 
 // What a call does.
 FlrigOutcome handleFlrigCall(const MethodCall& call, const FlrigCallContext& context);

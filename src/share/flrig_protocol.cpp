@@ -62,7 +62,7 @@ class FlrigSessionOnHub : public PeerSession {
 
   bool usesRadio() const override {
     if (current_.refusal) return false;
-    const FlrigMethodRow* row = flrigMethod(current_.call.methodName);
+    const FlrigMethod* row = flrigMethod(current_.call.methodName);
     return row != nullptr &&
            (row->name == "system.multicall" || row->reads.has_value() || !row->sets.empty());
   }
@@ -104,6 +104,7 @@ class FlrigSessionOnHub : public PeerSession {
       }
       Step step;
       step.radioCommand = std::move(o.radioCommand);
+      step.dataMode = o.dataMode;
       step.answer = respond(o);
       return step;
     }
@@ -160,7 +161,11 @@ class FlrigSessionOnHub : public PeerSession {
   }
 
   FlrigCallContext context(const Sight& sight, FlrigStage stage, FlrigSession& shown) {
-    return FlrigCallContext{sight, shown, catStringAllowed_, stage, sight.hub.modeLocked};
+    FlrigCallContext context{sight, shown, catStringAllowed_, stage, sight.hub.modeLocked};
+    for (std::size_t vfo = 0; vfo < context.dataSidebands.size(); ++vfo) {
+      if (const auto& set = sight.hub.dataModes[vfo]) context.dataSidebands[vfo] = set->sideband;
+    }
+    return context;
   }
 
   // The call's command, once, and what it waits for: the report that shows what it did (asked
@@ -168,6 +173,7 @@ class FlrigSessionOnHub : public PeerSession {
   Step waitingForRadio() const {
     Step step;
     step.radioCommand = pending_->radioCommand;
+    step.dataMode = pending_->dataMode;
     if (pending_->confirmWith) {
       step.radioCommand += queryFor(*pending_->confirmWith);
       step.needs = {*pending_->confirmWith};

@@ -1,9 +1,12 @@
 #include "share/flrig_radio_tables.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan::share {
 
@@ -13,7 +16,7 @@ namespace {
 // the data modes under the names flrig gives them on radios that have them, which Hamlib's
 // FLRig backend takes for its PKTLSB and PKTUSB (without a name for them it sends "ERROR"):
 // on this radio they are the sidebands themselves, and a mode read names the sideband.
-constexpr std::array<FlrigModeRow, 10> kModes = {{
+constexpr auto kModes = std::to_array<FlrigModeRow>({
     {"LSB", '1', 'L'},
     {"USB", '2', 'U'},
     {"CW", '3', 'U'},
@@ -24,18 +27,25 @@ constexpr std::array<FlrigModeRow, 10> kModes = {{
     {"FSK-R", '9', 'U'},
     {"LSB-D", '1', 'L'},
     {"USB-D", '2', 'U'},
-}};
+});
 
 // The 455 kHz IF filters, in flrig's order; "FM-N" is a second 6 kHz filter, which a passband
 // in hertz never chooses over "AM".
-constexpr std::array<FlrigBandwidthRow, 6> kBandwidths = {{
-    {"NONE", "000", 0, false},
-    {"FM-W", "002", 12000, true},
-    {"FM-N", "003", 6000, false},
-    {"AM", "005", 6000, true},
-    {"SSB", "007", 2700, true},
-    {"CW", "009", 500, true},
-}};
+constexpr auto kBandwidths = std::to_array<FlrigBandwidthRow>({
+    {"NONE", "000", false},
+    {"FM-W", "002", true},
+    {"FM-N", "003", false},
+    {"AM", "005", true},
+    {"SSB", "007", true},
+    {"CW", "009", true},
+});
+
+// The row's passband in hertz, as the radio's filter gives it (0 for no filter).
+long widthOf(const FlrigBandwidthRow& row) {
+  int code = 0;
+  std::from_chars(row.filter.data(), row.filter.data() + row.filter.size(), code);
+  return if455WidthOf(code).value_or(0);
+}
 
 }  // namespace
 
@@ -53,6 +63,17 @@ const FlrigModeRow* flrigModeByName(std::string_view name) {
 const FlrigModeRow* flrigModeByDigit(char digit) {
   for (const FlrigModeRow& row : kModes) {
     if (row.digit == digit) return &row;
+  }
+  return nullptr;
+}
+
+bool isFlrigDataMode(const FlrigModeRow& row) {
+  return row.name.ends_with("-D");
+}
+
+const FlrigModeRow* flrigDataModeByDigit(char digit) {
+  for (const FlrigModeRow& row : kModes) {
+    if (row.digit == digit && isFlrigDataMode(row)) return &row;
   }
   return nullptr;
 }
@@ -78,9 +99,10 @@ const FlrigBandwidthRow& flrigBandwidthNearest(long hertz) {
   const FlrigBandwidthRow* best = nullptr;
   for (const FlrigBandwidthRow& row : kBandwidths) {
     if (!row.nearestChoice) continue;
-    const long distance = std::labs(row.passband - hertz);
-    if (best == nullptr || distance < std::labs(best->passband - hertz) ||
-        (distance == std::labs(best->passband - hertz) && row.passband < best->passband)) {
+    const long passband = widthOf(row);
+    const long distance = std::labs(passband - hertz);
+    if (best == nullptr || distance < std::labs(widthOf(*best) - hertz) ||
+        (distance == std::labs(widthOf(*best) - hertz) && passband < widthOf(*best))) {
       best = &row;
     }
   }

@@ -21,11 +21,14 @@ struct FlrigModeRow {
 std::span<const FlrigModeRow> flrigModes();
 const FlrigModeRow* flrigModeByName(std::string_view name);
 const FlrigModeRow* flrigModeByDigit(char digit);
+// The data mode on a sideband as flrig names it ("USB-D" on USB's digit); none on the other
+// modes. Whether a row is one.
+const FlrigModeRow* flrigDataModeByDigit(char digit);
+bool isFlrigDataMode(const FlrigModeRow& row);
 
 struct FlrigBandwidthRow {
   std::string_view name;    // as rig.get_bws lists it
   std::string_view filter;  // the 455 kHz IF filter code of the FL command
-  int passband;             // hertz, 0 for no filter
   bool nearestChoice;       // offered when a client asks for a passband in hertz
 };
 std::span<const FlrigBandwidthRow> flrigBandwidths();

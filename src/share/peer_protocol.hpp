@@ -16,9 +16,9 @@
 //     one write (or write its radioCommand once, when it has one) and attempt the request again
 //     when an answer comes (a protocol first attempts a request on a guess from what the view
 //     last heard, Sight::guessedFrom, to name every fact it reads at once); a Step without needs
-//     is carried out: its radioCommand written (a long run of steps a slice at a time, inSlices),
-//     then its answer sent, then the connection closed if closeAfter (or once the session is
-//     finished() and all it sent is answered);
+//     is carried out: its radioCommand written (of a long run of offset steps, offsetTo, the
+//     first slice, the rest left to the hub), then its answer sent, then the connection closed
+//     if closeAfter (or once the session is finished() and all it sent is answered);
 //   - a Step with a radioCommand and needs writes the command once, and the attempts after it
 //     see when it was written (Sight::afterCommand), so that a request can wait for the radio's
 //     report of what its own command did; a Step with an answerHead writes the command once and
@@ -38,6 +38,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -56,9 +57,20 @@ enum class HubRefusal {
   Busy,      // the radio's line is held by the memory screens
 };
 
+// A data mode a client set on a VFO (Hamlib's PKTUSB, flrig's USB-D), which this radio carries
+// out as the sideband's own mode: the sideband's mode digit, and the view's epoch just after it
+// was set. The hub keeps it while no other mode is set on that VFO (by a key of the panel, by a
+// client, by the radio itself, as it reports), for every client of every port: the radio sends
+// data in it, whoever reads.
+struct DataMode {
+  char sideband;
+  Epoch since;
+};
+
 // What the hub keeps for all the clients of every protocol.
 struct HubState {
-  bool modeLocked = false;  // mode changes are taken and not carried out
+  bool modeLocked = false;                             // mode changes are taken and not carried out
+  std::array<std::optional<DataMode>, 2> dataModes{};  // VFO A, VFO B
 };
 
 // What a request sees when it is carried out: the view as of the request's arrival.
@@ -79,6 +91,14 @@ struct Sight {
   // that they are asked for together (the protocol answers nothing from a guess).
   std::vector<Fact>* guessedFrom = nullptr;
 
+  // Whether the VFO's mode ('0' VFO A, '1' VFO B), read as the radio's mode digit, is a data
+  // mode a client set on that sideband: a read then names the data mode.
+  bool inDataMode(char functionDigit, char modeDigit) const {
+    if (functionDigit != '0' && functionDigit != '1') return false;
+    const std::optional<DataMode>& set = hub.dataModes[functionDigit == '0' ? 0 : 1];
+    return set && set->sideband == modeDigit;
+  }
+
   bool known(Fact fact) const {
     if (view.knownSince(fact, since, now)) return true;
     if (guessedFrom == nullptr || !view.heard(fact)) return false;
@@ -87,6 +107,12 @@ struct Sight {
     }
     return true;
   }
+};
+
+// A data mode being set: on which VFO ('0' VFO A, '1' VFO B), and the sideband's mode digit.
+struct DataModeSet {
+  char functionDigit;
+  char sideband;
 };
 
 // What one attempt at a request comes to.
@@ -103,10 +129,15 @@ struct Step {
   // under this head (or the radio's refusal "?;"); a time-out after the radio's wait.
   std::string answerHead;
   std::string answer;  // the bytes for the client
-  // The radioCommand is a run of steps that may go to the radio a slice at a time, between other
-  // clients' requests (a far RIT/XIT offset, in 10 Hz steps): after each slice the request is
-  // attempted again from the radio's report.
-  bool inSlices = false;
+  // The request moves the RIT/XIT offset to this, in hertz (its radioCommand the radio's 10 Hz
+  // steps from the offset the radio holds, offsetCommand): what is left of an earlier run of
+  // steps ends as soon as it is attempted. A long run goes a slice at a time: the first before
+  // the answer, the rest as the hub's own work between the clients' requests, each slice the
+  // steps from the radio's report after the one before.
+  std::optional<long> offsetTo;
+  // The radioCommand sets a data mode on a VFO: the hub keeps it once the command is written
+  // (or at once, when the VFO holds that sideband already and there is no command).
+  std::optional<DataModeSet> dataMode;
   bool closeAfter = false;
   std::optional<bool> lockModes;  // the request locks (or unlocks) mode changes for all
 };

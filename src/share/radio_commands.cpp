@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "share/radio_capabilities.hpp"
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan::share {
 
@@ -45,6 +45,10 @@ bool keysTransmitter(std::string_view command) {
 
 bool releasesTransmitter(std::string_view command) {
   return command == "RX" || command == "RX0";
+}
+
+bool movesOffset(std::string_view command) {
+  return command == "RU" || command == "RD" || command == "RC";
 }
 
 std::string frequencyCommand(char vfoLetter, long long hertz) {

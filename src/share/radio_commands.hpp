@@ -21,6 +21,8 @@ std::vector<std::string> commandsOf(std::string_view text);
 // Whether one of those commands keys the transmitter ("TX"), or releases it ("RX").
 bool keysTransmitter(std::string_view command);
 bool releasesTransmitter(std::string_view command);
+// Whether one of them moves the RIT/XIT offset ("RU", "RD", "RC").
+bool movesOffset(std::string_view command);
 
 // "FA00014250000;" or "FB...".
 std::string frequencyCommand(char vfoLetter, long long hertz);

@@ -67,7 +67,14 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
     session.commandWritten = false;
     session.answerHead.clear();
     session.radioAnswer.reset();
-    session.slicing = false;
+  }
+  // What the clients set is dated in the view of the run before.
+  all_.hub_.dataModes = {};
+  // An offset run goes on from this run's first report of the radio.
+  if (all_.offsetRun_) {
+    all_.offsetRun_->afterSlice = view_.epoch();
+    all_.offsetRun_->paced = false;
+    workLeft_ = true;
   }
 }
 
@@ -87,8 +94,12 @@ void RadioHub::runEnding() {
 void RadioHub::radioWritten(std::string_view text) {
   const Clock::time_point now = ctx_.clocks().now();
   view_.written(text, now);
+  forgetChangedDataModes();
   const std::optional<ClientId> writer = writers_.empty() ? std::nullopt : writers_.back();
   for (const std::string& command : commandsOf(text)) {
+    // The offset moved by anyone else (the panel's offset keys, a client's raw command): the
+    // last command wins, and what is left of the run is not stepped on from there.
+    if (movesOffset(command) && !writingOffsetRun_) all_.offsetRun_.reset();
     if (releasesTransmitter(command)) forgetKey();
     if (!keysTransmitter(command)) continue;
     // The operator's key is the operator's: a client's key no longer stands under it.
@@ -104,6 +115,7 @@ void RadioHub::radioWritten(std::string_view text) {
 void RadioHub::answerCompleted(std::string_view text, const RadioAnswer& answer) {
   const Clock::time_point now = ctx_.clocks().now();
   view_.hear(answer, now);
+  forgetChangedDataModes();
   // A report came after a client's set: the panel shows the radio as it is (not one of the
   // other VFO, selected for a moment).
   if (followUpAt_ && std::holds_alternative<IfReport>(answer) && !view_.lastReportMomentary()) {
@@ -113,6 +125,7 @@ void RadioHub::answerCompleted(std::string_view text, const RadioAnswer& answer)
   if ((keyedBy_ || keyedByPanel_) && view_.knownSince(Fact::Status, keyedAt_, now)) {
     if (const auto status = view_.status(); status && !status->transmitting) forgetKey();
   }
+  if (all_.offsetRun_) workLeft_ = true;
   for (auto& [id, session] : sessions_) {
     if (session.inRequest) workLeft_ = true;
     // The answer a request's own command waits for: the next one under its head, or the
@@ -124,6 +137,22 @@ void RadioHub::answerCompleted(std::string_view text, const RadioAnswer& answer)
       session.radioAnswer = sent + ";";
     }
   }
+}
+
+void RadioHub::forgetChangedDataModes() {
+  for (const char vfo : {'0', '1'}) {
+    std::optional<DataMode>& set = all_.hub_.dataModes[vfo == '0' ? 0 : 1];
+    if (!set) continue;
+    const std::optional<char> reported = view_.vfoModeReportedSince(vfo, set->since);
+    if (view_.vfoModeSetSince(vfo, set->since) || (reported && *reported != set->sideband)) {
+      set.reset();
+    }
+  }
+}
+
+void RadioHub::keepDataMode(const std::optional<DataModeSet>& set) {
+  if (!set) return;
+  all_.hub_.dataModes[set->functionDigit == '0' ? 0 : 1] = DataMode{set->sideband, view_.epoch()};
 }
 
 std::optional<Clock::time_point> RadioHub::nextDeadline() const {
@@ -141,6 +170,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
     earlier(*session.arrivingSince + kArrivalLimit);
   }
   earlier(sliceAfter_);
+  earlier(offsetRunDeadline());
   // The panel's word on a released key goes when its moment is over.
   if (const auto released = ctx_.state().clientKeyReleasedAt) {
     const auto over = *released + kClientKeyNoticeFor;
@@ -164,6 +194,7 @@ void RadioHub::serve() {
   sliceAfter_.reset();
   releaseUnclaimedKey(ctx_.clocks().now());
   runTurn(Turn::Full);
+  stepOffsetRun(ctx_.clocks().now());
   followUpOnSet(ctx_.clocks().now());
 }
 
@@ -336,9 +367,6 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
       session.commandWritten = false;
       session.answerHead.clear();
       session.radioAnswer.reset();
-      session.slicing = false;
-      session.sliceSteps = kFirstSliceSteps;
-      session.stepsLeft.reset();
     }
     if (!carryOut(id, session, links, now, turn)) {
       if (now < session.deadline) return;
@@ -367,31 +395,14 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
   if (peer.usesRadio() && !ctx_.radioLinkOpen()) return refused(HubRefusal::LinkDown);
   // The radio's answers are thrown away while the memory screens hold the receive side.
   const bool held = ctx_.state().receiveHold;
-  if (session.slicing) {
-    // A slice of its steps is on the line: the request goes on from the report after it (or
-    // from a question of its own, when that report was lost), with a wait of its own.
-    const bool answered = view_.knownSince(Fact::Status, session.afterSlice, now);
-    if (!answered && view_.askedSince(Fact::Status, session.afterSlice, now)) return false;
-    // And once the radio has fallen quiet: what it reports of each step has come too, whether
-    // before the slice's answer or after it.
-    const Clock::time_point quiet = view_.lastAnswerAt() + kQuietBeforeSlice;
-    if (answered && now < quiet) {
-      if (!sliceAfter_ || quiet < *sliceAfter_) sliceAfter_ = quiet;
-      return false;
-    }
-    session.slicing = false;
-    session.since = session.afterSlice;
-    session.deadline = now + view_.answerWait();
-    session.sliceSteps =
-        answered ? nextSliceSteps(session.sliceSteps, view_.lastAnswerAt() - session.sliceStartedAt)
-                 : kFewestSliceSteps;
-  }
-
   Sight sight{view_, session.since, now, all_.hub_};
   if (session.commandWritten) sight.afterCommand = session.afterCommand;
   if (session.radioAnswer) sight.radioAnswer = *session.radioAnswer;
   const Step step = peer.attempt(sight);
   if (step.lockModes) all_.hub_.modeLocked = *step.lockModes;
+  // A later offset takes the place of what is left of a run, before it reads the radio's
+  // offset: no slice of the old run goes between its question and its steps.
+  if (step.offsetTo && !held) all_.offsetRun_.reset();
   if (!step.needs.empty() || !step.answerHead.empty()) {
     // Sets are refused, and reads answered only from the view as it stood.
     if (held) return refused(HubRefusal::Busy);
@@ -405,6 +416,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       session.answerHead = step.answerHead;
       if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
       noteSetWritten(session);
+      keepDataMode(step.dataMode);
       session.commandWritten = true;
       session.afterCommand = view_.epoch();
       followUpAt_ = now + kReportWait;
@@ -425,39 +437,95 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       workLeft_ = true;
       return false;
     }
-    // A long run of steps goes a slice at a time, each ended by the question whose answer the
-    // next attempt waits for: the other clients' queries go to the radio in between, and are
-    // answered within their wait however many steps are left.
+    // A long run of offset steps goes a slice at a time, each ended by the question whose
+    // answer the next slice waits for: the clients' queries go to the radio in between, and are
+    // answered within their wait however many steps are left. The client is answered once the
+    // first is written; the rest is the hub's own.
     std::string text = step.radioCommand;
-    bool slice = false;
-    if (step.inSlices) {
-      // No more steps than the first attempt wanted and a slice: a radio that does not follow
-      // them (or another client stepping the other way) does not keep the request stepping.
-      const std::size_t wanted = commandCount(text);
-      if (!session.stepsLeft) session.stepsLeft = wanted + kMostSliceSteps;
-      const std::size_t steps = std::min(wanted, *session.stepsLeft);
-      slice = steps > std::max(session.sliceSteps, kWholeSteps);
-      text.resize(endOfCommands(text, slice ? session.sliceSteps : steps));
-      if (slice) text += queryFor(Fact::Status);
-      *session.stepsLeft -= slice ? session.sliceSteps : steps;
-    }
-    session.sliceStartedAt = now;
-    if (!text.empty()) {
-      if (const auto failed = writeRadio(text, id)) return refused(*failed);
-      noteSetWritten(session);
-      followUpAt_ = now + kReportWait;
-      followUpSince_ = view_.epoch();
-    }
+    const std::size_t wanted = commandCount(text);
+    const bool slice = step.offsetTo && wanted > std::max(kFirstSliceSteps, kWholeSteps);
     if (slice) {
-      session.slicing = true;
-      session.afterSlice = view_.epoch();
-      session.deadline = ctx_.clocks().now() + view_.answerWait();
-      return false;
+      text.resize(endOfCommands(text, kFirstSliceSteps));
+      text += queryFor(Fact::Status);
+    }
+    if (const auto failed = writeRadio(text, id)) return refused(*failed);
+    noteSetWritten(session);
+    followUpAt_ = now + kReportWait;
+    followUpSince_ = view_.epoch();
+    if (slice) {
+      // No more steps than the first slice wanted and a slice: a radio that does not follow
+      // them (or a client stepping the other way) does not keep the run stepping.
+      ClientSessions::OffsetRun run;
+      run.toHz = *step.offsetTo;
+      run.stepsLeft = wanted - kFirstSliceSteps + kMostSliceSteps;
+      run.sliceSteps = kFirstSliceSteps;
+      run.afterSlice = view_.epoch();
+      run.sliceStartedAt = now;
+      all_.offsetRun_ = run;
     }
   }
+  keepDataMode(step.dataMode);
   links.send(id, step.answer);
   if (step.closeAfter) endSession(id, session, &links);
   return true;
+}
+
+void RadioHub::stepOffsetRun(Clock::time_point now) {
+  if (!all_.offsetRun_ || !ctx_.radioLinkOpen() || ctx_.state().receiveHold) return;
+  ClientSessions::OffsetRun& run = *all_.offsetRun_;
+  // The slice's answer, or the question asked again when it was lost.
+  const bool answered = view_.knownSince(Fact::Status, run.afterSlice, now);
+  if (!answered) {
+    if (view_.askedSince(Fact::Status, run.afterSlice, now)) return;
+    run.sliceSteps = kFewestSliceSteps;
+    run.paced = false;
+    if (ask({Fact::Status}, run.afterSlice, 0)) all_.offsetRun_.reset();
+    return;
+  }
+  // And once the radio has fallen quiet: what it reports of each step has come too, whether
+  // before the slice's answer or after it.
+  const Clock::time_point quiet = view_.lastAnswerAt() + kQuietBeforeSlice;
+  if (now < quiet) {
+    if (!sliceAfter_ || quiet < *sliceAfter_) sliceAfter_ = quiet;
+    return;
+  }
+  const std::optional<IfReport> status = view_.status();
+  std::string text = status ? offsetCommand(status->offsetHz, run.toHz) : std::string();
+  const std::size_t steps = std::min(commandCount(text), run.stepsLeft);
+  if (steps == 0) {
+    all_.offsetRun_.reset();
+    return;
+  }
+  if (run.paced) {
+    run.sliceSteps = nextSliceSteps(run.sliceSteps, view_.lastAnswerAt() - run.sliceStartedAt);
+  }
+  const bool slice = steps > std::max(run.sliceSteps, kWholeSteps);
+  const std::size_t written = slice ? run.sliceSteps : steps;
+  text.resize(endOfCommands(text, written));
+  if (slice) text += queryFor(Fact::Status);
+  run.stepsLeft -= written;
+  run.sliceStartedAt = now;
+  run.paced = true;
+  writingOffsetRun_ = true;
+  const auto failed = writeRadio(text, std::nullopt);
+  writingOffsetRun_ = false;
+  followUpAt_ = now + kReportWait;
+  followUpSince_ = view_.epoch();
+  // A later offset may have taken its place while the slice left.
+  if (!all_.offsetRun_) return;
+  if (failed || !slice) {
+    all_.offsetRun_.reset();
+    return;
+  }
+  all_.offsetRun_->afterSlice = view_.epoch();
+}
+
+std::optional<Clock::time_point> RadioHub::offsetRunDeadline() const {
+  const auto& run = all_.offsetRun_;
+  if (!run || !ctx_.radioLinkOpen() || ctx_.state().receiveHold) return std::nullopt;
+  // Waiting for the radio to fall quiet has a deadline of its own (sliceAfter_).
+  if (view_.knownSince(Fact::Status, run->afterSlice, ctx_.clocks().now())) return std::nullopt;
+  return view_.askedLostAt(Fact::Status, run->afterSlice);
 }
 
 std::size_t RadioHub::nextSliceSteps(std::size_t steps, Clock::duration took) const {

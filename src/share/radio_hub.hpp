@@ -8,13 +8,13 @@
 // need it, whatever their protocol; every fact the request needs in one write) and is answered
 // from the answer to that query, or fails as a time-out after two seconds, or three times the
 // radio's longest recent answer time when that is longer; a set becomes its CAT command, written
-// whole in a write of its own between the panel's (a long run of offset steps a slice at a time,
-// with the other clients' requests between the slices). While the memory screens hold the receive
-// side, reads are answered from the view as it stood and sets are refused as busy. Nothing here
-// blocks: a slow or stuck client only delays itself. While the panel waits where nothing may
-// interrupt it (a pause inside the answer handling, a write on its way to the radio, the hub's own
-// among them), the clients are still answered what the view answers, and the queries they need are
-// written at once; a set then waits for the next turn.
+// whole in a write of its own between the panel's (a long run of offset steps a slice at a time:
+// the client is answered after the first, and the rest goes on between the clients' requests).
+// While the memory screens hold the receive side, reads are answered from the view as it stood and
+// sets are refused as busy. Nothing here blocks: a slow or stuck client only delays itself. While
+// the panel waits where nothing may interrupt it (a pause inside the answer handling, a write on
+// its way to the radio, the hub's own among them), the clients are still answered what the view
+// answers, and the queries they need are written at once; a set then waits for the next turn.
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
@@ -116,14 +116,19 @@ class ClientSessions {
     std::uint64_t requests = 0;
     std::string lastSet;
     LocalDateTime lastSetAt;
-    // A slice of its steps is on the line: it is attempted again from the report after it (the
-    // epoch just after the slice). How many steps its next slice holds, and when the last was
-    // written.
-    bool slicing = false;
-    Epoch afterSlice = 0;
-    std::size_t sliceSteps = 0;
+  };
+  // What is left of a far RIT/XIT offset a client asked for: the steps go on a slice at a time
+  // as the hub's own work, between the requests of every client, each slice ended by the
+  // question whose answer the next slice waits for.
+  struct OffsetRun {
+    long toHz = 0;               // the offset the steps go to
+    std::size_t stepsLeft = 0;   // the steps it may still write
+    std::size_t sliceSteps = 0;  // how many the next slice holds
+    Epoch afterSlice = 0;        // the view's epoch just after the last slice
     Clock::time_point sliceStartedAt{};
-    std::optional<std::size_t> stepsLeft;  // the steps it may still write
+    // The time to the answer after the last slice tells the radio's pace (not after a question
+    // asked again).
+    bool paced = true;
   };
 
   // The protocol of a port; none when the port is not served.
@@ -133,6 +138,7 @@ class ClientSessions {
   std::vector<ServedProtocol> protocols_;
   std::map<ClientId, Session> sessions_;
   HubState hub_;
+  std::optional<OffsetRun> offsetRun_;
   std::optional<Clock::time_point> keyReleasedAt_;  // when RX was last sent for a client
 };
 
@@ -147,12 +153,14 @@ class RadioHub : public ClientService {
   // answering slowly (RadioView::answerWait).
   static constexpr std::chrono::milliseconds kAnswerWait{RadioView::kQueryLostAfter};
   // A run of steps (a far RIT/XIT offset) goes to the radio a slice at a time, each slice
-  // followed by the question whose answer lets the other clients' requests in between. A slice
-  // holds as many steps as the radio took about kSliceTime over, as the slice before measured
-  // (the time to the radio's last report after it, beyond the radio's fastest answer): 24
-  // characters at first (50 ms of the line at 4800 baud, under a second on a radio that reports
-  // every step), as few as the radio takes a step slowly, as many as the line carries in that time
-  // when it takes them fast.
+  // followed by the question whose answer lets the clients' requests in between: the client
+  // that asked is answered once the first slice is written, and the rest goes on as the hub's
+  // own work until the radio holds the offset, or a later offset from any client (or the
+  // panel's offset keys) takes its place. A slice holds as many steps as the radio took about
+  // kSliceTime over, as the slice before measured (the time to the radio's last report after it,
+  // beyond the radio's fastest answer): 24 characters at first (50 ms of the line at 4800 baud,
+  // under a second on a radio that reports every step), as few as the radio takes a step slowly,
+  // as many as the line carries in that time when it takes them fast.
   static constexpr std::size_t kFirstSliceSteps = 8;
   // A run this short goes whole (72 characters, 0.15 s at 4800 baud; its reports two seconds
   // on a radio that reports every step).
@@ -215,6 +223,11 @@ class RadioHub : public ClientService {
   std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
   // The steps of the next slice, from the time the last one of `steps` took.
   std::size_t nextSliceSteps(std::size_t steps, Clock::duration took) const;
+  // Writes a slice of the offset run left to the hub when the radio has answered the last one
+  // and fallen quiet.
+  void stepOffsetRun(Clock::time_point now);
+  // When the offset run may go on by itself (its question taken as lost), if it waits.
+  std::optional<Clock::time_point> offsetRunDeadline() const;
   // Asks the radio for the facts, in one write (none for those already asked since).
   std::optional<HubRefusal> ask(const std::vector<Fact>& facts, Epoch since, int memoryChannel);
   void endSession(ClientId id, Session& session, ClientLinks* links);
@@ -227,6 +240,9 @@ class RadioHub : public ClientService {
   void releaseUnclaimedKey(Clock::time_point now);
   // No client's key stands any more.
   void forgetKey();
+  // The data modes clients set, kept while no other mode is set or reported on their VFO.
+  void forgetChangedDataModes();
+  void keepDataMode(const std::optional<DataModeSet>& set);
   // A client's set has been written to the radio: the list of clients names it.
   void noteSetWritten(Session& session);
   void followUpOnSet(Clock::time_point now);
@@ -238,8 +254,9 @@ class RadioHub : public ClientService {
   // Requests left over (by the run before, too), or an answer arrived: serve again at once.
   bool workLeft_ = false;
   std::optional<Clock::time_point> followUpAt_;
-  // When a request stepping a far offset may write its next slice, the radio quiet by then.
+  // When the offset run may write its next slice, the radio quiet by then.
   std::optional<Clock::time_point> sliceAfter_;
+  bool writingOffsetRun_ = false;  // the write under way is a slice of the offset run
   Epoch followUpSince_ = 0;
   int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
   // Who the writes under way are for, innermost last (none: the hub's own).

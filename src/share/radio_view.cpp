@@ -188,7 +188,14 @@ void RadioView::written(std::string_view text, Clock::time_point now) {
         (bare && std::find(kReadHeads.begin(), kReadHeads.end(), head) != kReadHeads.end()) ||
         head == "MR";
     if (reads) continue;
+    if (head == "FR" && command.size() == 3) selected_ = Selection{command[2], epoch_};
     if (std::find(kKeepsVfoModes.begin(), kKeepsVfoModes.end(), head) == kKeepsVfoModes.end()) {
+      // A mode command changes the VFO in use (neither on a memory channel); any other, or one
+      // while the VFO in use is not known, may change either.
+      const std::optional<char> inUse = head == "MD" ? vfoInUse() : std::nullopt;
+      for (const char vfo : {'0', '1'}) {
+        if (!inUse || *inUse == vfo) vfoModeSetAt_[vfo == '0' ? 0 : 1] = epoch_;
+      }
       modeChanges_.push_back(epoch_);
       if (modeChanges_.size() > kModeChangesKept) {
         modesTrimmedUpTo_ = modeChanges_.front();
@@ -221,6 +228,16 @@ bool RadioView::askedSince(Fact fact, Epoch since, Clock::time_point now) const 
   });
 }
 
+std::optional<Clock::time_point> RadioView::askedLostAt(Fact fact, Epoch since) const {
+  std::optional<Clock::time_point> last;
+  for (const Asked& a : entry(fact).asked) {
+    if ((fact == Fact::Status && a.momentary) || a.epoch < since) continue;
+    if (!last || a.at > *last) last = a.at;
+  }
+  if (!last) return std::nullopt;
+  return *last + answerWait();
+}
+
 std::optional<char> RadioView::lastModeOf(char functionDigit) const {
   if (functionDigit != '0' && functionDigit != '1') return std::nullopt;
   const std::optional<VfoMode>& known = vfoModes_[functionDigit == '0' ? 0 : 1];
@@ -238,6 +255,30 @@ std::optional<char> RadioView::modeOfVfoSince(char functionDigit, Epoch since) c
   const bool changed = std::any_of(modeChanges_.begin(), modeChanges_.end(),
                                    [&](Epoch at) { return at >= known->epoch && at < since; });
   if (changed) return std::nullopt;
+  return known->digit;
+}
+
+std::optional<char> RadioView::vfoInUse() const {
+  const Entry& report = entry(Fact::Status);
+  // A report dated after the selection tells where the radio is since (the operator may have
+  // changed the VFO on the radio itself).
+  if (report.heardAt && (!selected_ || report.epoch > selected_->epoch)) {
+    if (const auto st = status()) return codeOf(st->function);
+  }
+  if (selected_) return selected_->functionDigit;
+  return std::nullopt;
+}
+
+bool RadioView::vfoModeSetSince(char functionDigit, Epoch since) const {
+  if (functionDigit != '0' && functionDigit != '1') return true;
+  const std::optional<Epoch>& at = vfoModeSetAt_[functionDigit == '0' ? 0 : 1];
+  return at && *at >= since;
+}
+
+std::optional<char> RadioView::vfoModeReportedSince(char functionDigit, Epoch since) const {
+  if (functionDigit != '0' && functionDigit != '1') return std::nullopt;
+  const std::optional<VfoMode>& known = vfoModes_[functionDigit == '0' ? 0 : 1];
+  if (!known || known->epoch < since) return std::nullopt;
   return known->digit;
 }
 

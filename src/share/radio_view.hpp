@@ -100,11 +100,24 @@ class RadioView {
     const IfReport* r = report<IfReport>(Fact::Status);
     return r != nullptr ? std::optional<IfReport>(*r) : std::nullopt;
   }
+  // When the last query for the fact written at the epoch given or later is to be taken as lost
+  // (askedSince false from then on), at the radio's present pace; none when none is on its way.
+  std::optional<Clock::time_point> askedLostAt(Fact fact, Epoch since) const;
   // The mode digit the radio last reported for VFO A ('0') or VFO B ('1') while it was in use.
   std::optional<char> lastModeOf(char functionDigit) const;
   // The same, only while it is known as of the epoch given: no command that may change a VFO's
   // mode was written between that report and the epoch.
   std::optional<char> modeOfVfoSince(char functionDigit, Epoch since) const;
+  // The VFO the radio is on after the commands written so far ('0', '1', '2'), as far as the
+  // view knows: the last VFO selection written, or the radio's report when it is as new.
+  std::optional<char> vfoInUse() const;
+  // Whether a command that may change the mode of VFO A ('0') or VFO B ('1') was written at the
+  // epoch given or later: a mode command while that VFO was in use (or while it was not known
+  // which one was), or a command the view does not know.
+  bool vfoModeSetSince(char functionDigit, Epoch since) const;
+  // The mode digit the radio reported for the VFO as of the epoch given or later; none when no
+  // report of it is that recent.
+  std::optional<char> vfoModeReportedSince(char functionDigit, Epoch since) const;
   // Whether the last IF report heard told the other VFO, selected for a moment.
   bool lastReportMomentary() const { return lastReportMomentary_; }
   // How long a query is waited for: kAnswerTimesWaited times the longest of the recent answer
@@ -152,6 +165,14 @@ class RadioView {
   static constexpr std::size_t kModeChangesKept = 256;
   std::deque<Epoch> modeChanges_;
   std::optional<Epoch> modesTrimmedUpTo_;
+  // The last VFO selection written ("FR1;"), and at which epoch.
+  struct Selection {
+    char functionDigit;
+    Epoch epoch;
+  };
+  std::optional<Selection> selected_;
+  // For VFO A and VFO B: the epoch of the last command written that may have changed its mode.
+  std::array<std::optional<Epoch>, 2> vfoModeSetAt_{};
   bool nextReportMomentary_ = false;
   bool lastReportMomentary_ = false;
   std::deque<Clock::duration> answerTimes_;  // the recent ones, oldest first

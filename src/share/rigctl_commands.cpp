@@ -1,6 +1,9 @@
 #include "share/rigctl_commands.hpp"
 
 #include <algorithm>
+#include <array>
+
+#include "share/rigctl_handlers.hpp"
 
 namespace quorvan::share {
 
@@ -10,124 +13,128 @@ using Labels = std::array<std::string_view, 5>;
 constexpr Labels kNone = {};
 constexpr bool kVfo = true;  // takes a VFO in VFO mode
 constexpr bool kNoVfo = false;
-constexpr bool kLists = true;                 // "?" asks what the radio offers
-constexpr AnswerForm kRead{true, true};       // values alone, labelled when extended
-constexpr AnswerForm kBareRead{true, false};  // values alone, bare when extended
-constexpr AnswerForm kDone{false, true};      // "RPRT 0" after any values
-// Values that end their own line in the extended answer, with "RPRT 0" after them plainly too.
-constexpr AnswerForm kDoneOnItsLine{false, true, true};
-constexpr AnswerForm kReadOnItsLine{true, true, true};
+constexpr bool kRadio = true;  // needs the radio
+constexpr bool kNoRadio = false;
+constexpr bool kLists = true;  // "?" asks what the radio offers
 
-// The commands in the protocol's own names, with rigctld's answer forms. Those the radio
-// cannot carry out answer that the function is not available; any number of arguments is
-// taken for them.
-constexpr std::array<CommandEntry, 89> kCommands = {{
-    {'F', "set_freq", Command::SetFrequency, 1, 1, kVfo, kDone, kNone},
-    {'f', "get_freq", Command::GetFrequency, 0, 0, kVfo, kRead, {"Frequency"}},
-    {'M', "set_mode", Command::SetMode, 1, 2, kVfo, kDone, kNone, kLists},
-    {'m', "get_mode", Command::GetMode, 0, 0, kVfo, kRead, {"Mode", "Passband"}},
-    {'V', "set_vfo", Command::SetVfo, 1, 1, kNoVfo, kDone, kNone, kLists},
-    {'v', "get_vfo", Command::GetVfo, 0, 0, kNoVfo, kRead, {"VFO"}},
-    {'T', "set_ptt", Command::SetPtt, 1, 1, kVfo, kDone, kNone},
-    {'t', "get_ptt", Command::GetPtt, 0, 0, kVfo, kRead, {"PTT"}},
-    {'S', "set_split_vfo", Command::SetSplitVfo, 2, 2, kVfo, kDone, kNone},
-    {'s', "get_split_vfo", Command::GetSplitVfo, 0, 0, kVfo, kRead, {"Split", "TX VFO"}},
-    {'I', "set_split_freq", Command::SetSplitFrequency, 1, 1, kVfo, kDone, kNone},
-    {'i', "get_split_freq", Command::GetSplitFrequency, 0, 0, kVfo, kRead, {"TX Frequency"}},
-    {'X', "set_split_mode", Command::SetSplitMode, 1, 2, kVfo, kDone, kNone, kLists},
-    {'x', "get_split_mode", Command::GetSplitMode, 0, 0, kVfo, kRead, {"TX Mode", "TX Passband"}},
-    {'K', "set_split_freq_mode", Command::SetSplitFrequencyMode, 1, 3, kVfo, kDone, kNone, kLists},
-    {'k',
-     "get_split_freq_mode",
-     Command::GetSplitFrequencyMode,
-     0,
-     0,
-     kVfo,
-     kRead,
-     {"TX Frequency", "TX Mode", "TX Passband"}},
-    {'J', "set_rit", Command::SetRit, 1, 1, kVfo, kDone, kNone},
-    {'j', "get_rit", Command::GetRit, 0, 0, kVfo, kRead, {"RIT"}},
-    {'Z', "set_xit", Command::SetXit, 1, 1, kVfo, kDone, kNone},
-    {'z', "get_xit", Command::GetXit, 0, 0, kVfo, kRead, {"XIT"}},
-    {'E', "set_mem", Command::SetMemory, 1, 1, kVfo, kDone, kNone},
-    {'e', "get_mem", Command::GetMemory, 0, 0, kVfo, kRead, {"Memory#"}},
-    {'L', "set_level", Command::SetLevel, 1, 2, kVfo, kDone, kNone, kLists},
-    {'l', "get_level", Command::GetLevel, 1, 1, kVfo, kBareRead, {"Level Value"}, kLists},
-    {'U', "set_func", Command::SetFunction, 1, 2, kVfo, kDone, kNone, kLists},
-    {'u', "get_func", Command::GetFunction, 1, 1, kVfo, kBareRead, {"Func Status"}, kLists},
-    {'G', "vfo_op", Command::VfoOperation, 1, 1, kVfo, kDone, kNone, kLists},
-    {'_', "get_info", Command::GetInfo, 0, 0, kNoVfo, kRead, {"Info"}},
-    {0, "get_powerstat", Command::GetPowerStatus, 0, 0, kNoVfo, kRead, {"Power Status"}},
-    {0, "chk_vfo", Command::CheckVfo, 0, 0, kNoVfo, kRead, {"ChkVFO"}},
-    {0, "dump_state", Command::DumpState, 0, 0, kNoVfo, kRead, kNone},
-    {'1', "dump_caps", Command::DumpCaps, 0, 0, kNoVfo, kDone, kNone},
-    {0, "set_vfo_opt", Command::SetVfoOption, 1, 1, kNoVfo, kDone, kNone},
-    {0, "set_lock_mode", Command::SetLockMode, 1, 1, kNoVfo, kDone, kNone},
-    {0, "get_lock_mode", Command::GetLockMode, 0, 0, kNoVfo, kDoneOnItsLine, {"Locked"}},
-    {0,
-     "get_vfo_info",
-     Command::GetVfoInfo,
-     1,
-     1,
-     kNoVfo,
-     kRead,
-     {"Freq", "Mode", "Width", "Split", "SatMode"},
-     kLists},
-    {0, "get_rig_info", Command::GetRigInfo, 0, 0, kNoVfo, kRead, kNone},
-    {0, "get_vfo_list", Command::GetVfoList, 0, 0, kNoVfo, kReadOnItsLine, {"VFOs"}},
+constexpr AnswerForm kRead{.valuesAlone = true};                         // labelled when extended
+constexpr AnswerForm kBareRead{.valuesAlone = true, .labelled = false};  // bare when extended
+constexpr AnswerForm kDone{};  // "RPRT 0" after any values
+// Values that end their own line in the extended answer, with "RPRT 0" after them plainly too.
+constexpr AnswerForm kDoneOnItsLine{.endsItsLine = true};
+constexpr AnswerForm kReadOnItsLine{.valuesAlone = true, .endsItsLine = true};
+constexpr AnswerForm kCheckVfo{.valuesAlone = true, .labelOnly = true};
+constexpr AnswerForm kVfoInfo{.valuesAlone = true, .colonAfterVfo = false};
+constexpr AnswerForm kQuit{.plainOnSuccess = true};
+
+// A command of the protocol that this radio cannot carry out: it answers that the function is
+// not available, and takes any number of arguments.
+constexpr CommandEntry unavailable(char shortName, std::string_view longName) {
+  return {shortName, longName, 0, 9, kNoVfo, kDone, kNone, rigctl::notOffered, kNoRadio};
+}
+
+// The commands in the protocol's own names, with rigctld's answer forms: short name, long name,
+// fewest and most arguments, VFO, answer form, labels, handler, whether it needs the radio, and
+// whether "?" lists what the radio offers.
+// clang-format off
+constexpr auto kCommands = std::to_array<CommandEntry>({
+    {'F', "set_freq", 1, 1, kVfo, kDone, kNone, rigctl::setFrequency, kRadio},
+    {'f', "get_freq", 0, 0, kVfo, kRead, {"Frequency"}, rigctl::getFrequency, kRadio},
+    {'M', "set_mode", 1, 2, kVfo, kDone, kNone, rigctl::setMode, kRadio, kLists},
+    {'m', "get_mode", 0, 0, kVfo, kRead, {"Mode", "Passband"}, rigctl::getMode, kRadio},
+    {'V', "set_vfo", 1, 1, kNoVfo, kDone, kNone, rigctl::setVfo, kRadio, kLists},
+    {'v', "get_vfo", 0, 0, kNoVfo, kRead, {"VFO"}, rigctl::getVfo, kRadio},
+    {'T', "set_ptt", 1, 1, kVfo, kDone, kNone, rigctl::setPtt, kRadio},
+    {'t', "get_ptt", 0, 0, kVfo, kRead, {"PTT"}, rigctl::getPtt, kRadio},
+    {'S', "set_split_vfo", 2, 2, kVfo, kDone, kNone, rigctl::setSplitVfo, kRadio},
+    {'s', "get_split_vfo", 0, 0, kVfo, kRead, {"Split", "TX VFO"}, rigctl::getSplitVfo, kRadio},
+    {'I', "set_split_freq", 1, 1, kVfo, kDone, kNone, rigctl::setSplitFrequency, kRadio},
+    {'i', "get_split_freq", 0, 0, kVfo, kRead, {"TX Frequency"}, rigctl::getSplitFrequency, kRadio},
+    {'X', "set_split_mode", 1, 2, kVfo, kDone, kNone, rigctl::setSplitMode, kRadio, kLists},
+    {'x', "get_split_mode", 0, 0, kVfo, kRead, {"TX Mode", "TX Passband"}, rigctl::getSplitMode,
+        kRadio},
+    {'K', "set_split_freq_mode", 1, 3, kVfo, kDone, kNone, rigctl::setSplitFrequencyMode, kRadio,
+        kLists},
+    {'k', "get_split_freq_mode", 0, 0, kVfo, kRead, {"TX Frequency", "TX Mode", "TX Passband"},
+        rigctl::getSplitFrequencyMode, kRadio},
+    // RIT and XIT are the radio's one offset.
+    {'J', "set_rit", 1, 1, kVfo, kDone, kNone, rigctl::setOffset, kRadio},
+    {'j', "get_rit", 0, 0, kVfo, kRead, {"RIT"}, rigctl::getOffset, kRadio},
+    {'Z', "set_xit", 1, 1, kVfo, kDone, kNone, rigctl::setOffset, kRadio},
+    {'z', "get_xit", 0, 0, kVfo, kRead, {"XIT"}, rigctl::getOffset, kRadio},
+    {'E', "set_mem", 1, 1, kVfo, kDone, kNone, rigctl::setMemory, kRadio},
+    {'e', "get_mem", 0, 0, kVfo, kRead, {"Memory#"}, rigctl::getMemory, kRadio},
+    {'L', "set_level", 1, 2, kVfo, kDone, kNone, rigctl::setLevel, kRadio, kLists},
+    {'l', "get_level", 1, 1, kVfo, kBareRead, {"Level Value"}, rigctl::getLevel, kRadio, kLists},
+    {'U', "set_func", 1, 2, kVfo, kDone, kNone, rigctl::setFunction, kRadio, kLists},
+    {'u', "get_func", 1, 1, kVfo, kBareRead, {"Func Status"}, rigctl::getFunction, kRadio, kLists},
+    {'G', "vfo_op", 1, 1, kVfo, kDone, kNone, rigctl::vfoOperation, kRadio, kLists},
+    {'_', "get_info", 0, 0, kNoVfo, kRead, {"Info"}, rigctl::getInfo, kNoRadio},
+    {0, "get_powerstat", 0, 0, kNoVfo, kRead, {"Power Status"}, rigctl::getPowerStatus, kRadio},
+    {0, "chk_vfo", 0, 0, kNoVfo, kCheckVfo, {"ChkVFO"}, rigctl::checkVfo, kNoRadio},
+    {0, "dump_state", 0, 0, kNoVfo, kRead, kNone, rigctl::dumpState, kNoRadio},
+    {'1', "dump_caps", 0, 0, kNoVfo, kDone, kNone, rigctl::dumpCaps, kNoRadio},
+    {0, "set_vfo_opt", 1, 1, kNoVfo, kDone, kNone, rigctl::setVfoOption, kNoRadio},
+    {0, "set_lock_mode", 1, 1, kNoVfo, kDone, kNone, rigctl::setLockMode, kNoRadio},
+    {0, "get_lock_mode", 0, 0, kNoVfo, kDoneOnItsLine, {"Locked"}, rigctl::getLockMode, kNoRadio},
+    {0, "get_vfo_info", 1, 1, kNoVfo, kVfoInfo, {"Freq", "Mode", "Width", "Split", "SatMode"},
+        rigctl::getVfoInfo, kRadio, kLists},
+    {0, "get_rig_info", 0, 0, kNoVfo, kRead, kNone, rigctl::getRigInfo, kRadio},
+    {0, "get_vfo_list", 0, 0, kNoVfo, kReadOnItsLine, {"VFOs"}, rigctl::getVfoList, kNoRadio},
     // Its block is labelled in the extended answer.
-    {0, "get_modes", Command::GetModes, 0, 0, kNoVfo, kRead, {"Modes"}},
-    {0, "get_mode_bandwidths", Command::GetModeBandwidths, 1, 1, kNoVfo, kDone, kNone},
-    {0, "stream_caps", Command::StreamCaps, 0, 0, kNoVfo, kRead, kNone},
-    {'q', "quit", Command::Quit, 0, 0, kNoVfo, kDone, kNone},
-    {'Q', "quit", Command::Quit, 0, 0, kNoVfo, kDone, kNone},
-    {'N', "set_ts", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'n', "get_ts", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'P', "set_parm", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'p', "get_parm", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'B', "set_bank", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'g', "scan", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'H', "set_channel", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'h', "get_channel", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'A', "set_trn", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'a', "get_trn", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'R', "set_rptr_shift", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'r', "get_rptr_shift", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'O', "set_rptr_offs", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'o', "get_rptr_offs", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'C', "set_ctcss_tone", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'c', "get_ctcss_tone", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'D', "set_dcs_code", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'d', "get_dcs_code", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'Y', "set_ant", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'y', "get_ant", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'*', "reset", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'b', "send_morse", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'w', "send_cmd", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'W', "send_cmd_rx", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'3', "dump_conf", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'2', "power2mW", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {'4', "mW2power", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "set_powerstat", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "get_dcd", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "send_dtmf", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "recv_dtmf", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "set_ctcss_sql", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "get_ctcss_sql", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "set_dcs_sql", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "get_dcs_sql", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "get_clock", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "set_clock", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "send_voice_mem", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "stop_morse", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "wait_morse", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "stop_voice_mem", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "send_raw", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "set_conf", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "get_conf", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "stream_open", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-    {0, "stream_list", Command::NotOffered, 0, 9, kNoVfo, kDone, kNone},
-}};
+    {0, "get_modes", 0, 0, kNoVfo, kRead, {"Modes"}, rigctl::getModes, kNoRadio},
+    {0, "get_mode_bandwidths", 1, 1, kNoVfo, kDone, kNone, rigctl::getModeBandwidths, kNoRadio},
+    {0, "stream_caps", 0, 0, kNoVfo, kRead, kNone, rigctl::streamCaps, kNoRadio},
+    {'q', "quit", 0, 0, kNoVfo, kQuit, kNone, rigctl::quit, kNoRadio},
+    {'Q', "quit", 0, 0, kNoVfo, kQuit, kNone, rigctl::quit, kNoRadio},
+    unavailable('N', "set_ts"),
+    unavailable('n', "get_ts"),
+    unavailable('P', "set_parm"),
+    unavailable('p', "get_parm"),
+    unavailable('B', "set_bank"),
+    unavailable('g', "scan"),
+    unavailable('H', "set_channel"),
+    unavailable('h', "get_channel"),
+    unavailable('A', "set_trn"),
+    unavailable('a', "get_trn"),
+    unavailable('R', "set_rptr_shift"),
+    unavailable('r', "get_rptr_shift"),
+    unavailable('O', "set_rptr_offs"),
+    unavailable('o', "get_rptr_offs"),
+    unavailable('C', "set_ctcss_tone"),
+    unavailable('c', "get_ctcss_tone"),
+    unavailable('D', "set_dcs_code"),
+    unavailable('d', "get_dcs_code"),
+    unavailable('Y', "set_ant"),
+    unavailable('y', "get_ant"),
+    unavailable('*', "reset"),
+    unavailable('b', "send_morse"),
+    unavailable('w', "send_cmd"),
+    unavailable('W', "send_cmd_rx"),
+    unavailable('3', "dump_conf"),
+    unavailable('2', "power2mW"),
+    unavailable('4', "mW2power"),
+    unavailable(0, "set_powerstat"),
+    unavailable(0, "get_dcd"),
+    unavailable(0, "send_dtmf"),
+    unavailable(0, "recv_dtmf"),
+    unavailable(0, "set_ctcss_sql"),
+    unavailable(0, "get_ctcss_sql"),
+    unavailable(0, "set_dcs_sql"),
+    unavailable(0, "get_dcs_sql"),
+    unavailable(0, "get_clock"),
+    unavailable(0, "set_clock"),
+    unavailable(0, "send_voice_mem"),
+    unavailable(0, "stop_morse"),
+    unavailable(0, "wait_morse"),
+    unavailable(0, "stop_voice_mem"),
+    unavailable(0, "send_raw"),
+    unavailable(0, "set_conf"),
+    unavailable(0, "get_conf"),
+    unavailable(0, "stream_open"),
+    unavailable(0, "stream_list"),
+});
+// clang-format on
 
 const CommandEntry* findCommand(std::string_view name, bool longName) {
   const auto it = std::find_if(kCommands.begin(), kCommands.end(), [&](const CommandEntry& c) {
@@ -160,6 +167,10 @@ bool isStylePrefix(char c) {
 }
 
 }  // namespace
+
+std::span<const CommandEntry> rigctlCommands() {
+  return kCommands;
+}
 
 Request overlongRequest() {
   Request request;

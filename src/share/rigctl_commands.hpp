@@ -1,63 +1,24 @@
 // The commands of Hamlib's rigctl protocol that the server knows, one row each (short name,
-// long name, arguments, whether it takes a VFO in rigctld's VFO mode, and the form of its
-// answer: the labels of the values a read answers, whether "RPRT 0" follows them in the plain
-// form, whether the extended form labels them), and the reading of one request line: the
-// answer style prefix, the command, its VFO and its arguments. Pure: no I/O.
+// long name, arguments, whether it takes a VFO in rigctld's VFO mode, the form of its answer:
+// the labels of the values a read answers, whether "RPRT 0" follows them in the plain form,
+// whether the extended form labels them; and its handler, with whether that needs the radio),
+// and the reading of one request line: the answer style prefix, the command, its VFO and its
+// arguments. Pure: no I/O.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvan::share {
 
-enum class Command {
-  SetFrequency,
-  GetFrequency,
-  SetMode,
-  GetMode,
-  SetVfo,
-  GetVfo,
-  SetPtt,
-  GetPtt,
-  SetSplitVfo,
-  GetSplitVfo,
-  SetSplitFrequency,
-  GetSplitFrequency,
-  SetSplitMode,
-  GetSplitMode,
-  SetSplitFrequencyMode,
-  GetSplitFrequencyMode,
-  SetRit,
-  GetRit,
-  SetXit,
-  GetXit,
-  SetMemory,
-  GetMemory,
-  SetLevel,
-  GetLevel,
-  SetFunction,
-  GetFunction,
-  VfoOperation,
-  GetInfo,
-  GetPowerStatus,
-  CheckVfo,
-  DumpState,
-  DumpCaps,
-  SetVfoOption,
-  SetLockMode,
-  GetLockMode,
-  GetVfoInfo,
-  GetRigInfo,
-  GetVfoList,
-  GetModes,
-  GetModeBandwidths,
-  StreamCaps,
-  Quit,
-  NotOffered,  // a command of the protocol that this radio cannot carry out
-};
+struct Outcome;
+struct Seen;
+// What a command does: the outcome of a request, from the request and the radio view.
+using Handler = Outcome (*)(const Seen&);
 
 // How a command's answer is laid out, as rigctld lays it out.
 struct AnswerForm {
@@ -70,20 +31,36 @@ struct AnswerForm {
   // The extended answer's value ends its own line, whatever the separator: rigctld writes it
   // with a line end of its own (\get_lock_mode, \get_vfo_list), as it does every block.
   bool endsItsLine = false;
+  // The extended answer is the label and the value alone, without the command's header and
+  // "RPRT 0" (\chk_vfo).
+  bool labelOnly = false;
+  // In VFO mode the extended header joins the VFO and the first argument with a colon
+  // ("set_freq: VFOB:7050000"); \get_vfo_info, whose argument is the VFO, with a blank.
+  bool colonAfterVfo = true;
+  // A success is answered in the plain form whatever form was asked for (quit).
+  bool plainOnSuccess = false;
 };
 
 struct CommandEntry {
   char shortName;  // 0: the command has only its long name
   std::string_view longName;
-  Command command;
   std::size_t minArgs;
   std::size_t maxArgs;
   bool takesVfo;  // in VFO mode its first argument names the VFO
   AnswerForm form;
-  std::array<std::string_view, 5> valueLabels;  // of a read's values, in answer order
+  // The labels of a read's values, in answer order; five is the most any read gives
+  // (\get_vfo_info).
+  std::array<std::string_view, 5> valueLabels;
+  Handler handler;
+  // It needs the radio (its view, or a command to it); the others are answered however the
+  // radio link stands.
+  bool usesRadio;
   // "?" as its one argument asks what the radio offers ("M ?", "l ?") instead.
   bool lists = false;
 };
+
+// Every command, in the table's order.
+std::span<const CommandEntry> rigctlCommands();
 
 // The answer's form: plain, or the extended response whose records end with the separator
 // ("+" gives a line end, ";", "|" and "," keep the whole answer on one line).

@@ -7,14 +7,16 @@
 #include <cstdlib>
 
 #include "base/basic_text.hpp"
-#include "share/radio_capabilities.hpp"
 #include "share/radio_commands.hpp"
+#include "share/rigctl_capabilities.hpp"
 
 #ifndef QUORVAN_VERSION
 #define QUORVAN_VERSION "unknown"
 #endif
 
 namespace quorvan::share {
+
+namespace rigctl {
 
 namespace {
 
@@ -34,7 +36,7 @@ std::optional<long long> frequencyOf(std::string_view text) {
   const double value = std::strtod(copy.c_str(), &end);
   if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
   const long long hertz = std::llround(value);
-  if (hertz < kLowestFrequency || hertz > kHighestFrequency) return std::nullopt;
+  if (hertz < kReceiveLowestHz || hertz > kDialHighestHz) return std::nullopt;
   return hertz;
 }
 
@@ -113,24 +115,6 @@ char otherVfo(char functionDigit) {
   return functionDigit == '0' ? '1' : '0';
 }
 
-// What a handler sees.
-struct Seen {
-  const Request& request;
-  const Sight& sight;
-
-  const std::string& arg(std::size_t i) const { return request.args[i]; }
-  std::size_t args() const { return request.args.size(); }
-  bool listing() const { return request.entry->lists && args() == 1 && arg(0) == "?"; }
-  bool known(Fact fact) const { return sight.known(fact); }
-  const RadioView& view() const { return sight.view; }
-  IfReport status() const { return view().status().value_or(IfReport{}); }
-  // What the view holds of a fact, once it is known.
-  template <class Report>
-  const Report& report(Fact fact) const {
-    return *view().report<Report>(fact);
-  }
-};
-
 // The function digit of the VFO the request names: '0', '1', '2', or none when it names
 // nothing this radio has. Needs the status for the VFO in use and the transmit VFO.
 std::optional<char> functionOf(const Seen& s, Target target) {
@@ -164,6 +148,13 @@ std::string modeName(char modeDigit) {
   return mode != nullptr ? std::string(mode->name) : std::string("None");
 }
 
+// The name of a VFO's mode as the radio reports it: the data mode a client set on that sideband
+// while it stands.
+std::string modeNameOn(const Seen& s, char function, char modeDigit) {
+  if (s.sight.inDataMode(function, modeDigit)) return std::string(dataModeName(modeDigit));
+  return modeName(modeDigit);
+}
+
 // --- frequency ---------------------------------------------------------------------------
 
 // The frequency of a VFO; needs what the radio must be asked first.
@@ -190,6 +181,8 @@ Outcome frequencySet(const Seen& s, char function, long long hertz) {
   return command(text);
 }
 
+}  // namespace
+
 Outcome setFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
   if (!hertz) return failure(RigCode::InvalidArgument);
@@ -210,11 +203,23 @@ Outcome getFrequency(const Seen& s) {
 
 // --- mode --------------------------------------------------------------------------------
 
+namespace {
+
 struct ModeWanted {
   char digit = 0;
   long passband = -1;  // below 0: no change
+  bool data = false;   // Hamlib's data mode on the sideband
   std::optional<RigCode> fault;
 };
+
+// A mode set's outcome; for a data mode, with the set the hub keeps on the VFO it goes to
+// (none where that is not known, or is a memory channel).
+Outcome modeSet(Outcome o, const ModeWanted& wanted, std::optional<char> function) {
+  if (wanted.data && function && (*function == '0' || *function == '1')) {
+    o.dataMode = DataModeSet{*function, wanted.digit};
+  }
+  return o;
+}
 
 ModeWanted modeWanted(const Seen& s, std::size_t first) {
   ModeWanted w;
@@ -224,6 +229,7 @@ ModeWanted modeWanted(const Seen& s, std::size_t first) {
     return w;
   }
   w.digit = mode->digit;
+  w.data = isDataMode(s.arg(first));
   if (s.args() > first + 1) {
     const auto passband = integerOf(s.arg(first + 1));
     if (!passband) {
@@ -257,6 +263,8 @@ std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int&
   return std::nullopt;
 }
 
+}  // namespace
+
 Outcome setMode(const Seen& s) {
   if (s.listing()) return block(modeListText());
   const ModeWanted wanted = modeWanted(s, 0);
@@ -264,16 +272,22 @@ Outcome setMode(const Seen& s) {
   // A client has locked the mode against the others: taken, and not carried out.
   if (s.sight.hub.modeLocked) return done();
   const Target target = targetOf(s.request);
-  if (target == Target::InUse) return command(modeCommand(wanted.digit, wanted.passband));
+  // The VFO in use takes it at once: the one the radio is on after what was written to it.
+  if (target == Target::InUse) {
+    return modeSet(command(modeCommand(wanted.digit, wanted.passband)), wanted,
+                   s.view().vfoInUse());
+  }
   if (!namesRadioVfo(target)) return failure(RigCode::InvalidVfo);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
   const char function = *functionOf(s, target);
-  if (function == codeOf(st.function)) return command(modeCommand(wanted.digit, wanted.passband));
+  if (function == codeOf(st.function)) {
+    return modeSet(command(modeCommand(wanted.digit, wanted.passband)), wanted, function);
+  }
   if (st.transmitting) return failure(RigCode::Rejected);
   const auto text = otherVfoModeCommand(st, wanted.digit, false);
   if (!text) return failure(RigCode::InvalidVfo);
-  return command(*text);
+  return modeSet(command(*text), wanted, function);
 }
 
 Outcome getMode(const Seen& s) {
@@ -282,8 +296,9 @@ Outcome getMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   char digit = 0;
   int passband = 0;
-  if (auto pending = modeOfVfo(s, *functionOf(s, target), digit, passband)) return *pending;
-  return answer({modeName(digit), std::to_string(passband)});
+  const char function = *functionOf(s, target);
+  if (auto pending = modeOfVfo(s, function, digit, passband)) return *pending;
+  return answer({modeNameOn(s, function, digit), std::to_string(passband)});
 }
 
 // --- VFO, transmit, split ------------------------------------------------------------------
@@ -355,11 +370,15 @@ Outcome getSplitVfo(const Seen& s) {
   return answer({"1", std::string(name)});
 }
 
+namespace {
+
 // The VFO a split transmits on: the one not in use (the radio's split is between its VFOs).
 std::optional<char> splitVfoOf(const IfReport& st) {
   if (st.function != RadioFunction::VfoA && st.function != RadioFunction::VfoB) return std::nullopt;
   return otherVfo(codeOf(st.function));
 }
+
+}  // namespace
 
 Outcome setSplitFrequency(const Seen& s) {
   const auto hertz = frequencyOf(s.arg(0));
@@ -379,6 +398,8 @@ Outcome getSplitFrequency(const Seen& s) {
   return answer({std::to_string(hertz)});
 }
 
+namespace {
+
 // The transmit VFO's mode, the way the radio allows: selected for a moment, given the mode,
 // and split set on; nothing but split when the VFO holds that mode already.
 std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::string& text) {
@@ -395,6 +416,8 @@ std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::stri
   return std::nullopt;
 }
 
+}  // namespace
+
 Outcome setSplitMode(const Seen& s) {
   if (s.listing()) return block(modeListText());
   const ModeWanted wanted = modeWanted(s, 0);
@@ -402,7 +425,7 @@ Outcome setSplitMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   std::string text;
   if (auto refused = splitModeCommand(s, wanted.digit, text)) return *refused;
-  return text.empty() ? done() : command(text);
+  return modeSet(text.empty() ? done() : command(text), wanted, splitVfoOf(s.status()));
 }
 
 Outcome getSplitMode(const Seen& s) {
@@ -412,7 +435,7 @@ Outcome getSplitMode(const Seen& s) {
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
-  return answer({modeName(digit), std::to_string(passband)});
+  return answer({modeNameOn(s, transmit, digit), std::to_string(passband)});
 }
 
 Outcome setSplitFrequencyMode(const Seen& s) {
@@ -428,7 +451,7 @@ Outcome setSplitFrequencyMode(const Seen& s) {
   if (auto refused = splitModeCommand(s, wanted.digit, text)) return *refused;
   // Without a pass through the VFO, its row is asked back.
   if (text.find("IF;") == std::string::npos) text += *transmit == '0' ? "FA;" : "FB;";
-  return command(text);
+  return modeSet(command(text), wanted, transmit);
 }
 
 Outcome getSplitFrequencyMode(const Seen& s) {
@@ -440,7 +463,7 @@ Outcome getSplitFrequencyMode(const Seen& s) {
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
-  return answer({std::to_string(hertz), modeName(digit), std::to_string(passband)});
+  return answer({std::to_string(hertz), modeNameOn(s, transmit, digit), std::to_string(passband)});
 }
 
 // --- offsets, memory -----------------------------------------------------------------------
@@ -448,15 +471,18 @@ Outcome getSplitFrequencyMode(const Seen& s) {
 // RIT and XIT share the radio's one offset, which it clears and moves in 10 Hz steps.
 Outcome setOffset(const Seen& s) {
   const auto offset = integerOf(s.arg(0));
-  if (!offset || std::labs(*offset) > kMaxOffset) return failure(RigCode::InvalidArgument);
+  if (!offset || std::labs(*offset) > kMaxOffsetHz) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const long wanted = std::lround(static_cast<double>(*offset) / 10.0) * 10;
-  const std::string text = offsetCommand(s.status().offsetHz, wanted);
-  if (text.empty()) return done();
-  // Far from the offset the radio holds, the steps go a slice at a time between the other
-  // clients' requests, each slice going on from the radio's report after the one before.
-  Outcome o = command(text);
-  o.inSlices = true;
+  // Far from the offset the radio holds, the steps go a slice at a time between the clients'
+  // requests, each slice going on from the radio's report after the one before; an earlier
+  // run's steps end here, this one's take their place.
+  Outcome o = ask(Fact::Status);
+  if (s.known(Fact::Status)) {
+    const std::string text = offsetCommand(s.status().offsetHz, wanted);
+    o = text.empty() ? done() : command(text);
+  }
+  o.offsetTo = wanted;
   return o;
 }
 
@@ -489,8 +515,10 @@ Outcome getMemory(const Seen& s) {
 
 // --- levels, functions, operations ---------------------------------------------------------
 
+namespace {
+
 // The meter an RM report is of.
-std::optional<MeterChoice> meterOf(const MeterReport& rm) {
+std::optional<RadioMeter> meterOf(const MeterReport& rm) {
   return meterOfDigit(static_cast<char>('0' + rm.meter));
 }
 
@@ -514,11 +542,13 @@ Outcome transmitMeter(const Seen& s, Level level) {
   if (!s.known(Fact::Meter)) return ask(Fact::Meter);
   const MeterReport& rm = s.report<MeterReport>(Fact::Meter);
   const auto meter = meterOf(rm);
-  const MeterChoice wanted = level == Level::Swr ? MeterChoice::Swr : MeterChoice::Alc;
+  const RadioMeter wanted = level == Level::Swr ? RadioMeter::Swr : RadioMeter::Alc;
   if (meter != wanted) return answer({floatText(0)});
   const int reading = rm.reading;
   return answer({floatText(level == Level::Swr ? swrOf(reading) : fractionOf(reading))});
 }
+
+}  // namespace
 
 Outcome setLevel(const Seen& s) {
   if (s.listing()) return block(setLevelListText());
@@ -599,10 +629,14 @@ Outcome setFunction(const Seen& s) {
   }
 }
 
+namespace {
+
 Outcome onOffFrom(const Seen& s, Fact fact) {
   if (!s.known(fact)) return ask(fact);
   return answer({s.report<SwitchReport>(fact).on ? "1" : "0"});
 }
+
+}  // namespace
 
 Outcome getFunction(const Seen& s) {
   if (s.listing()) return block(functionListText());
@@ -701,7 +735,7 @@ Outcome getVfoInfo(const Seen& s) {
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, function, digit, passband)) return *pending;
-  return answer({std::to_string(hertz), modeName(digit), std::to_string(passband),
+  return answer({std::to_string(hertz), modeNameOn(s, function, digit), std::to_string(passband),
                  s.status().split ? "1" : "0", "0"});
 }
 
@@ -721,8 +755,9 @@ Outcome getRigInfo(const Seen& s) {
     const bool transmits = st.split ? !inUse : inUse;
     char line[160];
     std::snprintf(line, sizeof line, "VFO=%s Freq=%lld Mode=%s Width=%d RX=%d TX=%d\n",
-                  function == '0' ? "VFOA" : "VFOB", hertz, mode ? modeName(*mode).c_str() : "None",
-                  width, inUse ? 1 : 0, transmits ? 1 : 0);
+                  function == '0' ? "VFOA" : "VFOB", hertz,
+                  mode ? modeNameOn(s, function, *mode).c_str() : "None", width, inUse ? 1 : 0,
+                  transmits ? 1 : 0);
     text += line;
   }
   text += std::string("Split=") + (st.split ? "1" : "0") + " SatMode=0\n";
@@ -764,66 +799,9 @@ Outcome notOffered(const Seen&) {
   return failure(RigCode::NotAvailable);
 }
 
-using Handler = Outcome (*)(const Seen&);
-struct HandlerRow {
-  Command command;
-  Handler handler;
-  bool usesRadio;
-};
+}  // namespace rigctl
 
-constexpr std::array<HandlerRow, 43> kHandlers = {{
-    {Command::SetFrequency, setFrequency, true},
-    {Command::GetFrequency, getFrequency, true},
-    {Command::SetMode, setMode, true},
-    {Command::GetMode, getMode, true},
-    {Command::SetVfo, setVfo, true},
-    {Command::GetVfo, getVfo, true},
-    {Command::SetPtt, setPtt, true},
-    {Command::GetPtt, getPtt, true},
-    {Command::SetSplitVfo, setSplitVfo, true},
-    {Command::GetSplitVfo, getSplitVfo, true},
-    {Command::SetSplitFrequency, setSplitFrequency, true},
-    {Command::GetSplitFrequency, getSplitFrequency, true},
-    {Command::SetSplitMode, setSplitMode, true},
-    {Command::GetSplitMode, getSplitMode, true},
-    {Command::SetSplitFrequencyMode, setSplitFrequencyMode, true},
-    {Command::GetSplitFrequencyMode, getSplitFrequencyMode, true},
-    {Command::SetRit, setOffset, true},
-    {Command::GetRit, getOffset, true},
-    {Command::SetXit, setOffset, true},
-    {Command::GetXit, getOffset, true},
-    {Command::SetMemory, setMemory, true},
-    {Command::GetMemory, getMemory, true},
-    {Command::SetLevel, setLevel, true},
-    {Command::GetLevel, getLevel, true},
-    {Command::SetFunction, setFunction, true},
-    {Command::GetFunction, getFunction, true},
-    {Command::VfoOperation, vfoOperation, true},
-    {Command::GetInfo, getInfo, false},
-    {Command::GetPowerStatus, getPowerStatus, true},
-    {Command::CheckVfo, checkVfo, false},
-    {Command::DumpState, dumpState, false},
-    {Command::DumpCaps, dumpCaps, false},
-    {Command::SetVfoOption, setVfoOption, false},
-    {Command::SetLockMode, setLockMode, false},
-    {Command::GetLockMode, getLockMode, false},
-    {Command::GetVfoInfo, getVfoInfo, true},
-    {Command::GetRigInfo, getRigInfo, true},
-    {Command::GetVfoList, getVfoList, false},
-    {Command::GetModes, getModes, false},
-    {Command::GetModeBandwidths, getModeBandwidths, false},
-    {Command::StreamCaps, streamCaps, false},
-    {Command::Quit, quit, false},
-    {Command::NotOffered, notOffered, false},
-}};
-
-const HandlerRow* rowFor(const Request& request) {
-  if (request.fault != LineFault::None || request.entry == nullptr) return nullptr;
-  for (const HandlerRow& row : kHandlers) {
-    if (row.command == request.entry->command) return &row;
-  }
-  return nullptr;
-}
+namespace {
 
 RigCode faultCode(LineFault fault) {
   switch (fault) {
@@ -842,16 +820,17 @@ RigCode faultCode(LineFault fault) {
 }  // namespace
 
 bool usesRadio(const Request& request) {
-  const HandlerRow* row = rowFor(request);
-  if (row == nullptr || !row->usesRadio) return false;
+  if (request.fault != LineFault::None || request.entry == nullptr) return false;
+  if (!request.entry->usesRadio) return false;
   // A listing is the radio's capabilities, known without it.
   return !(request.entry->lists && request.args.size() == 1 && request.args.front() == "?");
 }
 
 Outcome handleRequest(const Request& request, const Sight& sight) {
-  const HandlerRow* row = rowFor(request);
-  if (row == nullptr) return failure(faultCode(request.fault));
-  return row->handler(Seen{request, sight});
+  if (request.fault != LineFault::None || request.entry == nullptr) {
+    return rigctl::failure(faultCode(request.fault));
+  }
+  return request.entry->handler(Seen{request, sight});
 }
 
 }  // namespace quorvan::share

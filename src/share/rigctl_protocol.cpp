@@ -78,12 +78,14 @@ class RigctlSession : public PeerSession {
         }
       }
       step.memoryChannel = outcome.memoryChannel;
+      step.offsetTo = outcome.offsetTo;
       return step;
     }
     step.needs = std::move(outcome.needs);
     step.memoryChannel = outcome.memoryChannel;
     step.radioCommand = std::move(outcome.radioCommand);
-    step.inSlices = outcome.inSlices;
+    step.offsetTo = outcome.offsetTo;
+    step.dataMode = outcome.dataMode;
     if (!step.needs.empty()) return step;
     // The request is answered: what it changes of the conversation takes effect.
     if (outcome.vfoMode) vfoMode_ = *outcome.vfoMode;

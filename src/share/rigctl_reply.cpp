@@ -8,19 +8,17 @@ std::string rprt(RigCode code) {
   return "RPRT " + std::to_string(static_cast<int>(code));
 }
 
-bool is(const Request& request, Command command) {
-  return request.entry != nullptr && request.entry->command == command;
+// The form of the request's answer (a line at fault has a command's plain form).
+AnswerForm formOf(const Request& request) {
+  return request.entry != nullptr ? request.entry->form : AnswerForm{};
 }
 
 std::string plainReply(const Request& request, const Reply& reply) {
   if (reply.code != RigCode::Ok) return rprt(reply.code) + "\n";
-  if (is(request, Command::Quit)) return rprt(RigCode::Ok) + "\n";
   std::string text;
   if (reply.block) text += *reply.block + "\n";
   for (const std::string& value : reply.values) text += value + "\n";
-  if (is(request, Command::CheckVfo)) return text;
-  const bool valuesAlone = request.entry != nullptr && request.entry->form.valuesAlone;
-  if (!valuesAlone || text.empty()) text += rprt(RigCode::Ok) + "\n";
+  if (!formOf(request).valuesAlone || text.empty()) text += rprt(RigCode::Ok) + "\n";
   return text;
 }
 
@@ -29,7 +27,7 @@ std::string header(const Request& request) {
   std::string text = request.name + ":";
   if (request.vfoMode) text += " " + request.vfo;
   for (std::size_t i = 0; i < request.args.size(); ++i) {
-    const bool colon = i == 0 && request.vfoMode && !is(request, Command::GetVfoInfo);
+    const bool colon = i == 0 && request.vfoMode && formOf(request).colonAfterVfo;
     text += (colon ? ":" : " ") + request.args[i];
   }
   return text;
@@ -40,12 +38,12 @@ std::string header(const Request& request) {
 std::string formatReply(const Request& request, const Reply& reply) {
   // A client that says goodbye gets the plain acknowledgement whatever form it asked for; a quit
   // refused (an argument too many) is answered in the client's form, as any refusal is.
-  const bool quits = is(request, Command::Quit) && reply.code == RigCode::Ok;
-  if (!request.style.extended || quits || request.fault == LineFault::NotText ||
+  const bool plain = formOf(request).plainOnSuccess && reply.code == RigCode::Ok;
+  if (!request.style.extended || plain || request.fault == LineFault::NotText ||
       request.fault == LineFault::Overlong) {
     return plainReply(request, reply);
   }
-  if (is(request, Command::CheckVfo) && reply.code == RigCode::Ok && !reply.values.empty()) {
+  if (formOf(request).labelOnly && reply.code == RigCode::Ok && !reply.values.empty()) {
     return std::string(request.entry->valueLabels[0]) + ": " + reply.values[0] + "\n";
   }
   const char separator = request.style.separator;

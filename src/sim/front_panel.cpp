@@ -19,14 +19,14 @@ struct ModeName {
   Mode mode;
 };
 
-constexpr std::array<ModeName, 8> kModeNames = {{{"lsb", Mode::Lsb},
-                                                 {"usb", Mode::Usb},
-                                                 {"cw", Mode::Cw},
-                                                 {"fm", Mode::Fm},
-                                                 {"am", Mode::Am},
-                                                 {"fsk", Mode::Fsk},
-                                                 {"cwr", Mode::CwReverse},
-                                                 {"fskr", Mode::FskReverse}}};
+constexpr auto kModeNames = std::to_array<ModeName>({{"lsb", Mode::Lsb},
+                                                     {"usb", Mode::Usb},
+                                                     {"cw", Mode::Cw},
+                                                     {"fm", Mode::Fm},
+                                                     {"am", Mode::Am},
+                                                     {"fsk", Mode::Fsk},
+                                                     {"cwr", Mode::CwReverse},
+                                                     {"fskr", Mode::FskReverse}});
 
 constexpr std::string_view kOutOfRange = "? the dial runs from 0.5 to 30 MHz";
 

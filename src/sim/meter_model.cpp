@@ -29,12 +29,12 @@ struct Beacon {
   std::uint64_t frequency;
   int strength;
 };
-constexpr std::array<Beacon, 4> kBeacons{{
+constexpr auto kBeacons = std::to_array<Beacon>({
     {3'573'000, 12},
     {7'074'000, 16},
     {14'195'000, 22},
     {29'620'000, 18},
-}};
+});
 
 // Stations sit in 3 kHz slots; a quarter of the slots hold one.
 constexpr std::uint64_t kSlotHz = 3000;

@@ -20,7 +20,7 @@ bool tunable(std::uint64_t hz) {
 }
 
 bool knownFilterCode(int code) {
-  constexpr std::array<int, 7> kCodes = {0, 2, 3, 5, 7, 9, 10};
+  constexpr std::array kCodes = {0, 2, 3, 5, 7, 9, 10};
   return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end();
 }
 

@@ -7,7 +7,7 @@ namespace quorvan::sim {
 
 namespace {
 
-constexpr std::array<FrequencyRange, 9> kAmateurBands{{
+constexpr auto kAmateurBands = std::to_array<FrequencyRange>({
     {1'800'000, 2'000'000},
     {3'500'000, 4'000'000},
     {7'000'000, 7'300'000},
@@ -17,7 +17,7 @@ constexpr std::array<FrequencyRange, 9> kAmateurBands{{
     {21'000'000, 21'450'000},
     {24'890'000, 24'990'000},
     {28'000'000, 29'700'000},
-}};
+});
 // The whole of what the radio tunes; a scan stepping onto 30 MHz itself starts again at the
 // bottom.
 constexpr FrequencyRange kGeneralCoverage{kLowestFrequency, kHighestFrequency};

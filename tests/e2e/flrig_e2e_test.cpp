@@ -149,7 +149,8 @@ TEST_F(FlrigPortEndToEnd, HamlibsFlrigClientReadsAndSetsWhileThePanelFollows) {
 }
 
 // A digital-mode program's Data/Pkt through Hamlib's FLRig client: its PKTUSB and PKTLSB go
-// out under the data-mode names of the mode list and set the sidebands.
+// out under the data-mode names of the mode list, set the sidebands, and come back as the data
+// mode it set.
 TEST_F(FlrigPortEndToEnd, HamlibsDataModesSetTheSidebands) {
   std::size_t seen = 0;
   EXPECT_EQ(rigctl("M PKTLSB -1"), "");
@@ -159,7 +160,7 @@ TEST_F(FlrigPortEndToEnd, HamlibsDataModesSetTheSidebands) {
   EXPECT_EQ(rigctl("M PKTUSB -1"), "");
   showsCells(4, 72, "USB  ");
   EXPECT_EQ(radioCommandsSince(seen), "MD2;");
-  EXPECT_EQ(rigctl("m").substr(0, 4), "USB\n") << "the radio's sideband";
+  EXPECT_EQ(rigctl("m").substr(0, 7), "PKTUSB\n") << "USB-D, read back as the data mode";
   const TraceFile file = waitForTrace([](const TraceFile& f) {
     for (const char* client : {"flrig#1", "flrig#2"}) {
       if (f.stream(client, '<').find("<value>LSB-D</value>") != std::string::npos) return true;

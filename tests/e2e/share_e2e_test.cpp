@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,7 +129,7 @@ TEST_F(SharedRadioEndToEnd, LevelsFunctionsAndDataModesOfHamlibsTs450sBackend) {
   EXPECT_EQ(rigctl("M PKTUSB -1"), "");
   s = term->waitFor([](const TermScreen& t) { return t.text(4, 72, 5) == "USB  "; });
   EXPECT_EQ(s.colours(4, 72, 5, 10, 0), "ok") << s.dump();
-  EXPECT_EQ(rigctl("m"), "USB\n500\n") << "the radio's sideband, its filters kept";
+  EXPECT_EQ(rigctl("m"), "PKTUSB\n500\n") << "the data mode set, the filters kept";
 }
 
 TEST_F(SharedRadioEndToEnd, ReadsComeFromThePanelsViewOfTheRadio) {
@@ -357,8 +358,21 @@ TEST_F(SlowRadioEndToEnd, TheSplitFrequencyAfterSplitIsSetOnARadioThatAnswersInA
   EXPECT_EQ(client.receive("\n", 20s, 2), "1\nVFOB\n");
 }
 
-// A far RIT offset is a long run of 10 Hz steps, and this radio reports every step: the steps go
-// a slice at a time, and another client's read is answered between two slices, within its wait.
+// The offset a client reads, in hertz; none for an answer that is not one.
+std::optional<long> offsetRead(RawClient& client) {
+  client.send("j\n");
+  const std::string text = client.receive("\n", 20s);
+  char* end = nullptr;
+  const long hertz = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || end == text.c_str() || *end != '\n') return std::nullopt;
+  return hertz;
+}
+
+// A far RIT offset is a long run of 10 Hz steps, and this radio reports every step (some two
+// minutes of them at 4800 baud): the steps go a slice at a time, the client that asked is
+// answered within a Hamlib client's own time-out of 10 seconds (once the first slice is written),
+// and the clients' reads, its own too, are answered between two slices, within their wait. A
+// later offset from another client takes the place of the rest of the run.
 TEST_F(SlowRadioEndToEnd, AnotherClientsReadIsAnsweredWhileAFarOffsetIsStepped) {
   start("300");
   RawClient stepping(port);
@@ -367,18 +381,22 @@ TEST_F(SlowRadioEndToEnd, AnotherClientsReadIsAnsweredWhileAFarOffsetIsStepped) 
   reading.send("f\n");
   EXPECT_EQ(reading.receive("\n"), "14195000\n");
   stepping.send("J 9990\n");
-  std::this_thread::sleep_for(500ms);  // the steps are on their way
+  EXPECT_EQ(stepping.receive("\n", 10s), "RPRT 0\n") << "within the client's time-out";
   reading.send("f\n");
   EXPECT_EQ(reading.receive("\n", 20s), "14195000\n") << "not a time-out";
   // The offset as the radio reports it between two slices: on its way.
-  reading.send("j\n");
-  const std::string offset = reading.receive("\n", 20s);
-  ASSERT_FALSE(offset.empty());
-  EXPECT_EQ(offset.find("RPRT"), std::string::npos) << offset;
-  const long hertz = std::strtol(offset.c_str(), nullptr, 10);
-  EXPECT_GT(hertz, 0) << offset;
-  EXPECT_LT(hertz, 9990) << offset;
-  EXPECT_EQ(hertz % 10, 0) << offset;
+  for (RawClient* client : {&reading, &stepping}) {
+    const std::optional<long> hertz = offsetRead(*client);
+    ASSERT_TRUE(hertz.has_value());
+    EXPECT_GT(*hertz, 0);
+    EXPECT_LT(*hertz, 9990);
+    EXPECT_EQ(*hertz % 10, 0);
+  }
+  reading.send("J 0\n");
+  EXPECT_EQ(reading.receive("\n", 10s), "RPRT 0\n");
+  EXPECT_EQ(offsetRead(reading), 0L);
+  std::this_thread::sleep_for(3s);  // longer than the run's slices take
+  EXPECT_EQ(offsetRead(stepping), 0L) << "nothing of the run stepped on after the clear";
 }
 
 TEST(SharedRadioEndToEndWithout, WithoutTheOptionNothingListens) {

@@ -343,13 +343,31 @@ def transmit(case, place, wsjtx, watched):
 
 
 def follow_panel(place, wsjtx, watched):
-    """A tuning key on the panel: the radio's new frequency reaches WSJT-X's Status."""
+    """A tuning key on the panel: the radio's new frequency reaches WSJT-X's Status, and WSJT-X
+    leaves the radio there (a client that reads back another mode than the one it set puts its
+    old frequency back with its mode, undoing the operator's tuning); then it only reads."""
+    mark = place.trace().mark()
     since = time.monotonic()
     place.quorvan.keys("Up")
     place.panel_shows(4, 48, " 14.195.01")
     wait_for(lambda: any(s.dial == DIAL + 10 for s in wsjtx.udp.statuses(since)),
              station.ACT_DEADLINE, "a WSJT-X Status with the dial at %d Hz after the panel's "
              "Up key" % (DIAL + 10), watched)
+    watched.keep(PANEL_KEPT)
+    tuned = "FA%011d;" % (DIAL + 10)
+    moved = [c for c in place.trace().radio_commands(mark)
+             if c.upper().startswith("FA") and c.upper() != tuned]
+    if moved:
+        raise Failed("after the panel's Up key to %d Hz the radio was sent %r"
+                     % (DIAL + 10, moved))
+    if place.panel_text() != panel_text(DIAL + 10):
+        raise Failed("after the panel's Up key the panel shows %r, not %r"
+                     % (place.panel_text(), panel_text(DIAL + 10)))
+    at_rest(place, watched)
+
+
+# How long the panel's tuning must stand after WSJT-X has followed it, a few of its polls.
+PANEL_KEPT = 3
 
 
 def run_js8call(case, place):

@@ -21,7 +21,7 @@ using testing_support::FlrigSight;
 using V = XmlRpcValue;
 
 // An argument of the row's type that the method carries out.
-XmlRpcValue sampleArgument(const FlrigMethodRow& row) {
+XmlRpcValue sampleArgument(const FlrigMethod& row) {
   switch (*row.argument) {
     case FlrigArg::Int:
       return V::ofInt(1);
@@ -39,7 +39,7 @@ XmlRpcValue sampleArgument(const FlrigMethodRow& row) {
   return V::ofString("USB");
 }
 
-MethodCall sampleCall(const FlrigMethodRow& row) {
+MethodCall sampleCall(const FlrigMethod& row) {
   MethodCall call{std::string(row.name), {}};
   if (row.argument) call.params.push_back(sampleArgument(row));
   return call;
@@ -63,7 +63,7 @@ std::string rowsOf(const std::vector<std::string>& names) {
 
 TEST(FlrigMethodTable, NamesAreUniqueAndInTheOrderSystemListMethodsGivesThem) {
   std::vector<std::string> names;
-  for (const FlrigMethodRow& row : flrigMethods()) names.emplace_back(row.name);
+  for (const FlrigMethod& row : flrigMethods()) names.emplace_back(row.name);
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(names, sorted);
@@ -72,7 +72,7 @@ TEST(FlrigMethodTable, NamesAreUniqueAndInTheOrderSystemListMethodsGivesThem) {
 
 TEST(FlrigMethodTable, EveryMethodAsksForTheReportItsRowNamesWhenTheViewHoldsNone) {
   std::vector<std::string> wrong;
-  for (const FlrigMethodRow& row : flrigMethods()) {
+  for (const FlrigMethod& row : flrigMethods()) {
     FlrigSession session;
     const FlrigOutcome o = handleFlrigCall(sampleCall(row), {FlrigSight{}, session, true});
     const std::optional<Fact> asked = o.waitFor ? o.waitFor : o.confirmWith;
@@ -105,7 +105,7 @@ bool hasType(const FlrigOutcome& o, FlrigReply reply) {
 TEST(FlrigMethodTable, EveryMethodAnswersWithTheTypeOfItsRow) {
   const FlrigSight facts = FlrigRadio{}.seen();
   std::vector<std::string> wrong;
-  for (const FlrigMethodRow& row : flrigMethods()) {
+  for (const FlrigMethod& row : flrigMethods()) {
     const FlrigOutcome o = carriedOut(sampleCall(row), facts);
     if (o.waitFor) wrong.emplace_back(std::string(row.name) + " still waits");
     // rig.cat_string's answer is the radio's.
@@ -119,7 +119,7 @@ TEST(FlrigMethodTable, EveryMethodAnswersWithTheTypeOfItsRow) {
 TEST(FlrigMethodTable, EveryCommandSentIsOneItsRowNames) {
   const FlrigSight facts = FlrigRadio{}.seen();
   std::vector<std::string> wrong;
-  for (const FlrigMethodRow& row : flrigMethods()) {
+  for (const FlrigMethod& row : flrigMethods()) {
     const FlrigOutcome o = carriedOut(sampleCall(row), facts);
     std::string_view text = o.radioCommand;
     while (!text.empty()) {
@@ -140,7 +140,7 @@ TEST(FlrigMethodTable, AnArgumentMissingOrOfAnotherTypeGetsFlrigsFault) {
   const std::vector<XmlRpcValue> others = {V::ofInt(1),        V::ofDouble(1.0), V::ofString("1"),
                                            V::ofBoolean(true), V::ofArray({}),   V::invalid()};
   std::vector<std::string> wrong;
-  for (const FlrigMethodRow& row : flrigMethods()) {
+  for (const FlrigMethod& row : flrigMethods()) {
     if (!row.argument) continue;
     const std::string fault(row.wrongArgument.empty() ? kTypeError : row.wrongArgument);
     const FlrigOutcome expected = flrigFault(fault);

@@ -105,19 +105,20 @@ TEST_F(FlrigPort, AVerifySetIsAnsweredFromTheReportAfterItsOwnCommand) {
 }
 
 // Hamlib's FLRig backend sends the names the mode list gives for its PKTUSB and PKTLSB (a
-// digital-mode program's Data/Pkt): the sidebands, read back as the radio reports them.
+// digital-mode program's Data/Pkt): the sidebands, read back under the data mode's name while
+// the radio reports that sideband, as on the rigctl port.
 TEST_F(FlrigPort, TheDataModesHamlibSendsSetTheSidebands) {
   const ClientId wsjtx = connect();
   EXPECT_EQ(ask(wsjtx, post("rig.set_modeA", param("USB-D"))),
             flrigAnswer("<value><i4>1</i4></value>"));
   EXPECT_EQ(writes(), Writes{"MD2;"});
   reportAfterASecond({.mode = '2'});
-  EXPECT_EQ(ask(wsjtx, post("rig.get_modeA")), flrigAnswer("<value>USB</value>"));
+  EXPECT_EQ(ask(wsjtx, post("rig.get_modeA")), flrigAnswer("<value>USB-D</value>"));
   EXPECT_EQ(ask(wsjtx, post("rig.set_mode", param("LSB-D"))),
             flrigAnswer("<value><i4>1</i4></value>"));
   EXPECT_EQ(writes(), Writes{"MD1;"});
   reportAfterASecond({.mode = '1'});
-  EXPECT_EQ(ask(wsjtx, post("rig.get_mode")), flrigAnswer("<value>LSB</value>"));
+  EXPECT_EQ(ask(wsjtx, post("rig.get_mode")), flrigAnswer("<value>LSB-D</value>"));
   EXPECT_EQ(ask(wsjtx, post("rig.get_sideband")), flrigAnswer("<value>L</value>"));
   EXPECT_EQ(textAndColours(screen(), 4, 72, "LSB  ", 14, 0), "ok");
   // A verify set of a data mode is verified against the sideband.
@@ -125,6 +126,40 @@ TEST_F(FlrigPort, TheDataModesHamlibSendsSetTheSidebands) {
   EXPECT_EQ(writes(), Writes{"MD2;FL;IF;"});
   radioAnswersStatus({.mode = '2'});
   EXPECT_EQ(radio.takeClientAnswer(wsjtx), flrigAnswer("<value><boolean>1</boolean></value>"));
+}
+
+// One data mode for the clients of both ports, each naming it in its own words: a program on
+// either port in Data/Pkt reads back the mode it or the other set, and a plain sideband set on
+// either port ends it for both.
+TEST_F(FlrigPort, ADataModeSetOnOnePortIsReadOnTheOther) {
+  const ClientId fldigi = connect();
+  const ClientId wsjtx = connect(kRigctlPort);
+  EXPECT_EQ(ask(wsjtx, "M PKTUSB -1\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"MD2;"});
+  EXPECT_EQ(ask(fldigi, post("rig.get_modeA")), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({});
+  EXPECT_EQ(radio.takeClientAnswer(fldigi), flrigAnswer("<value>USB-D</value>"));
+  const std::string info = ask(fldigi, post("rig.get_info"));
+  EXPECT_NE(info.find("M:USB-D\n"), std::string::npos) << info;
+  EXPECT_EQ(ask(fldigi, post("rig.get_sideband")), flrigAnswer("<value>U</value>"));
+
+  EXPECT_EQ(ask(fldigi, post("rig.set_modeA", param("LSB-D"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"MD1;"});
+  EXPECT_EQ(ask(wsjtx, "m\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.mode = '1'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), "PKTLSB\n500\n");
+
+  EXPECT_EQ(ask(fldigi, post("rig.set_modeA", param("LSB"))),
+            flrigAnswer("<value><i4>1</i4></value>"));
+  EXPECT_EQ(writes(), Writes{"MD1;"});
+  EXPECT_EQ(ask(wsjtx, "m\n"), "");
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.mode = '1'});
+  EXPECT_EQ(radio.takeClientAnswer(wsjtx), "LSB\n500\n");
+  EXPECT_EQ(ask(fldigi, post("rig.get_modeA")), flrigAnswer("<value>LSB</value>"));
 }
 
 // Each VFO's own mode, as WSJT-X's split "Rig" needs it: the IF report tells only the mode of the

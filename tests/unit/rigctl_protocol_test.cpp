@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "share/radio_capabilities.hpp"
 #include "share/radio_view.hpp"
+#include "share/rigctl_capabilities.hpp"
 #include "share/rigctl_commands.hpp"
 #include "share/rigctl_handlers.hpp"
 #include "share/rigctl_lines.hpp"
@@ -334,26 +334,6 @@ TEST(RigctlCapabilities, TheDumpStateBlockReadsAsANetRigctlClientReadsIt) {
   EXPECT_NE(std::find(settings.begin(), settings.end(), "timeout=2000"), settings.end());
   EXPECT_NE(std::find(settings.begin(), settings.end(), "vfo_ops=0x60"), settings.end());
   EXPECT_FALSE(std::getline(in, line));
-}
-
-TEST(RigctlCapabilities, ThePassbandIsTheNarrowerOfTheTwoFilters) {
-  EXPECT_EQ(passbandOf({7, 9}), 500);
-  EXPECT_EQ(passbandOf({2, 7}), 2700);  // the 8.83 MHz IF set to through
-  EXPECT_EQ(passbandOf({2, 2}), 12000);
-  EXPECT_EQ(passbandOf({10, 5}), 270);
-  EXPECT_EQ(passbandOf({0, 0}), std::nullopt);
-  // A report cut short is no report: there is nothing to take a passband from.
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(testing::readSent("FL00")));
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(testing::readSent("")));
-}
-
-TEST(RigctlCapabilities, TheSMeterIsCalibratedFromS0ToS9Plus60) {
-  EXPECT_EQ(strengthOf(0), -54);
-  EXPECT_EQ(strengthOf(5), -36);
-  EXPECT_EQ(strengthOf(15), 0);
-  EXPECT_EQ(strengthOf(20), 20);
-  EXPECT_EQ(strengthOf(30), 60);
-  EXPECT_EQ(strengthOf(99), 60);
 }
 
 // --- what requests do with the radio view -------------------------------------------------
@@ -806,6 +786,31 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt},
         ViewCase{"WrongArguments", {}, {}, "F 1 2", "RPRT -1\n", "", std::nullopt}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return info.param.caseName; });
+
+// A command the table marks as needing no radio is answered however the radio link stands,
+// and so is a listing of what the radio offers: neither may ask the radio anything nor write it
+// a command.
+TEST(RigctlCommandTable, ACommandThatNeedsNoRadioAsksItNothingAndWritesItNothing) {
+  const RadioView silent;
+  std::vector<std::string> wrong;
+  for (const CommandEntry& row : rigctlCommands()) {
+    std::vector<std::string> lines;
+    if (!row.usesRadio) {
+      std::string line = "\\" + std::string(row.longName);
+      for (std::size_t i = 0; i < row.minArgs; ++i) line += " 1";
+      lines.push_back(line);
+    }
+    if (row.lists) lines.push_back("\\" + std::string(row.longName) + " ?");
+    for (const std::string& line : lines) {
+      Request request;
+      ASSERT_TRUE(parseRequest(line, request));
+      ASSERT_EQ(request.fault, LineFault::None) << line;
+      const Outcome o = handleRequest(request, Sight{silent, silent.epoch(), kNow, kUnlocked});
+      if (usesRadio(request) || !o.needs.empty() || !o.radioCommand.empty()) wrong.push_back(line);
+    }
+  }
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
 
 // The view's rules of recency: what a request may be answered from.
 

@@ -265,8 +265,9 @@ std::string offsetText(int hertz) {
 
 // The radio moves the RIT/XIT offset only in 10 Hz steps: a far offset is a long run of them,
 // which goes a slice at a time, each slice as long as the radio took about a second over by
-// the slice before. Another client's read is answered from the report after a slice, not
-// after the whole run.
+// the slice before. The client that asked is answered once the first slice is written (not
+// after the whole run, which on a radio that reports every step takes minutes, far past a
+// Hamlib client's time-out); another client's read is answered from the report after a slice.
 TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetweenThem) {
   const ClientId stepping = connect();
   const ClientId reading = connect();
@@ -277,6 +278,7 @@ TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetween
   EXPECT_EQ(writes(), Writes{"FL;IF;"});
   radioAnswersStatus({.offset = "+0240"});
   EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
+  EXPECT_EQ(answerOf(stepping), "RPRT 0\n") << "answered once the first slice is written";
   EXPECT_EQ(ask(reading, "f\n"), "") << "the slice's own question answers it";
   EXPECT_EQ(writes(), Writes{});
   later(300ms);
@@ -295,18 +297,20 @@ TEST_F(SharedRadio, AFarOffsetGoesInSlicesAndAnotherClientsReadIsAnsweredBetween
     EXPECT_EQ(writes(), Writes{repeated("RU;", 256) + "FL;IF;"}) << slice;
     offset += 2560;
   }
-  EXPECT_EQ(answerOf(stepping), "");
   radioAnswersStatus({.offset = offsetText(offset)});
   later(200ms);
   EXPECT_EQ(writes(), Writes{repeated("RU;", (9990 - offset) / 10)}) << "the last, whole";
-  EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
+  radioAnswersStatus({.offset = "+9990"});
+  later(2s);
+  EXPECT_EQ(writes(), Writes{}) << "the radio holds the offset: the run is over";
+  EXPECT_EQ(answerOf(stepping), "") << "one answer";
 }
 
 // A radio that does not follow the steps (or another client stepping the other way) does not
 // keep a far offset stepping: no more steps go than it wanted at first and a slice.
 TEST_F(SharedRadio, AFarOffsetTheRadioDoesNotFollowIsNotSteppedForever) {
   const ClientId stepping = connect();
-  EXPECT_EQ(ask(stepping, "J 9990\n"), "");
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "RPRT 0\n");
   std::vector<std::size_t> slices;
   for (Writes w = writes(); !w.empty(); w = writes()) {
     ASSERT_EQ(w.size(), 1u);
@@ -319,8 +323,132 @@ TEST_F(SharedRadio, AFarOffsetTheRadioDoesNotFollowIsNotSteppedForever) {
     later(200ms);
   }
   EXPECT_EQ(slices, (std::vector<std::size_t>{8, 256, 256, 256, 256, 223}));
-  EXPECT_EQ(answerOf(stepping), "RPRT 0\n");
+  radioAnswersStatus({});
+  later(2s);
+  EXPECT_EQ(writes(), Writes{});
+  EXPECT_EQ(answerOf(stepping), "");
 }
+
+// The client that asked goes on at once: its next requests are answered between the slices,
+// from the radio's reports of the steps on their way.
+TEST_F(SharedRadio, TheClientThatAskedAFarOffsetIsServedBetweenItsSlices) {
+  const ClientId stepping = connect();
+  EXPECT_EQ(ask(stepping, "J 9990\nj\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
+  later(300ms);
+  radioAnswersStatus({.offset = "+0080"});
+  EXPECT_EQ(answerOf(stepping), "80\n");
+  EXPECT_EQ(ask(stepping, "f\nU RIT 1\n"), "14195000\nRPRT 0\n");
+  EXPECT_EQ(writes(), Writes{"RT1;"}) << "switching RIT on leaves the run alone";
+  later(200ms);
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 26) + "FL;IF;"});
+}
+
+// A slice whose report does not come is asked about again once its question counts as lost,
+// and the run goes on in the shortest slices: the radio is slow, or has dropped what it got.
+TEST_F(SharedRadio, AFarOffsetsRunAsksAgainWhenASlicesReportIsLost) {
+  const ClientId stepping = connect();
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
+  later(1999ms);
+  EXPECT_EQ(writes(), Writes{});
+  later(1ms);
+  EXPECT_EQ(writes(), Writes{"FL;IF;"});
+  radioAnswersStatus({.offset = "+0080"});
+  later(200ms);
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 4) + "FL;IF;"});
+}
+
+// A later offset that has to ask the radio first ends the run as it asks: no slice goes between
+// its question and its steps, which would then start from an offset the radio no longer holds.
+TEST_F(SharedRadio, ALaterOffsetEndsTheRunBeforeItAsksTheRadio) {
+  const ClientId stepping = connect();
+  const ClientId other = connect();
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
+  radioAnswersStatus({.offset = "+0080"});
+  EXPECT_EQ(ask(other, "U XIT 1\nZ 70\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), (Writes{"XT1;", "FL;IF;"}));
+  later(1s);
+  EXPECT_EQ(writes(), Writes{}) << "the radio is slow to answer; the run waits no more";
+  radioAnswersStatus({.offset = "+0080", .xit = '1'});
+  EXPECT_EQ(writes(), Writes{"RD;"});
+  EXPECT_EQ(answerOf(other), "RPRT 0\n");
+  radioAnswersStatus({.offset = "+0070", .xit = '1'});
+  later(5s);
+  EXPECT_EQ(writes(), Writes{});
+}
+
+// What takes the place of what is left of a far offset's run, once its first slice is on the
+// line: a later offset from any client (which waits for the slice's report and steps from
+// there), the panel's offset keys, the last command winning as on the front panel. Nothing of
+// the run is written after it.
+class OffsetRun : public SharedRadio {
+ public:
+  // For the cases' own steps.
+  using SharedRadio::ask;
+  using SharedRadio::pressScan;
+  using SharedRadio::writes;
+};
+
+struct RunReplaced {
+  std::string caseName;
+  std::function<void(OffsetRun&, ClientId stepping, ClientId other)> happens;
+  Writes then;  // what the radio gets once the slice's report has come
+};
+
+void PrintTo(const RunReplaced& c, std::ostream* os) {
+  *os << c.caseName;
+}
+
+class AFarOffsetsRun : public OffsetRun, public ::testing::WithParamInterface<RunReplaced> {};
+
+TEST_P(AFarOffsetsRun, EndsWhereSomethingElseMovesTheOffset) {
+  const RunReplaced& c = GetParam();
+  const ClientId stepping = connect();
+  const ClientId other = connect();
+  EXPECT_EQ(ask(stepping, "J 9990\n"), "RPRT 0\n");
+  EXPECT_EQ(writes(), Writes{repeated("RU;", 8) + "FL;IF;"});
+  c.happens(*this, stepping, other);
+  radioAnswersStatus({.offset = "+0080"});
+  later(200ms);
+  EXPECT_EQ(writes(), c.then);
+  radioAnswersStatus({});
+  later(5s);
+  EXPECT_EQ(writes(), Writes{}) << "nothing more of the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AFarOffsetsRun,
+    ::testing::Values(RunReplaced{"AnotherClientsClear",
+                                  [](OffsetRun& t, ClientId, ClientId other) {
+                                    EXPECT_EQ(t.ask(other, "J 0\n"), "")
+                                        << "after the slice's report";
+                                  },
+                                  {"RC;"}},
+                      RunReplaced{"ItsOwnNextOffset",
+                                  [](OffsetRun& t, ClientId stepping, ClientId) {
+                                    EXPECT_EQ(t.ask(stepping, "J 200\n"), "");
+                                  },
+                                  {repeated("RU;", 12)}},
+                      RunReplaced{"AnotherClientsXit",
+                                  [](OffsetRun& t, ClientId, ClientId other) {
+                                    EXPECT_EQ(t.ask(other, "Z -100\n"), "");
+                                  },
+                                  {"RC;" + repeated("RD;", 10)}},
+                      RunReplaced{"ThePanelsClearKey",
+                                  [](OffsetRun& t, ClientId, ClientId) {
+                                    t.pressScan(scan::kF8);
+                                    EXPECT_EQ(t.writes(), Writes{"rc;" + kPoll});
+                                  },
+                                  {}},
+                      RunReplaced{"ThePanelsStepKey",
+                                  [](OffsetRun& t, ClientId, ClientId) {
+                                    t.pressScan(scan::kF6);
+                                    EXPECT_EQ(t.writes(), Writes{"rd;" + kPoll});
+                                  },
+                                  {}}),
+    [](const ::testing::TestParamInfo<RunReplaced>& info) { return info.param.caseName; });
 
 TEST_F(SharedRadio, AReadTheRadioDoesNotAnswerTimesOutAfterTwoSeconds) {
   const ClientId client = connect();

@@ -37,7 +37,7 @@ constexpr unsigned kThenRprt = 4;  // "RPRT 0" follows the plain values
 constexpr unsigned kOwnLine = 8;   // the extended answer's values end their own line
 constexpr unsigned kBlock = 16;    // a block: the extended answer's lines are free up to RPRT
 
-constexpr std::array<Command, 89> kCommands = {{
+constexpr auto kCommands = std::to_array<Command>({
     {'F', "set_freq", 0, kTakesVfo},
     {'f', "get_freq", 1, kTakesVfo},
     {'M', "set_mode", 0, kTakesVfo, Plain::Values, Lists::LineThenRprt},
@@ -128,7 +128,7 @@ constexpr std::array<Command, 89> kCommands = {{
     {0, "get_conf", 0, 0},
     {0, "stream_open", 0, 0},
     {0, "stream_list", 0, 0},
-}};
+});
 
 const Command* commandNamed(std::string_view word) {
   const bool longName = word.starts_with('\\');

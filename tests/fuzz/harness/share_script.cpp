@@ -22,7 +22,7 @@ constexpr int kKindWorld = 7;
 constexpr std::size_t kLongestFloodPattern = 64;
 constexpr std::size_t kFloodUnit = 64;
 
-constexpr std::array<int, 8> kTimeSteps = {1, 10, 100, 250, 500, 1000, 2000, 5000};
+constexpr auto kTimeSteps = std::to_array<int>({1, 10, 100, 250, 500, 1000, 2000, 5000});
 constexpr int kWorldSilent = 8;
 constexpr int kWorldSpeaks = 9;
 constexpr int kWorldNoise = 10;

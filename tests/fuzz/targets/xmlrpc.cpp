@@ -133,7 +133,7 @@ class RadioSeen {
   Sight sight_{view_, since_, kNow, hub_};
 };
 
-void checkCommands(std::string_view text, const FlrigMethodRow* row, bool catAllowed) {
+void checkCommands(std::string_view text, const FlrigMethod* row, bool catAllowed) {
   check(text.size() <= 256, "a call sends the radio a few commands at most",
         [&] { return printable(text); });
   while (!text.empty()) {
@@ -161,7 +161,7 @@ void checkCommands(std::string_view text, const FlrigMethodRow* row, bool catAll
 // verify set's command is written and its report comes back.
 FlrigOutcome carryOut(const MethodCall& call, RadioSeen& seen, const RadioSeen& full,
                       FlrigSession& session, bool catAllowed) {
-  const FlrigMethodRow* row = flrigMethod(call.methodName);
+  const FlrigMethod* row = flrigMethod(call.methodName);
   std::string written;
   FlrigOutcome o;
   bool selectedOther = false;

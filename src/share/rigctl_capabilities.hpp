@@ -1,7 +1,9 @@
 // What this radio can do, in the terms of Hamlib's rigctl protocol: the modes with their CAT
 // digits, the VFOs, functions, levels and operations the server offers, the names Hamlib knows
-// that this radio lacks, and the capability block that a NET rigctl client reads when it opens
-// the connection (\dump_state). Data only; the server decides what to do with a request.
+// that this radio lacks, Hamlib's numbers and units for the radio's meters and pitches, and the
+// capability blocks that a NET rigctl client reads (\dump_state, \dump_caps). The radio's own
+// facts (its dial, filters, meters) are in protocol/radio_facts. Data only; the server decides
+// what to do with a request.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/radio_answer.hpp"
+#include "protocol/radio_facts.hpp"
 
 namespace quorvan::share {
 
@@ -25,6 +27,11 @@ const ModeRow* modeByDigit(char digit);
 // The mode a set asks for: the radio's own, or Hamlib's data mode on a sideband (PKTUSB,
 // PKTLSB), which on this radio is that sideband's mode.
 const ModeRow* modeToSet(std::string_view name);
+// Whether the name is one of Hamlib's data modes on a sideband (PKTUSB, PKTLSB).
+bool isDataMode(std::string_view name);
+// Hamlib's data mode on the sideband of the mode digit ("PKTUSB" for USB's '2'); empty for the
+// other modes.
+std::string_view dataModeName(char sidebandDigit);
 // A mode Hamlib knows, whether or not this radio has it.
 bool isHamlibMode(std::string_view name);
 
@@ -45,26 +52,8 @@ bool levelSettable(Level level);
 enum class VfoOperation { Up, Down, Unsupported, Unknown };
 VfoOperation vfoOperationByName(std::string_view name);
 
-// The frequencies the radio receives, in hertz.
-inline constexpr long long kLowestFrequency = 500'000;
-inline constexpr long long kHighestFrequency = 30'000'000;
-// The RIT/XIT offset the radio can show, in hertz either way.
-inline constexpr long kMaxOffset = 9990;
 // How long a NET rigctl client is told to wait for an answer (it adds its own margin).
 inline constexpr int kAnswerTimeoutMs = 2000;
-
-// The passband in hertz that the two IF filters of an FL report let through; none when the
-// report names no filter this table knows.
-std::optional<int> passbandOf(const FilterReport& filters);
-// The FL command's six digits for a passband: the narrowest of the radio's filters at least as
-// wide as asked (the widest when none is), with both IFs set as the panel's filter menus can
-// set them.
-std::string_view filterCodesFor(long passbandHz);
-// The usual passband of a mode (its widest filter but for FM's and AM's own), and the ones
-// either side of it; 0 when there is none.
-int normalPassbandOf(char modeDigit);
-int narrowPassbandOf(char modeDigit);
-int widePassbandOf(char modeDigit);
 
 // The listings of what the radio offers, as rigctld writes them (names in Hamlib's bit order,
 // each followed by a space, but for the modes, which end without one): modes, VFOs, the
@@ -82,32 +71,16 @@ std::string modeBandwidthsText(std::string_view modeName);
 // Hamlib's frequency text: "2.7000 kHz", "500.0 Hz".
 std::string hamlibFrequencyText(long long hertz);
 
-// The signal strength in dB relative to S9 for the S-meter reading 0..30 of an SM answer.
-int strengthOf(int meterReading);
-
-// The CW pitch: the PT command's code 0..12 and the pitch in hertz, 400 to 1000 in steps of 50.
-inline constexpr int kLowestPitchHz = 400;
-inline constexpr int kHighestPitchHz = 1000;
-int pitchHertzOf(int pitchCode);
-// The code for a pitch in hertz as Hamlib's Kenwood backend gives it (hertz / 50 - 8, the
+// The CW pitch code for a pitch in hertz as Hamlib's Kenwood backend gives it (hertz / 50 - 8, the
 // step below when between two); none outside the radio's range.
 std::optional<int> pitchCodeFor(long hertz);
 
-// The meters the radio's RM command selects and reads, in Hamlib's meter numbers: "0" none,
-// "1" SWR, "2" COMP, "3" ALC.
-enum class MeterChoice { None, Swr, Comp, Alc };
-// Hamlib's number for a meter (RIG_METER_SWR 1, _COMP 2, _ALC 4, none 0).
-int hamlibMeterOf(MeterChoice meter);
+// Hamlib's number for a meter the radio's RM command selects (RIG_METER_SWR 1, _COMP 2, _ALC 4,
+// none 0).
+int hamlibMeterOf(RadioMeter meter);
 // The meter a client names: Hamlib's number or its name (SWR, COMP, ALC); none when the radio
 // has no such meter.
-std::optional<MeterChoice> meterNamed(std::string_view text);
-// The RM command's digit for a meter, and the meter of an RM answer's digit.
-char meterDigitOf(MeterChoice meter);
-std::optional<MeterChoice> meterOfDigit(char digit);
-// The meters' readings 0..30 in Hamlib's units: the standing-wave ratio (1 at 0, 150 for the
-// end of the scale), ALC and the relative output power as 0..1.
-double swrOf(int meterReading);
-double fractionOf(int meterReading);
+std::optional<RadioMeter> meterNamed(std::string_view text);
 
 // The \dump_state block, from its protocol version line to "done" (no final line end).
 std::string dumpStateText();
