@@ -1,8 +1,10 @@
-// The folders of src/ form a one-way stack: a file includes only from its own floor and the
-// floors below it. The Linux services, the command line and the simulated radio stand beside the
-// stack; main.cpp sits above everything. These tests read the includes of every source file, so an
-// include that runs upward, sideways into a neighbour, or round in a cycle fails here before
-// anyone has to notice it in review.
+// The folders of src/ are libraries, and src/CMakeLists.txt names the folders each one uses: the
+// floors of the program form a tree on the ground floors, the Linux services, the command line
+// and the simulated radio stand beside it, and main.cpp sits above everything. These tests read
+// those lines and the includes of every source file, so that an include of a folder not linked,
+// a link to a folder never included, a loop between folders or a file including itself round a
+// cycle fails here; and they hold the README's layout tables to the same lines, so that the
+// tables draw the graph the build enforces.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,30 +25,38 @@ namespace fs = std::filesystem;
 const fs::path kSourceDir = fs::path(QUORVAN_SOURCE_DIR) / "src";
 const fs::path kReadme = fs::path(QUORVAN_SOURCE_DIR) / "README.md";
 
-// The floors from the ground up.
-const std::vector<std::string> kFloors = {"base",       "screen", "platform", "protocol",
-                                          "context",    "share",  "display",  "link",
-                                          "operations", "memdb",  "logbook",  "flow"};
-
-// The folders beside the stack and the folders each may use: the Linux services, each a room of
-// its own, the Linux platform that wires them together, the command line, and the simulator.
-const std::map<std::string, std::set<std::string>> kBeside = {
-    {"clock", {"base", "platform"}},
-    {"trace", {"base", "clock"}},
-    {"terminal", {"base", "screen"}},
-    {"serial", {"base", "platform", "trace"}},
-    {"network", {"platform", "trace"}},
-    {"files", {"base", "platform"}},
-    {"linux", {"base", "platform", "clock", "terminal", "serial", "network", "trace", "files"}},
-    {"cli", {"base", "context", "trace", "serial", "network"}},
-    {"sim", {}},
-};
+using Graph = std::map<std::string, std::set<std::string>>;
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Each library of src/CMakeLists.txt, `quorvan_floor(name USES a b ...)`, with the folders it
+// uses.
+Graph linkedFolders() {
+  static const std::string kCall = "quorvan_floor(";
+  std::string calls;  // the file without its comment lines
+  std::istringstream lines(readFile(kSourceDir / "CMakeLists.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    const auto first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] != '#') calls += line + "\n";
+  }
+  Graph graph;
+  for (auto at = calls.find(kCall); at != std::string::npos; at = calls.find(kCall, at + 1)) {
+    const auto open = at + kCall.size();
+    std::istringstream words(calls.substr(open, calls.find(')', open) - open));
+    std::string name;
+    words >> name;
+    std::set<std::string>& uses = graph[name];
+    std::string word;
+    words >> word;
+    if (word != "USES") continue;
+    while (words >> word) uses.insert(word);
+  }
+  return graph;
 }
 
 // Paths relative to src/, "folder/file.hpp", of every quoted include of a file.
@@ -66,22 +76,6 @@ std::string topFolderOf(const std::string& relative) {
   return slash == std::string::npos ? std::string() : relative.substr(0, slash);
 }
 
-int floorOf(const std::string& folder) {
-  const auto it = std::find(kFloors.begin(), kFloors.end(), folder);
-  return it == kFloors.end() ? -1 : static_cast<int>(it - kFloors.begin());
-}
-
-// Whether a file of folder `from` may include from folder `to`.
-bool mayInclude(const std::string& from, const std::string& to) {
-  if (from == to) return true;
-  if (const auto beside = kBeside.find(from); beside != kBeside.end()) {
-    return beside->second.contains(to);
-  }
-  const int fromFloor = floorOf(from);
-  const int toFloor = floorOf(to);
-  return fromFloor >= 0 && toFloor >= 0 && toFloor < fromFloor;
-}
-
 std::vector<fs::path> sourceFiles() {
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(kSourceDir)) {
@@ -96,26 +90,139 @@ std::string relativeName(const fs::path& file) {
   return fs::relative(file, kSourceDir).generic_string();
 }
 
-TEST(Floors, EveryFolderOfTheSourcesHasItsPlace) {
+// The folders each folder's files include (its own left out); main.cpp is above everything.
+Graph includedFolders() {
+  Graph graph;
+  for (const fs::path& file : sourceFiles()) {
+    const std::string name = relativeName(file);
+    const std::string from = topFolderOf(name);
+    if (from.empty()) continue;
+    for (const std::string& included : includesOf(file)) {
+      const std::string to = topFolderOf(included);
+      if (!to.empty() && to != from) graph[from].insert(to);
+    }
+  }
+  return graph;
+}
+
+// Each folder's floor: 1 on the ground, else one above the highest folder it uses. A loop
+// between folders is a failure, and its folders get no floor.
+std::map<std::string, int> floorsOf(const Graph& graph) {
+  std::map<std::string, int> floors;
+  std::set<std::string> onPath;
+  std::function<int(const std::string&)> floorOf = [&](const std::string& folder) {
+    if (const auto known = floors.find(folder); known != floors.end()) return known->second;
+    if (!onPath.insert(folder).second) {
+      ADD_FAILURE() << "the folders loop round " << folder;
+      return 0;
+    }
+    int floor = 1;
+    if (const auto uses = graph.find(folder); uses != graph.end()) {
+      for (const std::string& used : uses->second) floor = std::max(floor, floorOf(used) + 1);
+    }
+    onPath.erase(folder);
+    return floors[folder] = floor;
+  };
+  for (const auto& [folder, uses] : graph) floorOf(folder);
+  return floors;
+}
+
+// A row of one of the README's layout tables: its folder, the floor it names (the tables beside
+// the floors name none) and the folders in backticks in its last column.
+struct ReadmeRow {
+  int floor = 0;
+  std::set<std::string> uses;
+  bool operator==(const ReadmeRow&) const = default;
+};
+
+std::set<std::string> backtickedNames(const std::string& cell) {
+  static const std::regex kName("`([a-z_]+)`");
+  std::set<std::string> names;
+  for (auto it = std::sregex_iterator(cell.begin(), cell.end(), kName);
+       it != std::sregex_iterator(); ++it) {
+    names.insert((*it)[1]);
+  }
+  return names;
+}
+
+// The rows `| floor | src/folder | holds | uses |` of the floors' table, in the README's order.
+std::vector<std::pair<std::string, ReadmeRow>> readmeFloorRows() {
+  static const std::regex kRow(R"re(^\|\s*(\d+)\s*\|\s*`src/([a-z_]+)`\s*\|.*\|([^|]*)\|\s*$)re");
+  std::vector<std::pair<std::string, ReadmeRow>> rows;
+  std::istringstream lines(readFile(kReadme));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, kRow)) {
+      rows.emplace_back(m[2], ReadmeRow{.floor = std::stoi(m[1]), .uses = backtickedNames(m[3])});
+    }
+  }
+  return rows;
+}
+
+std::map<std::string, ReadmeRow> readmeFloors() {
+  const auto rows = readmeFloorRows();
+  return {rows.begin(), rows.end()};
+}
+
+// The rows `| src/folder | holds | uses |` of the table beside the floors.
+std::map<std::string, ReadmeRow> readmeBeside() {
+  static const std::regex kRow(R"re(^\|\s*`src/([a-z_]+)`\s*\|.*\|([^|]*)\|\s*$)re");
+  std::map<std::string, ReadmeRow> rows;
+  std::istringstream lines(readFile(kReadme));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, kRow)) rows[m[1]] = {.uses = backtickedNames(m[2])};
+  }
+  return rows;
+}
+
+TEST(Floors, EveryFolderOfTheSourcesIsALibrary) {
+  const Graph linked = linkedFolders();
+  std::set<std::string> folders;
   for (const auto& entry : fs::directory_iterator(kSourceDir)) {
-    if (!entry.is_directory()) continue;
-    const std::string folder = entry.path().filename().string();
-    EXPECT_TRUE(floorOf(folder) >= 0 || kBeside.contains(folder))
-        << "src/" << folder << " is neither a floor of the stack nor beside it";
+    if (entry.is_directory()) folders.insert(entry.path().filename().string());
+  }
+  std::set<std::string> libraries;
+  for (const auto& [name, uses] : linked) {
+    libraries.insert(name);
+    for (const std::string& used : uses) {
+      EXPECT_TRUE(linked.contains(used)) << name << " uses " << used << ", which is no library";
+    }
+  }
+  EXPECT_EQ(folders, libraries);
+}
+
+TEST(Floors, AFolderIncludesOnlyTheFoldersItLinks) {
+  const Graph linked = linkedFolders();
+  for (const fs::path& file : sourceFiles()) {
+    const std::string name = relativeName(file);
+    const std::string from = topFolderOf(name);
+    if (from.empty()) continue;  // main.cpp, above everything
+    const auto uses = linked.find(from);
+    for (const std::string& included : includesOf(file)) {
+      const std::string to = topFolderOf(included);
+      if (to.empty() || to == from) continue;
+      EXPECT_TRUE(uses != linked.end() && uses->second.contains(to))
+          << name << " includes " << included << ", but src/CMakeLists.txt does not link " << from
+          << " to " << to;
+    }
   }
 }
 
-TEST(Floors, NoIncludeRunsUpwardOrSideways) {
-  for (const fs::path& file : sourceFiles()) {
-    const std::string name = relativeName(file);
-    if (name == "main.cpp") continue;  // above everything
-    const std::string from = topFolderOf(name);
-    for (const std::string& included : includesOf(file)) {
-      const std::string to = topFolderOf(included);
-      if (to.empty()) continue;  // a file beside it in the same folder
-      EXPECT_TRUE(mayInclude(from, to)) << name << " includes " << included;
+TEST(Floors, AFolderLinksOnlyTheFoldersItIncludes) {
+  const Graph included = includedFolders();
+  for (const auto& [folder, uses] : linkedFolders()) {
+    const auto found = included.find(folder);
+    for (const std::string& used : uses) {
+      EXPECT_TRUE(found != included.end() && found->second.contains(used))
+          << "src/CMakeLists.txt links " << folder << " to " << used << ", but no file of src/"
+          << folder << " includes it";
     }
   }
+}
+
+TEST(Floors, NoFolderLoopsRoundToItself) {
+  floorsOf(linkedFolders());
 }
 
 TEST(Floors, NoFileIncludesItselfRoundACycle) {
@@ -152,41 +259,45 @@ TEST(Floors, NoFileIncludesItselfRoundACycle) {
   }
 }
 
-// The README's layout table names the floors from the ground up; it must say what the check
-// enforces.
-TEST(Floors, TheReadmeNamesTheFloorsInOrder) {
-  static const std::regex kRow(R"re(^\|\s*\d+\s*\|\s*`src/([a-z_]+)`)re");
-  std::vector<std::string> listed;
-  std::istringstream lines(readFile(kReadme));
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, kRow)) listed.push_back(m[1]);
-  }
-  EXPECT_EQ(listed, kFloors);
-}
-
-// The README's table of the folders beside the stack names each of them with the folders it
-// uses, in brackets after what it holds: it must say what the check enforces.
-TEST(Floors, TheReadmeNamesWhatEachFolderBesideTheStackUses) {
-  static const std::regex kRow(R"re(^\|\s*`src/([a-z_]+)`\s*\|(.*)\|\s*$)re");
-  static const std::regex kUsed("`([a-z_]+)`");
-  std::map<std::string, std::set<std::string>> listed;
-  std::istringstream lines(readFile(kReadme));
-  for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
-    if (!std::regex_search(line, m, kRow)) continue;
-    const std::string holds = m[2];
-    const auto open = holds.rfind('(');
-    std::set<std::string>& uses = listed[m[1]];
-    if (open == std::string::npos) continue;
-    const std::string brackets = holds.substr(open);
-    for (auto it = std::sregex_iterator(brackets.begin(), brackets.end(), kUsed);
-         it != std::sregex_iterator(); ++it) {
-      uses.insert((*it)[1]);
+// The README's floors' table draws the tree: each floor with the folders it uses, at its height
+// above the ground. The program runs on the platform's interfaces, so a floor uses floors alone.
+TEST(Floors, TheReadmeDrawsTheFloorsAsLinked) {
+  const Graph linked = linkedFolders();
+  const std::map<std::string, int> floors = floorsOf(linked);
+  const std::map<std::string, ReadmeRow> listed = readmeFloors();
+  std::map<std::string, ReadmeRow> expected;
+  for (const auto& [folder, row] : listed) {
+    const auto uses = linked.find(folder);
+    if (uses == linked.end()) continue;  // a folder that is no library: EXPECT_EQ names it
+    expected[folder] = {.floor = floors.at(folder), .uses = uses->second};
+    for (const std::string& used : uses->second) {
+      EXPECT_TRUE(listed.contains(used))
+          << "the floor " << folder << " uses " << used << ", which stands beside the floors";
     }
   }
-  for (const std::string& floor : kFloors) listed.erase(floor);
-  EXPECT_EQ(listed, kBeside);
+  EXPECT_EQ(listed, expected);
+}
+
+TEST(Floors, TheReadmeListsTheFloorsFromTheGroundUp) {
+  int below = 0;
+  for (const auto& [folder, row] : readmeFloorRows()) {
+    EXPECT_GE(row.floor, below) << "src/" << folder << " is listed above a higher floor";
+    below = row.floor;
+  }
+}
+
+// The README's table beside the floors names each other folder with the folders it uses, and
+// between the two tables every library has one row.
+TEST(Floors, TheReadmeNamesWhatEachFolderBesideTheFloorsUses) {
+  const std::map<std::string, ReadmeRow> floors = readmeFloors();
+  const std::map<std::string, ReadmeRow> listed = readmeBeside();
+  std::map<std::string, ReadmeRow> expected;
+  for (const auto& [folder, uses] : linkedFolders()) {
+    EXPECT_NE(floors.contains(folder), listed.contains(folder))
+        << "src/" << folder << " needs one row in the README's layout tables";
+    if (!floors.contains(folder)) expected[folder] = {.uses = uses};
+  }
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace
