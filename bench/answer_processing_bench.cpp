@@ -56,7 +56,7 @@ BENCHMARK(BM_PollAnswersToDisplay);
 // else: the receive handler reads them as it reads a real port.
 class AnswersPort : public PollableSerialPort {
  public:
-  void put(std::string_view text) { waiting_ = text; }
+  void hold(std::string_view text) { waiting_ = text; }
   void open(int) override {}
   void close() override {}
   bool isOpen() const override { return true; }
@@ -99,7 +99,7 @@ void BM_PortAnswersToDisplay(benchmark::State& state) {
   drawMainDisplay(ctx.screen(), "10   HZ");
   knowStatus(ctx);
   for (auto _ : state) {
-    answers.put(kPollAnswers);
+    answers.hold(kPollAnswers);
     onRadioData(ctx);
     benchmark::DoNotOptimize(ctx.screen().at(4, 48));
   }

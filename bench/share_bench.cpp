@@ -89,13 +89,10 @@ class LineTimedPort : public PosixSerialPort {
   static constexpr auto kCharacterTime = std::chrono::microseconds(2292);
   using PosixSerialPort::PosixSerialPort;
 
-  void write(std::string_view text) override {
+  // A plain write puts its text too.
+  bool put(std::string_view text) override {
     enqueue(text.size());
-    PosixSerialPort::write(text);
-  }
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
-    enqueue(text.size());
-    PosixSerialPort::writeSpendingWaits(text, meanwhile);
+    return PosixSerialPort::put(text);
   }
 
  protected:

@@ -1,17 +1,18 @@
 // A service for the station's other programs that shares the radio with the panel (the rigctl
-// server). The Context runs it at the same step boundaries as the receive handler, tells it of
-// every text written to the radio, and the receive handler tells it of every answer completed.
-// It never runs inside the receive handler, one screen write or one port write. Only its answers
-// from the view alone, which touch neither the radio nor the panel, are given the waits that
-// nothing else may interrupt: the pauses inside the answer handling and a write's wait for its
-// text to leave.
+// server). The Context serves it at the program's one wait, beside the receive handler, tells it
+// of every text the panel's writes have delivered to the radio and of what became of its own,
+// and the receive handler tells it of every answer completed. It never waits: what it writes
+// to the radio goes into the outbox, and it hears of each letter once the letter has left on
+// the line or failed.
 #pragma once
 
 #include <chrono>
 #include <optional>
 #include <string_view>
 
+#include "base/failure.hpp"
 #include "context/client_listing.hpp"
+#include "context/radio_outbox.hpp"
 #include "protocol/radio_answer.hpp"
 
 namespace quorvan {
@@ -20,21 +21,18 @@ class ClientService {
  public:
   virtual ~ClientService() = default;
 
-  // Serves what the clients have sent and what has fallen due.
+  // Serves what the clients have sent and what has fallen due. While the panel pauses inside
+  // its answer handling (ProgramState::inAnswerPause) it answers only what the view answers and
+  // asks the radio what the reads need; a set waits, with the requests behind it, until the
+  // pause is over.
   virtual void serve() = 0;
-  // Answers what the view answers alone, writing nothing to the radio; a request that needs the
-  // radio waits, with those of its client behind it, for the next serve(). May run inside a
-  // write of serve() itself.
-  virtual void answerFromView() {}
-  // When a request waiting for the radio times out, for answerFromView().
-  virtual std::optional<std::chrono::steady_clock::time_point> nextTimeOut() const {
-    return std::nullopt;
-  }
   // When serve() must run although no client sends anything (a pending read's time-out).
   virtual std::optional<std::chrono::steady_clock::time_point> nextDeadline() const = 0;
 
-  // A text the program has just written to the radio.
+  // A text the panel's write has delivered to the radio.
   virtual void radioWritten(std::string_view text) = 0;
+  // One of its own letters has left on the line (failure null), or failed.
+  virtual void letterDone(const Letter& letter, const Failure* failure) = 0;
   // The run is about to end (the radio port closes next): what the clients hold of the radio is
   // given back while it can still be written to.
   virtual void runEnding() {}

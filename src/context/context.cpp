@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/failure.hpp"
 #include "base/pauses.hpp"
@@ -9,15 +10,72 @@
 namespace quorvan {
 
 void Context::writeRadio(std::string_view text) {
-  try {
-    state_.linkWatch.written(platform_.clocks().now());
-    platform_.serial().writeSpendingWaits(
-        text, [this](std::chrono::milliseconds upTo) { waitAnsweringFromView(upTo); });
-  } catch (const Failure& f) {
-    throw Failure(f.code(), f.detail(), FailureOrigin::SerialPort);
+  state_.linkWatch.written(platform_.clocks().now());
+  outbox_.post(Letter{std::string(text), 0});
+  sendRadio(true);
+}
+
+void Context::postRadio(Letter letter) {
+  state_.linkWatch.written(platform_.clocks().now());
+  outbox_.post(std::move(letter));
+  sendRadio(false);
+}
+
+void Context::sendRadio(bool rethrow) {
+  if (!outbox_.empty()) {
+    outbox_.send(platform_.serial(), [this](const Letter& letter, const Failure* failure) {
+      letterDone(letter, failure);
+    });
   }
-  if (clientService_ != nullptr) clientService_->radioWritten(text);
-  if (transmitGuard_ != nullptr) transmitGuard_->radioWritten(text, platform_.clocks().now());
+  if (rethrow && panelFailure_) {
+    const Failure failure = *std::exchange(panelFailure_, std::nullopt);
+    throw Failure(failure.code(), failure.detail(), FailureOrigin::SerialPort);
+  }
+}
+
+void Context::letterDone(const Letter& letter, const Failure* failure) {
+  if (letter.ticket != 0) {
+    if (clientService_ != nullptr) clientService_->letterDone(letter, failure);
+  } else if (failure != nullptr) {
+    // The first failure met is the one told; the letters behind it went with it.
+    if (!panelFailure_) panelFailure_ = *failure;
+    return;
+  } else if (clientService_ != nullptr) {
+    clientService_->radioWritten(letter.text);
+  }
+  if (failure == nullptr && transmitGuard_ != nullptr) {
+    transmitGuard_->radioWritten(letter.text, platform_.clocks().now());
+  }
+}
+
+void Context::drainRadio() {
+  for (;;) {
+    sendRadio(true);
+    if (outbox_.empty()) return;
+    platform_.waiter().wait(WaitFor::Nothing, SerialPort::kLineCheck);
+  }
+}
+
+void Context::removeRadioDataHandler() {
+  radioDataHandler_ = nullptr;
+  linkNotice_ = nullptr;
+  const Failure closed(FailureCode::DeviceIoError, "the radio link is closed",
+                       FailureOrigin::SerialPort);
+  for (const Letter& letter : outbox_.takeAll()) {
+    if (letter.ticket != 0 && clientService_ != nullptr)
+      clientService_->letterDone(letter, &closed);
+  }
+  panelFailure_.reset();
+}
+
+void Context::runEnding() {
+  if (clientService_ != nullptr) clientService_->runEnding();
+  if (transmitGuard_ != nullptr) transmitGuard_->runEnding(*this);
+  try {
+    drainRadio();
+  } catch (const Failure&) {
+    // The program is ending; a port that fails now cannot be helped.
+  }
 }
 
 void Context::answerCompleted(std::string_view text, const RadioAnswer& answer) {
@@ -72,34 +130,28 @@ std::optional<std::chrono::steady_clock::time_point> Context::noticeDeadline() c
 }
 
 WaitFor Context::radioWait() const {
-  return radioDataHandler_ != nullptr && !state_.inReceiveHandler ? WaitFor::Radio
-                                                                  : WaitFor::Nothing;
+  return radioDataHandler_ != nullptr ? WaitFor::Radio : WaitFor::Nothing;
+}
+
+void Context::takeWhatCame(bool radio) {
+  sendRadio(true);
+  if (radio) serviceRadio();
+  serviceTransmitGuard();
+  serviceClients();
 }
 
 void Context::serviceRadio() {
-  if (radioDataHandler_ == nullptr || state_.inReceiveHandler) return;
+  if (radioDataHandler_ == nullptr) return;
   if (state_.unassembled.empty() && radioWaiting() == 0) return;
   radioDataHandler_(*this);
 }
 
 void Context::serviceClients() {
-  if (clientService_ == nullptr || inClientService_ || state_.inReceiveHandler) return;
-  inClientService_ = true;
-  struct Leave {
-    bool& flag;
-    ~Leave() { flag = false; }
-  } leave{inClientService_};
-  clientService_->serve();
+  if (clientService_ != nullptr) clientService_->serve();
 }
 
 void Context::serviceTransmitGuard() {
-  if (transmitGuard_ == nullptr || inTransmitGuard_) return;
-  inTransmitGuard_ = true;
-  struct Leave {
-    bool& flag;
-    ~Leave() { flag = false; }
-  } leave{inTransmitGuard_};
-  transmitGuard_->serve(*this);
+  if (transmitGuard_ != nullptr) transmitGuard_->serve(*this);
 }
 
 std::chrono::milliseconds Context::timeUntil(std::chrono::steady_clock::time_point moment) {
@@ -109,36 +161,42 @@ std::chrono::milliseconds Context::timeUntil(std::chrono::steady_clock::time_poi
 }
 
 std::optional<std::chrono::steady_clock::time_point> Context::transmitGuardDeadline() {
-  if (transmitGuard_ == nullptr || inTransmitGuard_) return std::nullopt;
+  if (transmitGuard_ == nullptr) return std::nullopt;
   return transmitGuard_->nextDeadline(*this);
 }
 
 void Context::waitForInput(WaitFor what,
                            std::optional<std::chrono::steady_clock::time_point> until) {
-  // Clients end a wait only where they can be served (not inside the receive handler).
-  if (clientService_ != nullptr && platform_.clients() != nullptr && !inClientService_ &&
-      !state_.inReceiveHandler) {
+  const auto sooner = [&](std::optional<std::chrono::steady_clock::time_point> t) {
+    if (t && (!until || *t < *until)) until = t;
+  };
+  if (clientService_ != nullptr && platform_.clients() != nullptr) {
     what = what | WaitFor::Clients;
-    if (const auto due = clientService_->nextDeadline())
-      until = until ? std::min(*until, *due) : due;
+    sooner(clientService_->nextDeadline());
   }
-  // A wait ends at the latest when the radio's answer time runs out, so that the no-answer
-  // notice shows without anything polling.
-  if (const auto silent = radioSilenceDeadline())
-    until = until ? std::min(*until, *silent) : silent;
-  // And when the transmitter's guard must act, however the radio is shared.
-  if (const auto guard = transmitGuardDeadline()) until = until ? std::min(*until, *guard) : guard;
-  // And when a notice's moment is over, so that it goes by itself.
-  if (const auto over = noticeDeadline()) until = until ? std::min(*until, *over) : over;
+  // The transmitter's guard acts at its time, however the radio is shared.
+  sooner(transmitGuardDeadline());
+  // Letters waiting for the port are looked at again after a while; the keys wait for them, as
+  // a key's action follows what was written before it.
+  if (!outbox_.empty()) {
+    what =
+        static_cast<WaitFor>(static_cast<unsigned>(what) & ~static_cast<unsigned>(WaitFor::Keys));
+    sooner(platform_.clocks().now() + SerialPort::kLineCheck);
+  }
+  // Nothing is painted during a pause inside the answer handling; otherwise a wait ends at the
+  // latest when the radio's answer time runs out, so that the no-answer notice shows without
+  // anything polling, and when a notice's moment is over, so that it goes by itself.
+  if (!state_.inAnswerPause) {
+    sooner(radioSilenceDeadline());
+    sooner(noticeDeadline());
+  }
   std::optional<std::chrono::milliseconds> timeout;
   if (until) timeout = timeUntil(*until);
   platform_.waiter().wait(what, timeout);
 }
 
 std::optional<KeyCode> Context::keyIfAny() {
-  serviceRadio();
-  serviceTransmitGuard();
-  serviceClients();
+  takeWhatCame(true);
   return platform_.keys().readKey();
 }
 
@@ -163,9 +221,7 @@ KeyCode Context::discardThenWaitKey() {
 void Context::pause(std::chrono::milliseconds length) {
   const auto deadline = platform_.clocks().now() + length;
   for (;;) {
-    serviceRadio();
-    serviceTransmitGuard();
-    serviceClients();
+    takeWhatCame(true);
     if (platform_.clocks().now() >= deadline) return;
     present();
     waitForInput(radioWait(), deadline);
@@ -174,37 +230,17 @@ void Context::pause(std::chrono::milliseconds length) {
 
 void Context::pauseWithoutReceiving(std::chrono::milliseconds length) {
   const auto deadline = platform_.clocks().now() + length;
-  present();
-  for (auto now = platform_.clocks().now(); now < deadline; now = platform_.clocks().now()) {
-    waitAnsweringFromView(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
-  }
-}
-
-void Context::waitAnsweringFromView(std::chrono::milliseconds upTo) {
-  // The transmitter's guard acts at its time here too: these waits may be long (a meter's bar
-  // stands for a while).
-  if (const auto due = transmitGuardDeadline()) upTo = std::min(upTo, timeUntil(*due));
-  if (clientService_ == nullptr || platform_.clients() == nullptr || answeringFromView_) {
-    platform_.waiter().wait(WaitFor::Nothing, upTo);
-    serviceTransmitGuard();
-    return;
-  }
-  // What became answerable before the wait (the radio's answer that this very pause paints
-  // brings a read its facts) goes at once, not when the wait is over.
-  answerFromView();
-  if (const auto due = clientService_->nextTimeOut()) upTo = std::min(upTo, timeUntil(*due));
-  platform_.waiter().wait(WaitFor::Clients, upTo);
-  answerFromView();
-  serviceTransmitGuard();
-}
-
-void Context::answerFromView() {
-  answeringFromView_ = true;
+  state_.inAnswerPause = true;
   struct Leave {
-    bool& flag;
-    ~Leave() { flag = false; }
-  } leave{answeringFromView_};
-  clientService_->answerFromView();
+    bool& paused;
+    ~Leave() { paused = false; }
+  } leave{state_.inAnswerPause};
+  present();
+  for (;;) {
+    takeWhatCame(false);
+    if (platform_.clocks().now() >= deadline) return;
+    waitForInput(WaitFor::Nothing, deadline);
+  }
 }
 
 void Context::beep(int times) {

@@ -11,13 +11,12 @@ namespace quorvan {
 
 namespace {
 
-// Waits for keys: received radio data is left in the port, but the transmitter's guard and the
-// clients of the shared radio port are served meanwhile.
+// Waits for keys: received radio data is left in the port, but the radio's letters go, and the
+// transmitter's guard and the clients of the shared radio port are served meanwhile.
 KeyCode nextKey(Context& ctx) {
   for (;;) {
     if (std::optional<KeyCode> key = ctx.keys().readKey()) return *key;
-    ctx.serviceTransmitGuard();
-    ctx.serviceClients();
+    ctx.takeWhatCame(false);
     if (std::optional<KeyCode> key = ctx.keys().readKey()) return *key;
     ctx.present();
     ctx.waitForInput(WaitFor::Keys, std::nullopt);

@@ -28,7 +28,9 @@ struct ProgramState {
 
   // The radio link
   bool routeErrorInForce = false;  // set by the first received data
-  bool inReceiveHandler = false;   // the handler is never re-entered
+  // The panel pauses inside its answer handling (a meter's bar stands): no received data is
+  // handled, and the clients' sets wait until it is over.
+  bool inAnswerPause = false;
   Reception reception;
   std::string unassembled;  // characters taken from the port but not yet assembled
   // From the first answer processed until the first IF report, the panel's frequency text is

@@ -1,6 +1,6 @@
 // A guard on the transmitter that the Context runs whether or not the radio is shared: it hears
 // every text the program writes to the radio and every answer the radio completes, and it is
-// served at every step boundary and in the waits that nothing else may interrupt, so that it
+// served at the program's one wait, in the pauses inside the answer handling too, so that it
 // acts at its own time however the program is waiting. The Context's waits end when its time
 // comes. What it does (the transmit time limit) lives further up, in share/transmit_limit.
 #pragma once

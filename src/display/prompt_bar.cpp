@@ -1,7 +1,6 @@
 // The PromptBar clear.
 #include "display/prompt_bar.hpp"
 
-#include "context/context.hpp"
 #include "display/main_display.hpp"
 
 namespace quorvan {
@@ -12,13 +11,10 @@ void clearPromptBar(Screen& screen) {
   screen.write(kBlankLine);
 }
 
-void promptOnBar(Context& ctx, std::string_view prompt) {
-  Screen& s = ctx.screen();
-  clearPromptBar(s);
-  s.moveTo(kPromptBarRow, 1);
-  s.setColours(15, 3);
-  ctx.beep(2);
-  s.write(prompt);
+void readyPromptBar(Screen& screen) {
+  clearPromptBar(screen);
+  screen.moveTo(kPromptBarRow, 1);
+  screen.setColours(15, 3);
 }
 
 }  // namespace quorvan

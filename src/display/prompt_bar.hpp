@@ -13,10 +13,9 @@ inline constexpr int kPromptBarRow = 2;
 // Row 2 becomes plain cyan (3 on 3); the cursor is left after it, the colours 3 on 3.
 void clearPromptBar(Screen& screen);
 
-class Context;
-
-// A prompt of the memory-database dialogues: the bar cleared, two beeps, then the prompt at
-// (2,1) in 15 on 3; the cursor stays after it, where typed answers are echoed.
-void promptOnBar(Context& ctx, std::string_view prompt);
+// The bar made ready for a prompt of the memory-database dialogues: cleared, the cursor at (2,1),
+// the colours 15 on 3. The dialogue then sounds its two beeps, over the bar so cleared, and
+// writes the prompt; the cursor stays after it, where typed answers are echoed.
+void readyPromptBar(Screen& screen);
 
 }  // namespace quorvan

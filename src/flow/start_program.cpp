@@ -58,6 +58,7 @@ void startProgram(Context& ctx) {
 
     openChosenPort(ctx);
     ctx.writeRadio(cat::kStartBatch);
+    ctx.drainRadio();
   } catch (const Failure& f) {
     portErrorScreen(ctx, f, PortTroubleTime::StartingUp);
   }

@@ -9,16 +9,6 @@
 
 namespace quorvan {
 
-namespace {
-
-struct HandlerFlag {
-  explicit HandlerFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~HandlerFlag() { flag_ = false; }
-  bool& flag_;
-};
-
-}  // namespace
-
 void onRadioData(Context& ctx) {
   ProgramState& st = ctx.state();
 
@@ -31,7 +21,6 @@ void onRadioData(Context& ctx) {
   st.routeErrorInForce = true;
   if (st.receiveHold) return;
 
-  HandlerFlag inHandler(st.inReceiveHandler);
   CursorKeeper keeper(ctx.screen());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!takeCharacter(st.reception, text[i])) continue;

@@ -44,7 +44,9 @@ void askFrequencyAndMode(Context& ctx, MemoryChannelRecord& record) {
 }
 
 std::string askLockout(Context& ctx) {
-  promptOnBar(ctx, kLockoutPrompt);
+  readyPromptBar(ctx.screen());
+  ctx.beep(2);
+  ctx.screen().write(kLockoutPrompt);
   for (;;) {
     const KeyCode key = ctx.discardThenWaitKey();
     if (key.text == "0" || key.text == "1") return key.text;
@@ -52,7 +54,9 @@ std::string askLockout(Context& ctx) {
 }
 
 std::string askNotes(Context& ctx) {
-  promptOnBar(ctx, kNotesPrompt);
+  readyPromptBar(ctx.screen());
+  ctx.beep(2);
+  ctx.screen().write(kNotesPrompt);
   std::string notes = readLine(ctx).substr(0, kNotesLength);
   // The notes are the last field of a comma-separated line.
   std::replace(notes.begin(), notes.end(), ',', ' ');
@@ -65,7 +69,9 @@ enum class ChannelAnswer { Channel, Save, Abort };
 // ESC.
 ChannelAnswer askChannel(Context& ctx, std::string_view prompt, std::string& digits) {
   digits.clear();
-  promptOnBar(ctx, prompt);
+  readyPromptBar(ctx.screen());
+  ctx.beep(2);
+  ctx.screen().write(prompt);
   ctx.beep(2);
   KeyCode key = ctx.discardThenWaitKey();
   for (;;) {

@@ -36,7 +36,9 @@ void drawFileScreen(Screen& s) {
 // Steps 3 to 5: asks until an acceptable name is typed; returns it cut to 8 characters.
 std::string askFileName(Context& ctx) {
   for (;;) {
-    promptOnBar(ctx, kFileNamePrompt);
+    readyPromptBar(ctx.screen());
+    ctx.beep(2);
+    ctx.screen().write(kFileNamePrompt);
     ctx.screen().write("? ");
     const std::string name = readLine(ctx).substr(0, kFileNameLength);
     if (isAcceptableFileName(name)) return name;
@@ -46,7 +48,9 @@ std::string askFileName(Context& ctx) {
 enum class Confirmation { Accepted, Again, Aborted };
 
 Confirmation askConfirmation(Context& ctx) {
-  promptOnBar(ctx, kAcceptPrompt);
+  readyPromptBar(ctx.screen());
+  ctx.beep(2);
+  ctx.screen().write(kAcceptPrompt);
   const KeyCode key = ctx.waitKey();
   if (key.text == "N" || key.text == "n") return Confirmation::Again;
   if (key.text == std::string(1, kEscape)) return Confirmation::Aborted;

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,17 +34,21 @@ class SerialPort {
   // port is not open or the device fails.
   virtual void write(std::string_view text) = 0;
 
-  // What a write does with the time it must wait, for clear-to-send or for its text to leave on
-  // the line: given the longest it may take, it waits for other input and may answer it. It
-  // writes nothing to the port.
-  using Meanwhile = std::function<void(std::chrono::milliseconds)>;
-  // As write(), but the port spends its waits in `meanwhile` rather than asleep; the text has
-  // gone whole to the device before any wait for it to leave. A port that never waits simply
-  // writes.
-  virtual void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
-    static_cast<void>(meanwhile);
+  // A write in steps, for a program that waits for other input meanwhile rather than inside the
+  // write. Puts the whole text to the device when the radio is clear to send, and returns true;
+  // returns false, writing nothing, while clear-to-send is off (look again after kLineCheck).
+  // Throws as write() does: Failure(DeviceTimeout) once clear-to-send has stayed off for 1000 ms
+  // of such looks. A port that never waits simply writes.
+  virtual bool put(std::string_view text) {
     write(text);
+    return true;
   }
+  // Whether everything put has left on the line; false while the device still holds some of it
+  // (look again after kLineCheck). Throws Failure(DeviceTimeout) when the line has not moved for
+  // 1000 ms. A port that cannot tell has sent everything.
+  virtual bool sent() { return true; }
+  // How long a write in steps waits before it looks at the line again.
+  static constexpr std::chrono::milliseconds kLineCheck{10};
 
   // The number of received characters waiting (0 when the port is not open). Throws
   // Failure(DeviceIoError, origin SerialPort, the reason in its detail) once the link has

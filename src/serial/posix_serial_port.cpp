@@ -20,7 +20,6 @@ namespace quorvan {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kModemLineCheck{10};
 constexpr const char* kHungUp =
     "the device hung up (it was unplugged, or the program at its other end ended)";
 
@@ -39,16 +38,6 @@ std::string describeOpenError(const std::string& path, int error) {
 int millisecondsUntil(Clock::time_point deadline) {
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
   return left.count() < 0 ? 0 : static_cast<int>(left.count());
-}
-
-// The modem lines and the output queue tell nothing when they change: they are looked at
-// again after a short while, which the caller may spend on other input.
-void pause(std::chrono::milliseconds duration, const SerialPort::Meanwhile& meanwhile) {
-  if (meanwhile) {
-    meanwhile(duration);
-  } else {
-    ::poll(nullptr, 0, static_cast<int>(duration.count()));
-  }
 }
 
 }  // namespace
@@ -109,6 +98,8 @@ void PosixSerialPort::configure(const std::string& path) {
 
 void PosixSerialPort::close() {
   linkFailure_.clear();
+  clearToSendOffSince_.reset();
+  queued_.reset();
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;
@@ -121,14 +112,19 @@ void PosixSerialPort::failLink(const std::string& reason) {
 }
 
 void PosixSerialPort::write(std::string_view text) {
-  writeSpendingWaits(text, {});
+  // The modem lines and the output queue tell nothing when they change: they are looked at
+  // again after a short while.
+  while (!put(text)) ::poll(nullptr, 0, static_cast<int>(kLineCheck.count()));
+  while (!sent()) ::poll(nullptr, 0, static_cast<int>(kLineCheck.count()));
 }
 
-void PosixSerialPort::writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
+bool PosixSerialPort::put(std::string_view text) {
   if (fd_ < 0) throw Failure(FailureCode::DeviceIoError, "the serial port is not open");
-  waitForClearToSend(meanwhile);
+  if (!clearToSend()) return false;
   writeAll(text);
-  waitUntilSent(meanwhile);
+  queued_ = unsentCharacters();
+  leaveDeadline_ = Clock::now() + kStallLimit;
+  return true;
 }
 
 void PosixSerialPort::giveUp(const std::string& reason) {
@@ -136,16 +132,21 @@ void PosixSerialPort::giveUp(const std::string& reason) {
   throw Failure(FailureCode::DeviceTimeout, path_ + ": " + reason);
 }
 
-void PosixSerialPort::waitForClearToSend(const Meanwhile& meanwhile) {
-  if (settings_.handshake != Handshake::RtsCts) return;
-  const auto deadline = Clock::now() + kStallLimit;
-  for (;;) {
-    // A port without modem lines (a pseudo-terminal) is always clear.
-    const std::optional<ModemLines> lines = modemLines();
-    if (!lines || lines->clearToSend) return;
-    if (Clock::now() >= deadline) giveUp("the radio held clear-to-send off for 1000 ms");
-    pause(kModemLineCheck, meanwhile);
+bool PosixSerialPort::clearToSend() {
+  // A port without modem lines (a pseudo-terminal) is always clear.
+  const std::optional<ModemLines> lines =
+      settings_.handshake == Handshake::RtsCts ? modemLines() : std::nullopt;
+  if (!lines || lines->clearToSend) {
+    clearToSendOffSince_.reset();
+    return true;
   }
+  const auto now = Clock::now();
+  if (!clearToSendOffSince_) clearToSendOffSince_ = now;
+  if (now >= *clearToSendOffSince_ + kStallLimit) {
+    clearToSendOffSince_.reset();
+    giveUp("the radio held clear-to-send off for 1000 ms");
+  }
+  return false;
 }
 
 void PosixSerialPort::writeAll(std::string_view text) {
@@ -178,18 +179,20 @@ std::optional<int> PosixSerialPort::unsentCharacters() const {
   return queued;
 }
 
-void PosixSerialPort::waitUntilSent(const Meanwhile& meanwhile) {
-  std::optional<int> queued = unsentCharacters();
-  if (!queued) return;  // not supported: nothing to wait for
-  auto deadline = Clock::now() + kStallLimit;
-  while (*queued > 0) {
-    if (Clock::now() >= deadline) giveUp("the output did not move for 1000 ms");
-    pause(kModemLineCheck, meanwhile);
-    const std::optional<int> now = unsentCharacters();
-    if (!now) return;
-    if (*now < *queued) deadline = Clock::now() + kStallLimit;
-    queued = now;
+bool PosixSerialPort::sent() {
+  if (!queued_ || *queued_ <= 0) return true;  // not supported, or nothing left: all sent
+  const std::optional<int> now = unsentCharacters();
+  if (!now || *now <= 0) {
+    queued_.reset();
+    return true;
   }
+  if (*now < *queued_) leaveDeadline_ = Clock::now() + kStallLimit;
+  queued_ = now;
+  if (Clock::now() >= leaveDeadline_) {
+    queued_.reset();
+    giveUp("the output did not move for 1000 ms");
+  }
+  return false;
 }
 
 std::size_t PosixSerialPort::waiting() {

@@ -1,9 +1,9 @@
 // The serial port to the radio on a POSIX system: COM1 and COM2 are device paths from the
 // settings, opened raw at 4800 baud, 8 data bits, no parity, 2 stop bits, with RTS/CTS flow
 // control unless the settings say the cable has none. Writes give up after 1000 ms without
-// progress, and may spend their waits on other input; reads never block. A device that hangs up (an
-// adapter unplugged, the far end of a pseudo-terminal closed) fails the port with that reason. The
-// open descriptor is offered for poll().
+// progress, and may be made in steps that leave the waits to the caller; reads never block. A
+// device that hangs up (an adapter unplugged, the far end of a pseudo-terminal closed) fails the
+// port with that reason. The open descriptor is offered for poll().
 #pragma once
 
 #include <chrono>
@@ -40,7 +40,8 @@ class PosixSerialPort : public PollableSerialPort {
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   void write(std::string_view text) override;
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override;
+  bool put(std::string_view text) override;
+  bool sent() override;
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
 
@@ -59,9 +60,9 @@ class PosixSerialPort : public PollableSerialPort {
 
  private:
   void configure(const std::string& path);
-  void waitForClearToSend(const Meanwhile& meanwhile);
+  // Whether the radio is clear to send; gives up once it has not been for the stall limit.
+  bool clearToSend();
   void writeAll(std::string_view text);
-  void waitUntilSent(const Meanwhile& meanwhile);
   [[noreturn]] void giveUp(const std::string& reason);
   [[noreturn]] void failLink(const std::string& reason);
 
@@ -69,6 +70,11 @@ class PosixSerialPort : public PollableSerialPort {
   int fd_ = -1;
   std::string path_;
   std::string linkFailure_;  // why the link failed, or empty while it works
+  // Since when a put has found clear-to-send off, while it stays off.
+  std::optional<std::chrono::steady_clock::time_point> clearToSendOffSince_;
+  // What the device held of the last put when last looked at, and when it must have moved by.
+  std::optional<int> queued_;
+  std::chrono::steady_clock::time_point leaveDeadline_{};
 };
 
 }  // namespace quorvan

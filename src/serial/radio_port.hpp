@@ -24,9 +24,8 @@ class RadioPort : public PollableSerialPort {
   void close() override;
   bool isOpen() const override { return active().isOpen(); }
   void write(std::string_view text) override { active().write(text); }
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
-    active().writeSpendingWaits(text, meanwhile);
-  }
+  bool put(std::string_view text) override { return active().put(text); }
+  bool sent() override { return active().sent(); }
   std::size_t waiting() override { return active().waiting(); }
   std::string read(std::size_t n) override { return active().read(n); }
   int fd() const override { return active().fd(); }

@@ -33,13 +33,30 @@ void TracedSerialPort::close() {
 }
 
 void TracedSerialPort::write(std::string_view text) {
-  writeSpendingWaits(text, {});
-}
-
-void TracedSerialPort::writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
   tap_.sent(text);
   try {
-    port_.writeSpendingWaits(text, meanwhile);
+    port_.write(text);
+  } catch (const Failure& failure) {
+    noteFailure("the write failed", failure.detail());
+    throw;
+  }
+}
+
+bool TracedSerialPort::put(std::string_view text) {
+  try {
+    if (!port_.put(text)) return false;
+  } catch (const Failure& failure) {
+    tap_.sent(text);
+    noteFailure("the write failed", failure.detail());
+    throw;
+  }
+  tap_.sent(text);
+  return true;
+}
+
+bool TracedSerialPort::sent() {
+  try {
+    return port_.sent();
   } catch (const Failure& failure) {
     noteFailure("the write failed", failure.detail());
     throw;

@@ -22,7 +22,8 @@ class TracedSerialPort : public PollableSerialPort {
   void close() override;
   bool isOpen() const override { return port_.isOpen(); }
   void write(std::string_view text) override;
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override;
+  bool put(std::string_view text) override;
+  bool sent() override;
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
   std::optional<ModemLines> modemLines() const override { return port_.modemLines(); }

@@ -62,8 +62,10 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
   // the moment.
   ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
   for (auto& [id, session] : sessions_) {
-    // The view of the run before is gone: what waited is asked again from this one.
+    // The view of the run before is gone: what waited is asked again from this one (its letters
+    // went with the run's outbox).
     session.since = view_.epoch();
+    session.letterOut = false;
     session.commandWritten = false;
     session.answerHead.clear();
     session.radioAnswer.reset();
@@ -74,6 +76,7 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
   if (all_.offsetRun_) {
     all_.offsetRun_->afterSlice = view_.epoch();
     all_.offsetRun_->paced = false;
+    all_.offsetRun_->sliceOut = false;
     workLeft_ = true;
   }
 }
@@ -81,25 +84,43 @@ RadioHub::RadioHub(Context& ctx, ClientSessions& sessions)
 RadioHub::~RadioHub() {
   try {
     runEnding();
+    ctx_.drainRadio();
   } catch (...) {
     // The run is ending on a failure of its own; the port error is told there.
   }
+  // What is left in the outbox is not the hub's to hear of any more.
+  ctx_.installClientService(nullptr);
 }
 
 void RadioHub::runEnding() {
   if (!keyedBy_ || !ctx_.radioLinkOpen() || !ctx_.serial().isOpen()) return;
-  if (!writeRadio("RX;", std::nullopt)) all_.keyReleasedAt_ = ctx_.clocks().now();
+  writeRadio("RX;", Posted{.then = [this](const Failure* failure) {
+               if (failure == nullptr) all_.keyReleasedAt_ = ctx_.clocks().now();
+             }});
 }
 
 void RadioHub::radioWritten(std::string_view text) {
+  noteWritten(text, std::nullopt, false);
+}
+
+void RadioHub::letterDone(const Letter& letter, const Failure* failure) {
+  const auto it = posted_.find(letter.ticket);
+  if (it == posted_.end()) return;
+  const Posted posted = std::move(it->second);
+  posted_.erase(it);
+  if (failure == nullptr) noteWritten(letter.text, posted.writer, posted.offsetSlice);
+  if (posted.then) posted.then(failure);
+}
+
+void RadioHub::noteWritten(std::string_view text, std::optional<ClientId> writer,
+                           bool offsetSlice) {
   const Clock::time_point now = ctx_.clocks().now();
   view_.written(text, now);
   forgetChangedDataModes();
-  const std::optional<ClientId> writer = writers_.empty() ? std::nullopt : writers_.back();
   for (const std::string& command : commandsOf(text)) {
     // The offset moved by anyone else (the panel's offset keys, a client's raw command): the
     // last command wins, and what is left of the run is not stepped on from there.
-    if (movesOffset(command) && !writingOffsetRun_) all_.offsetRun_.reset();
+    if (movesOffset(command) && !offsetSlice) all_.offsetRun_.reset();
     if (releasesTransmitter(command)) forgetKey();
     if (!keysTransmitter(command)) continue;
     // The operator's key is the operator's: a client's key no longer stands under it.
@@ -157,6 +178,8 @@ void RadioHub::keepDataMode(const std::optional<DataModeSet>& set) {
 
 std::optional<Clock::time_point> RadioHub::nextDeadline() const {
   if (ctx_.clients() == nullptr) return std::nullopt;
+  // While the panel pauses, only a read's time-out is kept: the rest waits for the pause's end.
+  if (setsWait()) return nextTimeOut();
   if (workLeft_) return Clock::time_point{};
   std::optional<Clock::time_point> next = followUpAt_;
   const auto earlier = [&](std::optional<Clock::time_point> t) {
@@ -179,6 +202,10 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
   return next;
 }
 
+bool RadioHub::setsWait() const {
+  return ctx_.state().inAnswerPause;
+}
+
 std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
   std::optional<Clock::time_point> next;
   for (const auto& [id, session] : sessions_) {
@@ -190,40 +217,27 @@ std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
 
 void RadioHub::serve() {
   if (ctx_.clients() == nullptr) return;
+  if (setsWait()) {
+    runTurn();
+    return;
+  }
   workLeft_ = false;
   sliceAfter_.reset();
   releaseUnclaimedKey(ctx_.clocks().now());
-  runTurn(Turn::Full);
+  runTurn();
   stepOffsetRun(ctx_.clocks().now());
   followUpOnSet(ctx_.clocks().now());
 }
 
-void RadioHub::answerFromView() {
-  if (ctx_.clients() == nullptr) return;
-  runTurn(Turn::ViewOnly);
-}
-
-void RadioHub::runTurn(Turn turn) {
+void RadioHub::runTurn() {
   ClientLinks& links = *ctx_.clients();
-  ++turnsUnderWay_;
-  struct Leave {
-    RadioHub& hub;
-    ~Leave() {
-      // A turn further up the stack may still hold one of the sessions.
-      if (--hub.turnsUnderWay_ > 0) return;
-      std::erase_if(hub.sessions_, [](const auto& entry) { return entry.second.closing; });
-    }
-  } leave{*this};
   takeInput(links);
-  // A session added meanwhile (by a turn inside one of this turn's writes) keeps its place:
-  // std::map moves no element.
-  for (auto& [id, session] : sessions_) {
-    if (!session.busy) serveSession(id, session, links, turn);
-  }
+  for (auto& [id, session] : sessions_) serveSession(id, session, links);
+  std::erase_if(sessions_, [](const auto& entry) { return entry.second.closing; });
 }
 
 std::size_t RadioHub::clientsServed(SharedPort port) const {
-  // A session that ends stays until the turns are over, but its place is free at once.
+  // A session that ends stays until the turn is over, but its place is free at once.
   return static_cast<std::size_t>(std::count_if(
       sessions_.begin(), sessions_.end(),
       [&](const auto& entry) { return entry.second.port == port && !entry.second.closing; }));
@@ -237,7 +251,7 @@ void RadioHub::makeRoom(SharedPort port, ClientLinks& links) {
   };
   std::optional<std::pair<ClientId, Session*>> idlest;
   for (auto& [id, session] : sessions_) {
-    if (session.port != port || session.closing || session.busy) continue;
+    if (session.port != port || session.closing) continue;
     if (!idlest || rank(id, session) < rank(idlest->first, *idlest->second)) {
       idlest = std::pair{id, &session};
     }
@@ -284,7 +298,7 @@ void RadioHub::takeInput(ClientLinks& links) {
         workLeft_ = true;
         break;
       case ClientInput::Kind::Closed:
-        // Removed at the end of the turns: one further up the stack may be serving it.
+        // Removed at the end of the turn.
         endSession(input.client, session, nullptr);
         break;
     }
@@ -310,10 +324,11 @@ void RadioHub::releaseKeyOf(ClientId id, const Session& session) {
 
 void RadioHub::releaseClientKey() {
   if (!ctx_.radioLinkOpen()) return;
-  if (!writeRadio("RX;", std::nullopt)) {
-    all_.keyReleasedAt_ = ctx_.clocks().now();
-    ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
-  }
+  writeRadio("RX;", Posted{.then = [this](const Failure* failure) {
+               if (failure != nullptr) return;
+               all_.keyReleasedAt_ = ctx_.clocks().now();
+               ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;
+             }});
 }
 
 void RadioHub::releaseUnclaimedKey(Clock::time_point now) {
@@ -328,15 +343,10 @@ void RadioHub::forgetKey() {
   keyLeftUntil_.reset();
 }
 
-void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn) {
-  session.busy = true;
-  struct Leave {
-    bool& busy;
-    ~Leave() { busy = false; }
-  } leave{session.busy};
-  const std::size_t bound = turn == Turn::Full ? kRequestsPerTurn : kRequestsPerViewOnlyTurn;
+void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links) {
+  const std::size_t bound = setsWait() ? kRequestsPerPausedTurn : kRequestsPerTurn;
   for (std::size_t handled = 0; !session.closing;) {
-    // Read afresh for every request: a write of an earlier one may have waited.
+    // Read afresh for every request: the outcome of an earlier one's letter may have come.
     const Clock::time_point now = ctx_.clocks().now();
     if (!session.inRequest) {
       if (handled == bound) {
@@ -368,8 +378,11 @@ void RadioHub::serveSession(ClientId id, Session& session, ClientLinks& links, T
       session.answerHead.clear();
       session.radioAnswer.reset();
     }
-    if (!carryOut(id, session, links, now, turn)) {
-      if (now < session.deadline) return;
+    if (!carryOut(id, session, links, now)) {
+      // Its letter's outcome, come at once, may have ended it.
+      if (!session.inRequest) continue;
+      // A request whose letter is on its way hears of it from the letter.
+      if (session.letterOut || now < session.deadline) return;
       refuse(id, session, links, HubRefusal::TimedOut);
     }
     session.inRequest = false;
@@ -385,8 +398,9 @@ void RadioHub::refuse(ClientId id, Session& session, ClientLinks& links, HubRefu
   links.send(id, session.peer->refusal(why));
 }
 
-bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now,
-                        Turn turn) {
+bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now) {
+  // Its letter is on its way: the request waits for what becomes of it.
+  if (session.letterOut) return false;
   PeerSession& peer = *session.peer;
   const auto refused = [&](HubRefusal why) {
     refuse(id, session, links, why);
@@ -408,39 +422,57 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
     if (held) return refused(HubRefusal::Busy);
     if (!step.radioCommand.empty()) {
       if (session.commandWritten) return false;
-      if (turn == Turn::ViewOnly) {
-        workLeft_ = true;  // written in the next full turn
+      if (setsWait()) {
+        workLeft_ = true;  // written once the panel's pause is over
         return false;
       }
-      // Its answer may come while the write waits for the line.
+      // Its answer may come while the letter waits for the line.
       session.answerHead = step.answerHead;
-      if (const auto failed = writeRadio(step.radioCommand, id)) return refused(*failed);
-      noteSetWritten(session);
-      keepDataMode(step.dataMode);
-      session.commandWritten = true;
-      session.afterCommand = view_.epoch();
-      followUpAt_ = now + kReportWait;
-      followUpSince_ = view_.epoch();
+      session.letterOut = true;
+      writeRadio(step.radioCommand,
+                 Posted{.writer = id,
+                        .then = [this, id, now, dataMode = step.dataMode,
+                                 request = session.requests](const Failure* failure) {
+                          Session* s = sessionOf(id);
+                          if (s != nullptr && s->requests != request) s = nullptr;
+                          if (s != nullptr) s->letterOut = false;
+                          workLeft_ = true;
+                          if (failure != nullptr) {
+                            if (s != nullptr) endRequestRefused(id, *s, *failure);
+                            return;
+                          }
+                          keepDataMode(dataMode);
+                          followUpAt_ = now + kReportWait;
+                          followUpSince_ = view_.epoch();
+                          if (s == nullptr) return;
+                          noteSetWritten(*s);
+                          s->commandWritten = true;
+                          s->afterCommand = view_.epoch();
+                        }});
       return false;
     }
-    // Queries are written at once, in a view-only turn too: they change nothing (none for a
-    // request that is giving up).
+    // Queries are written at once, during the panel's pause too: they change nothing (none for
+    // a request that is giving up).
     if (now >= session.deadline) return false;
-    if (const auto failed = ask(step.needs, session.since, step.memoryChannel)) {
-      return refused(*failed);
-    }
+    ask(step.needs, session.since, step.memoryChannel,
+        [this, id, request = session.requests](const Failure* failure) {
+          Session* s = sessionOf(id);
+          if (failure == nullptr || s == nullptr || s->requests != request || !s->inRequest) return;
+          workLeft_ = true;
+          endRequestRefused(id, *s, *failure);
+        });
     return false;
   }
   if (!step.radioCommand.empty()) {
     if (held) return refused(HubRefusal::Busy);
-    if (turn == Turn::ViewOnly) {
+    if (setsWait()) {
       workLeft_ = true;
       return false;
     }
     // A long run of offset steps goes a slice at a time, each ended by the question whose
     // answer the next slice waits for: the clients' queries go to the radio in between, and are
     // answered within their wait however many steps are left. The client is answered once the
-    // first is written; the rest is the hub's own.
+    // first has left on the line; the rest is the hub's own.
     std::string text = step.radioCommand;
     const std::size_t wanted = commandCount(text);
     const bool slice = step.offsetTo && wanted > std::max(kFirstSliceSteps, kWholeSteps);
@@ -448,21 +480,39 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
       text.resize(endOfCommands(text, kFirstSliceSteps));
       text += queryFor(Fact::Status);
     }
-    if (const auto failed = writeRadio(text, id)) return refused(*failed);
-    noteSetWritten(session);
-    followUpAt_ = now + kReportWait;
-    followUpSince_ = view_.epoch();
-    if (slice) {
-      // No more steps than the first slice wanted and a slice: a radio that does not follow
-      // them (or a client stepping the other way) does not keep the run stepping.
-      ClientSessions::OffsetRun run;
-      run.toHz = *step.offsetTo;
-      run.stepsLeft = wanted - kFirstSliceSteps + kMostSliceSteps;
-      run.sliceSteps = kFirstSliceSteps;
-      run.afterSlice = view_.epoch();
-      run.sliceStartedAt = now;
-      all_.offsetRun_ = run;
-    }
+    session.letterOut = true;
+    const auto written = [this, id, now, slice, wanted, offsetTo = step.offsetTo,
+                          dataMode = step.dataMode, answer = step.answer,
+                          closeAfter = step.closeAfter](const Failure* failure) {
+      Session* s = sessionOf(id);
+      if (s != nullptr) s->letterOut = false;
+      workLeft_ = true;
+      if (failure != nullptr) {
+        if (s != nullptr) endRequestRefused(id, *s, *failure);
+        return;
+      }
+      if (s != nullptr) noteSetWritten(*s);
+      followUpAt_ = now + kReportWait;
+      followUpSince_ = view_.epoch();
+      if (slice) {
+        // No more steps than the first slice wanted and a slice: a radio that does not follow
+        // them (or a client stepping the other way) does not keep the run stepping.
+        ClientSessions::OffsetRun run;
+        run.toHz = *offsetTo;
+        run.stepsLeft = wanted - kFirstSliceSteps + kMostSliceSteps;
+        run.sliceSteps = kFirstSliceSteps;
+        run.afterSlice = view_.epoch();
+        run.sliceStartedAt = now;
+        all_.offsetRun_ = run;
+      }
+      keepDataMode(dataMode);
+      if (s == nullptr || s->closing) return;
+      ctx_.clients()->send(id, answer);
+      s->inRequest = false;
+      if (closeAfter) endSession(id, *s, ctx_.clients());
+    };
+    writeRadio(text, Posted{.writer = id, .then = written});
+    return false;
   }
   keepDataMode(step.dataMode);
   links.send(id, step.answer);
@@ -470,16 +520,32 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
   return true;
 }
 
+RadioHub::Session* RadioHub::sessionOf(ClientId id) {
+  const auto it = sessions_.find(id);
+  return it == sessions_.end() ? nullptr : &it->second;
+}
+
+void RadioHub::endRequestRefused(ClientId id, Session& session, const Failure& failure) {
+  // The panel meets the same fault at its own next write and shows it there.
+  const HubRefusal why =
+      failure.code() == FailureCode::DeviceTimeout ? HubRefusal::TimedOut : HubRefusal::LinkDown;
+  if (!session.closing) refuse(id, session, *ctx_.clients(), why);
+  session.inRequest = false;
+}
+
 void RadioHub::stepOffsetRun(Clock::time_point now) {
   if (!all_.offsetRun_ || !ctx_.radioLinkOpen() || ctx_.state().receiveHold) return;
   ClientSessions::OffsetRun& run = *all_.offsetRun_;
+  if (run.sliceOut) return;
   // The slice's answer, or the question asked again when it was lost.
   const bool answered = view_.knownSince(Fact::Status, run.afterSlice, now);
   if (!answered) {
     if (view_.askedSince(Fact::Status, run.afterSlice, now)) return;
     run.sliceSteps = kFewestSliceSteps;
     run.paced = false;
-    if (ask({Fact::Status}, run.afterSlice, 0)) all_.offsetRun_.reset();
+    ask({Fact::Status}, run.afterSlice, 0, [this](const Failure* failure) {
+      if (failure != nullptr) all_.offsetRun_.reset();
+    });
     return;
   }
   // And once the radio has fallen quiet: what it reports of each step has come too, whether
@@ -506,18 +572,20 @@ void RadioHub::stepOffsetRun(Clock::time_point now) {
   run.stepsLeft -= written;
   run.sliceStartedAt = now;
   run.paced = true;
-  writingOffsetRun_ = true;
-  const auto failed = writeRadio(text, std::nullopt);
-  writingOffsetRun_ = false;
-  followUpAt_ = now + kReportWait;
-  followUpSince_ = view_.epoch();
-  // A later offset may have taken its place while the slice left.
-  if (!all_.offsetRun_) return;
-  if (failed || !slice) {
-    all_.offsetRun_.reset();
-    return;
-  }
-  all_.offsetRun_->afterSlice = view_.epoch();
+  run.sliceOut = true;
+  writeRadio(text, Posted{.offsetSlice = true, .then = [this, now, slice](const Failure* failure) {
+                            followUpAt_ = now + kReportWait;
+                            followUpSince_ = view_.epoch();
+                            // A later offset may have taken its place while the slice left.
+                            if (!all_.offsetRun_) return;
+                            all_.offsetRun_->sliceOut = false;
+                            workLeft_ = true;
+                            if (failure != nullptr || !slice) {
+                              all_.offsetRun_.reset();
+                              return;
+                            }
+                            all_.offsetRun_->afterSlice = view_.epoch();
+                          }});
 }
 
 std::optional<Clock::time_point> RadioHub::offsetRunDeadline() const {
@@ -535,9 +603,8 @@ std::size_t RadioHub::nextSliceSteps(std::size_t steps, Clock::duration took) co
   return std::clamp(fitting, kFewestSliceSteps, kMostSliceSteps);
 }
 
-std::optional<HubRefusal> RadioHub::ask(const std::vector<Fact>& facts, Epoch since,
-                                        int memoryChannel) {
-  // One write, so that the facts cost one answer time; each query once ("FL;IF;" asks the
+bool RadioHub::ask(const std::vector<Fact>& facts, Epoch since, int memoryChannel, Then then) {
+  // One letter, so that the facts cost one answer time; each query once ("FL;IF;" asks the
   // filters too).
   const Clock::time_point now = ctx_.clocks().now();
   std::string queries;
@@ -547,29 +614,30 @@ std::optional<HubRefusal> RadioHub::ask(const std::vector<Fact>& facts, Epoch si
     const std::string query = queryText(fact, memoryChannel);
     for (const std::string& command : commandsOf(query)) {
       if (std::find(asked.begin(), asked.end(), command) != asked.end()) continue;
+      if (onItsWay(command)) continue;
       asked.push_back(command);
       queries += command + ";";
     }
   }
-  if (queries.empty()) return std::nullopt;
-  return writeRadio(queries, std::nullopt);
+  if (queries.empty()) return false;
+  writeRadio(queries, Posted{.then = std::move(then)});
+  return true;
 }
 
-std::optional<HubRefusal> RadioHub::writeRadio(std::string_view text,
-                                               std::optional<ClientId> client) {
-  writers_.push_back(client);
-  struct Leave {
-    std::vector<std::optional<ClientId>>& writers;
-    ~Leave() { writers.pop_back(); }
-  } leave{writers_};
-  try {
-    ctx_.writeRadio(text);
-  } catch (const Failure& failure) {
-    // The panel meets the same fault at its own next write and shows it there.
-    return failure.code() == FailureCode::DeviceTimeout ? HubRefusal::TimedOut
-                                                        : HubRefusal::LinkDown;
+void RadioHub::writeRadio(std::string_view text, Posted posted) {
+  const LetterTicket ticket = nextTicket_++;
+  posted.text = text;
+  posted_.emplace(ticket, std::move(posted));
+  ctx_.postRadio(Letter{std::string(text), ticket});
+}
+
+bool RadioHub::onItsWay(std::string_view command) const {
+  for (const auto& [ticket, posted] : posted_) {
+    for (const std::string& sent : commandsOf(posted.text)) {
+      if (sent == command) return true;
+    }
   }
-  return std::nullopt;
+  return false;
 }
 
 // The radio reports a change by itself; if no report came after a client's set (the set

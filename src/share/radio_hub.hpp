@@ -1,5 +1,5 @@
-// The radio hub: serves the station's other programs on the shared radio ports, inside the
-// program's own step boundaries, each port in its own protocol (a PeerProtocol). One hub serves
+// The radio hub: serves the station's other programs on the shared radio ports, at the
+// program's one wait, each port in its own protocol (a PeerProtocol). One hub serves
 // the clients of every port with one view of the radio, one order of the radio writes between
 // the panel's own, one rule that makes the panel follow a client's set, one lock on mode changes
 // and one guard on the transmitter; only the framing and the answers differ from port to port.
@@ -11,10 +11,12 @@
 // whole in a write of its own between the panel's (a long run of offset steps a slice at a time:
 // the client is answered after the first, and the rest goes on between the clients' requests).
 // While the memory screens hold the receive side, reads are answered from the view as it stood and
-// sets are refused as busy. Nothing here blocks: a slow or stuck client only delays itself. While
-// the panel waits where nothing may interrupt it (a pause inside the answer handling, a write on
-// its way to the radio, the hub's own among them), the clients are still answered what the view
-// answers, and the queries they need are written at once; a set then waits for the next turn.
+// sets are refused as busy. Nothing here blocks: a slow or stuck client only delays itself, and
+// what the hub writes goes into the program's outbox. A set is answered once its letter has left
+// on the line, and the view counts it from then: meanwhile the other clients are answered from
+// the view as it stands, and the requests behind the set wait. While the panel pauses inside its
+// answer handling (a meter's bar stands), the clients are still answered what the view answers,
+// and the queries they need are written at once; a set then waits until the pause is over.
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
@@ -51,6 +53,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -100,7 +103,7 @@ class ClientSessions {
     bool commandWritten = false;  // its radio command is on the line; it waits for facts
     bool inputEnded = false;      // the client sent all it will
     bool closing = false;
-    bool busy = false;  // a request of it is being carried out further up the stack
+    bool letterOut = false;  // the letter its request wrote has not left on the line yet
     // When it connected or its last request was taken: how long it has been idle.
     Clock::time_point lastRequest{};
     // When the bytes it holds beyond its requests began to arrive: the rest of the request they
@@ -129,6 +132,7 @@ class ClientSessions {
     // The time to the answer after the last slice tells the radio's pace (not after a question
     // asked again).
     bool paced = true;
+    bool sliceOut = false;  // the last slice has not left on the line yet
   };
 
   // The protocol of a port; none when the port is not served.
@@ -176,11 +180,11 @@ class RadioHub : public ClientService {
   static constexpr std::chrono::milliseconds kReportWait{1000};
   // Input a client may have sent ahead of its answers; past it the client is disconnected.
   static constexpr std::size_t kMaxBacklog = 16 * 1024;
-  // Requests of one client handled at one step boundary; the rest at the next.
+  // Requests of one client handled at one turn of the wait; the rest at the next.
   static constexpr std::size_t kRequestsPerTurn = 4096;
-  // The same in a view-only turn, which the panel's own wait lends: a client flooding it must
-  // not make that wait longer.
-  static constexpr std::size_t kRequestsPerViewOnlyTurn = 8;
+  // The same while the panel pauses inside its answer handling: a client flooding the pause
+  // must not make it longer.
+  static constexpr std::size_t kRequestsPerPausedTurn = 8;
   // How much of a client's last set the list of clients is given.
   static constexpr std::size_t kSetTextKept = 80;
 
@@ -192,10 +196,9 @@ class RadioHub : public ClientService {
   RadioHub& operator=(const RadioHub&) = delete;
 
   void serve() override;
-  void answerFromView() override;
   std::optional<Clock::time_point> nextDeadline() const override;
-  std::optional<Clock::time_point> nextTimeOut() const override;
   void radioWritten(std::string_view text) override;
+  void letterDone(const Letter& letter, const Failure* failure) override;
   void answerCompleted(std::string_view text, const RadioAnswer& answer) override;
   // A key a client left standing is released.
   void runEnding() override;
@@ -203,24 +206,43 @@ class RadioHub : public ClientService {
 
  private:
   using Session = ClientSessions::Session;
-  // Whether a turn may write sets to the radio, or only queries.
-  enum class Turn { Full, ViewOnly };
+  // What becomes of a letter the hub posted, once it has left on the line (failure null) or
+  // failed.
+  using Then = std::function<void(const Failure* failure)>;
+  struct Posted {
+    std::string text{};
+    std::optional<ClientId> writer{};  // the client it is written for; none: the hub's own
+    bool offsetSlice = false;          // a slice of the offset run
+    Then then{};
+  };
 
-  void runTurn(Turn turn);
+  // While the panel pauses inside its answer handling, sets wait.
+  bool setsWait() const;
+  // When a request waiting for the radio times out.
+  std::optional<Clock::time_point> nextTimeOut() const;
+  void runTurn();
   void takeInput(ClientLinks& links);
   std::size_t clientsServed(SharedPort port) const;
   // Closes the connection of the port idle longest, to admit a new one.
   void makeRoom(SharedPort port, ClientLinks& links);
   // The session's request did not arrive whole in time.
   void cutShort(ClientId id, Session& session, ClientLinks& links);
-  void serveSession(ClientId id, Session& session, ClientLinks& links, Turn turn);
-  // Carries out the session's current request; false when it must wait.
-  bool carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now,
-                Turn turn);
+  void serveSession(ClientId id, Session& session, ClientLinks& links);
+  // Carries out the session's current request; false when it must wait (or its letter's
+  // outcome ended it).
+  bool carryOut(ClientId id, Session& session, ClientLinks& links, Clock::time_point now);
   void refuse(ClientId id, Session& session, ClientLinks& links, HubRefusal why);
-  // Writes to the radio on behalf of a client (or of the hub itself); the refusal, if the
-  // write failed.
-  std::optional<HubRefusal> writeRadio(std::string_view text, std::optional<ClientId> client);
+  // Posts a letter to the radio on behalf of the posted writer (none: the hub's own); its
+  // `then` is told what became of it.
+  void writeRadio(std::string_view text, Posted posted);
+  // Whether a letter of the hub's on its way holds the command (it counts as asked).
+  bool onItsWay(std::string_view command) const;
+  // The session of a client, while the hub holds it.
+  Session* sessionOf(ClientId id);
+  // The session's request is refused for the failure of its letter, and the next one may go.
+  void endRequestRefused(ClientId id, Session& session, const Failure& failure);
+  // The hub hears of a text delivered to the radio, by the panel or for a writer.
+  void noteWritten(std::string_view text, std::optional<ClientId> writer, bool offsetSlice);
   // The steps of the next slice, from the time the last one of `steps` took.
   std::size_t nextSliceSteps(std::size_t steps, Clock::duration took) const;
   // Writes a slice of the offset run left to the hub when the radio has answered the last one
@@ -228,8 +250,9 @@ class RadioHub : public ClientService {
   void stepOffsetRun(Clock::time_point now);
   // When the offset run may go on by itself (its question taken as lost), if it waits.
   std::optional<Clock::time_point> offsetRunDeadline() const;
-  // Asks the radio for the facts, in one write (none for those already asked since).
-  std::optional<HubRefusal> ask(const std::vector<Fact>& facts, Epoch since, int memoryChannel);
+  // Asks the radio for the facts, in one letter (none for those already asked since); `then`
+  // hears what became of it. False when nothing needed asking.
+  bool ask(const std::vector<Fact>& facts, Epoch since, int memoryChannel, Then then = {});
   void endSession(ClientId id, Session& session, ClientLinks* links);
   // Writes "RX;" when the client's key stands, or leaves the key standing for the handover
   // when its protocol hands keys over.
@@ -256,11 +279,10 @@ class RadioHub : public ClientService {
   std::optional<Clock::time_point> followUpAt_;
   // When the offset run may write its next slice, the radio quiet by then.
   std::optional<Clock::time_point> sliceAfter_;
-  bool writingOffsetRun_ = false;  // the write under way is a slice of the offset run
   Epoch followUpSince_ = 0;
-  int turnsUnderWay_ = 0;  // a view-only turn may run inside a full one
-  // Who the writes under way are for, innermost last (none: the hub's own).
-  std::vector<std::optional<ClientId>> writers_;
+  // The letters posted and not yet left on the line, by their tickets.
+  std::map<LetterTicket, Posted> posted_;
+  LetterTicket nextTicket_ = 1;
   // The client whose key stands, and the epoch of its key.
   std::optional<ClientId> keyedBy_;
   Epoch keyedAt_ = 0;

@@ -94,6 +94,14 @@ DATA_MODES = ["LSB-D", "USB-D"]
 # nothing as it starts, so its half first sets the radio to where flrig's half begins.
 START_STATE = [("rig.set_mode", ("LSB",), ("rig.get_mode", "LSB"))]
 
+# flrig's sets whose read cannot show that they took: flrig 1.4.7's TS-450S driver builds its
+# second bandwidth command from the radio's last FL answer cut short and sends "FL;009;", which
+# the radio refuses ("?;"); the CW its get_bw gives then comes from flrig's own memory and lasts
+# only until its next poll reads the radio's filter again, which a loaded machine may reach
+# before the read. The set is over once the command for the filter (its code, then ";") has
+# gone to the radio.
+FLRIG_SENDS_INSTEAD = {"set-bw-back": b"009;"}
+
 # Answers whose values vary from run to run: compared by type.
 MASKED = {"rig.get_smeter", "rig.get_DBM", "rig.get_Sunits", "rig.get_update"}
 
@@ -137,13 +145,44 @@ def settle(port, check):
                     "%s to answer %r" % (method, expected))
 
 
-def run_sequence(port):
+def sent_to_radio(tap, mark, command):
+    """Waits until the radio has been sent command since mark (however the writes were cut)."""
+    peer.wait_until(lambda: command in tap.log.since(mark, "to radio"), 20.0,
+                    "the radio to be sent %r" % command)
+
+
+def run_sequence(port, tap, sent_instead=None):
+    """The answers to SEQUENCE; after each set with a check, its read is waited for, or, for a
+    set named in sent_instead, the command that shows the set was carried out. When a wait
+    gives up, the radio's traffic since the start is printed, call by call."""
     answers = []
-    for label, method, args, check in SEQUENCE:
-        answers.append(post(port, xml_call(method, args)))
-        if check:
-            settle(port, check)
+    marks = []
+    try:
+        for label, method, args, check in SEQUENCE:
+            mark = tap.log.mark()
+            marks.append((mark, label))
+            answers.append(post(port, xml_call(method, args)))
+            if sent_instead and label in sent_instead:
+                sent_to_radio(tap, mark, sent_instead[label])
+            elif check:
+                settle(port, check)
+    except TimeoutError:
+        print_traffic(tap, marks)
+        raise
     return answers
+
+
+def print_traffic(tap, marks):
+    """The radio's traffic, each chunk with its time and way, under the call it followed."""
+    chunks = tap.log.chunks()
+    start = chunks[0][0] if chunks else 0.0
+    labels = {}
+    for mark, label in marks:
+        labels.setdefault(mark, []).append(label)
+    for i, (when, direction, data) in enumerate(chunks):
+        for label in labels.get(i, []):
+            print("-- " + label)
+        print("%8.3f %s %r" % (when - start, "->" if direction == "to radio" else "<-", data))
 
 
 def recorded(label):
@@ -232,7 +271,7 @@ def main():
         flrig = peer.Flrig(tap.device)
         try:
             print("flrig %s answering after %.1f s" % (peer.flrig_version(), flrig.ready_after))
-            flrig_answers = run_sequence(flrig.port)
+            flrig_answers = run_sequence(flrig.port, tap, FLRIG_SENDS_INSTEAD)
         finally:
             flrig.close()
     finally:
@@ -262,7 +301,7 @@ def main():
             for method, arguments, check in START_STATE:
                 post(quorvan.port, xml_call(method, arguments))
                 settle(quorvan.port, check)
-            ours = run_sequence(quorvan.port)
+            ours = run_sequence(quorvan.port, tap)
         finally:
             quorvan.close()
     finally:

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -244,9 +245,9 @@ class TimedLinePort : public PosixSerialPort {
   static constexpr auto kCharacterTime = std::chrono::microseconds(2292);
   using PosixSerialPort::PosixSerialPort;
 
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override {
+  bool put(std::string_view text) override {
     sentAt_ = Clock::now() + kCharacterTime * static_cast<std::int64_t>(text.size());
-    PosixSerialPort::writeSpendingWaits(text, meanwhile);
+    return PosixSerialPort::put(text);
   }
   bool stuck = false;  // the line never sends
 
@@ -262,13 +263,20 @@ class TimedLinePort : public PosixSerialPort {
   Clock::time_point sentAt_{};
 };
 
-TEST_F(PlatformSerialPort, AWriteSpendsItsWaitForTheLineOnOtherInput) {
+// A write in steps, as the program's one wait makes it: the caller waits between the looks.
+void writeInSteps(SerialPort& port, std::string_view text,
+                  const std::function<void(std::chrono::milliseconds)>& wait) {
+  while (!port.put(text)) wait(SerialPort::kLineCheck);
+  while (!port.sent()) wait(SerialPort::kLineCheck);
+}
+
+TEST_F(PlatformSerialPort, AWriteInStepsLeavesItsWaitForTheLineToTheCaller) {
   TimedLinePort line(settingsFromCommandLine({"--com1", pty.slavePath()}));
   line.open(1);
   std::string atTheFirstWait;
   std::vector<std::chrono::milliseconds> lent;
   const auto start = Clock::now();
-  line.writeSpendingWaits("FL;PT;FS;IF;", [&](std::chrono::milliseconds upTo) {
+  writeInSteps(line, "FL;PT;FS;IF;", [&](std::chrono::milliseconds upTo) {
     if (lent.empty()) atTheFirstWait = pty.readFromSlave(12);
     lent.push_back(upTo);
     std::this_thread::sleep_for(upTo);
@@ -286,7 +294,7 @@ TEST_F(PlatformSerialPort, ALineThatNeverSendsTimesOutThoughTheWaitIsSpentElsewh
   int lent = 0;
   const auto start = Clock::now();
   try {
-    line.writeSpendingWaits("IF;", [&](std::chrono::milliseconds upTo) {
+    writeInSteps(line, "IF;", [&](std::chrono::milliseconds upTo) {
       ++lent;
       std::this_thread::sleep_for(upTo);
     });

@@ -133,9 +133,26 @@ void FakeSerialPort::write(std::string_view text) {
   if (onWrite) onWrite(text);
 }
 
-void FakeSerialPort::writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) {
+bool FakeSerialPort::put(std::string_view text) {
   write(text);
-  if (whileLeaving) whileLeaving(text, meanwhile);
+  if (!whileLeaving) return true;
+  if (std::optional<Leaving> leaving = whileLeaving(text)) {
+    Lock lock(machine_.mutex);
+    leavesAt_ = clocks_.nowLocked() + leaving->takes;
+    left_ = std::move(leaving->left);
+  }
+  return true;
+}
+
+bool FakeSerialPort::sent() {
+  {
+    Lock lock(machine_.mutex);
+    if (!leavesAt_) return true;
+    if (clocks_.nowLocked() < *leavesAt_) return false;
+    leavesAt_.reset();
+  }
+  if (const auto left = std::exchange(left_, nullptr)) left();
+  return true;
 }
 
 std::size_t FakeSerialPort::waiting() {

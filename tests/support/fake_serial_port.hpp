@@ -62,17 +62,23 @@ class FakeSerialPort : public SerialPort {
 
   // Each text as the program writes it, on the program's thread, once it is recorded.
   std::function<void(std::string_view)> onWrite;
-  // What a write that spends its waits does once its text has gone to the device: given the
-  // text and the write's `meanwhile`, it may lend the program the wait for the text to leave,
-  // as a real port's line does. Without it, a text leaves at once.
-  std::function<void(std::string_view, const Meanwhile&)> whileLeaving;
+  // How a text put in steps leaves the line: it takes that long (on the virtual clock), and
+  // `left` runs once it has left, before the program hears of it.
+  struct Leaving {
+    std::chrono::milliseconds takes{0};
+    std::function<void()> left;
+  };
+  // Given each text put in steps, once it has gone to the device and on the program's thread:
+  // how it leaves, as a real port's line takes its time; none (or no hook) leaves at once.
+  std::function<std::optional<Leaving>(std::string_view)> whileLeaving;
 
   // --- the program's side ---
   void open(int port) override;
   void close() override;
   bool isOpen() const override;
   void write(std::string_view text) override;
-  void writeSpendingWaits(std::string_view text, const Meanwhile& meanwhile) override;
+  bool put(std::string_view text) override;
+  bool sent() override;
   std::size_t waiting() override;
   std::string read(std::size_t n) override;
   void note(std::string_view words) override;
@@ -102,6 +108,9 @@ class FakeSerialPort : public SerialPort {
   bool clearToSend_ = true;
   bool readsFail_ = false;
   std::string hangUpReason_;  // empty while the link is up
+  // The text on its way, while it leaves: when it has left, and what runs then.
+  std::optional<std::chrono::steady_clock::time_point> leavesAt_;
+  std::function<void()> left_;
 };
 
 }  // namespace quorvan::testing

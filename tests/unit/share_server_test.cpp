@@ -22,30 +22,33 @@ using Writes = std::vector<std::string>;
 using namespace std::chrono_literals;
 
 // The fake whose line can be made to take its time over one write, as a real port's line does:
-// the write lends its wait for the text to leave to the program, and clients send or go away
-// meanwhile. Every other write leaves at once.
+// the program waits for the text to leave, and clients send or go away meanwhile. Every other
+// write leaves at once.
 class SlowLinePlatform : public FakePlatform {
  public:
   SlowLinePlatform() {
-    serial().whileLeaving = [this](std::string_view text, const SerialPort::Meanwhile& meanwhile) {
-      if (!slowWrite_ || slowWrite_->text != text) return;
+    serial().whileLeaving =
+        [this](std::string_view text) -> std::optional<FakeSerialPort::Leaving> {
+      if (!slowWrite_ || slowWrite_->text != text) return std::nullopt;
       const SlowWrite slow = *std::exchange(slowWrite_, std::nullopt);
       const std::size_t before = radioReceived().size();
       slow.happens();
-      meanwhile(kTimeToLeave);
-      answeredMeanwhile_ = takeClientAnswer(slow.watched);
-      const Writes all = radioReceived();
-      writtenMeanwhile_.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+      return FakeSerialPort::Leaving{
+          kTimeToLeave, [this, before, watched = slow.watched] {
+            answeredMeanwhile_ = takeClientAnswer(watched);
+            const Writes all = radioReceived();
+            writtenMeanwhile_.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+          }};
     };
   }
 
   // While the program's write of this text waits to leave, `happens` runs (the clients' side);
-  // what the watched client had been answered when the wait ended is kept.
+  // what the watched client had been answered when the text had left is kept.
   void whileWriting(std::string text, std::function<void()> happens, ClientId watched) {
     slowWrite_ = SlowWrite{std::move(text), std::move(happens), watched};
   }
-  // What the watched client had been answered when the write's wait ended, and what the radio
-  // had received meanwhile.
+  // What the watched client had been answered when the text had left, and what the radio had
+  // received meanwhile.
   const std::string& answeredMeanwhile() const { return answeredMeanwhile_; }
   const Writes& writtenMeanwhile() const { return writtenMeanwhile_; }
 
