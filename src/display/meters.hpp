@@ -4,9 +4,8 @@
 // when asked: key M asks for the S/PWR reading, key R for the selected meter's.
 #pragma once
 
-#include <string_view>
-
 #include "base/key_code.hpp"
+#include "protocol/radio_answer.hpp"
 
 namespace quorvan {
 
@@ -20,7 +19,7 @@ void readMeter(Context& ctx, const KeyCode& key);
 // Steps of the answer processing: the S/PWR scale on every answer and its bar for an SM answer,
 // and the selected meter's reading for an RM answer. Both bars hold the program for a moment,
 // answers included, so that they can be read.
-void showSMeter(Context& ctx, std::string_view answer);
-void showMeterReading(Context& ctx, std::string_view answer);
+void showSMeter(Context& ctx, const RadioAnswer& answer);
+void showMeterReading(Context& ctx, const RadioAnswer& answer);
 
 }  // namespace quorvan

@@ -1,6 +1,5 @@
 #include "flow/key_actions.hpp"
 
-#include "base/basic_text.hpp"
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
@@ -8,10 +7,10 @@
 namespace quorvan {
 
 void transmitToggle(Context& ctx, const KeyCode&) {
-  // Read from the IF answer as stored, which may be one still arriving.
-  const std::string txRx = charAt(ctx.state().reception.answers.ifText(), 29);
-  if (txRx == "0") ctx.state().pendingCommand = "tx;";
-  if (txRx == "1") ctx.state().pendingCommand = "rx;";
+  // As the radio last reported it; nothing is sent before its first IF report.
+  const auto& status = ctx.state().reception.reports.status;
+  if (!status) return;
+  ctx.state().pendingCommand = status->transmitting ? "rx;" : "tx;";
 }
 
 void quitProgram(Context& ctx, const KeyCode&) {

@@ -10,7 +10,7 @@
 namespace quorvan {
 
 class Context;
-struct IfStatus;
+struct IfReport;
 
 // Up and Down: the pending command holds "up;" or "dn;" on entry and becomes an "fa"/"fb"
 // command with the new frequency; in memory mode (or before any IF answer) it is left as it is.
@@ -24,9 +24,9 @@ void showStep(Context& ctx);
 void copyVfo(Context& ctx, const KeyCode& key);
 
 // The radio's frequency in Hz with a RIT offset taken back out; an XIT offset never counts.
-float frequencyWithoutRit(const IfStatus& status);
-// A whole count of 10 Hz units as the radio's 11 digits in Hz: zero-filled to 10 digits,
+long long frequencyWithoutRit(const IfReport& status);
+// A count of 10 Hz units as the radio's 11 digits in Hz: its magnitude zero-filled to 10 digits,
 // then "0".
-std::string elevenDigitHertz(float units);
+std::string elevenDigitHertz(long long units);
 
 }  // namespace quorvan
