@@ -14,7 +14,7 @@
 #include "idle_platform.hpp"
 #include "link/process_answer.hpp"
 #include "link/receive_handler.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "serial/traced_serial_port.hpp"
 #include "trace/byte_trace.hpp"
 
@@ -28,11 +28,18 @@ constexpr double kLinkCharactersPerSecond = 4800.0 / 11.0;
 // A poll's worth of answers: filters, pitch, fine step and the IF status.
 const std::string kPollAnswers = "FL007009;PT06;FS0;IF00014195000     +000000000020000080;";
 
+// The radio's IF report as the latest one known, as a run has it after its first answers.
+void knowStatus(Context& ctx) {
+  for (char c : std::string_view("IF00014195000     +000000000020000080;")) {
+    takeCharacter(ctx.state().reception, c);
+  }
+}
+
 void BM_PollAnswersToDisplay(benchmark::State& state) {
   IdlePlatform platform;
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+000000000020000080";
+  knowStatus(ctx);
   for (auto _ : state) {
     for (char c : kPollAnswers) {
       if (takeCharacter(ctx.state().reception, c)) processAnswer(ctx);
@@ -90,7 +97,7 @@ void BM_PortAnswersToDisplay(benchmark::State& state) {
   PortPlatform platform(port);
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+00000000000020000080";
+  knowStatus(ctx);
   for (auto _ : state) {
     answers.hold(kPollAnswers);
     onRadioData(ctx);
@@ -112,7 +119,7 @@ void BM_CellsPerAnswer(benchmark::State& state) {
   IdlePlatform platform;
   Context ctx(platform);
   drawMainDisplay(ctx.screen(), "10   HZ");
-  ctx.state().reception.answers.slot(AnswerHead::IF) = "IF00014195000*****+000000000020000080";
+  knowStatus(ctx);
   double written = 0;
   double changed = 0;
   double answers = 0;

@@ -19,7 +19,7 @@
 #include "display/main_display.hpp"
 #include "idle_platform.hpp"
 #include "link/process_answer.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "terminal/terminal_console.hpp"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "base/failure.hpp"
 #include "context/client_listing.hpp"
 #include "context/radio_outbox.hpp"
+#include "protocol/radio_answer.hpp"
 
 namespace quorvan {
 
@@ -36,9 +37,9 @@ class ClientService {
   // given back while it can still be written to.
   virtual void runEnding() {}
 
-  // An answer the radio has just completed, as stored (without ";", spaces as "*"), before
-  // the panel processes it.
-  virtual void answerCompleted(std::string_view answer) = 0;
+  // An answer the radio has just completed, as stored (without ";", spaces as "*") and read,
+  // before the panel processes it.
+  virtual void answerCompleted(std::string_view text, const RadioAnswer& answer) = 0;
 
   // Who uses the shared radio at this moment; changes nothing.
   virtual SharedRadioUse use() const { return {}; }

@@ -78,8 +78,8 @@ void Context::runEnding() {
   }
 }
 
-void Context::answerCompleted(std::string_view answer) {
-  if (clientService_ != nullptr) clientService_->answerCompleted(answer);
+void Context::answerCompleted(std::string_view text, const RadioAnswer& answer) {
+  if (clientService_ != nullptr) clientService_->answerCompleted(text, answer);
   if (transmitGuard_ != nullptr) transmitGuard_->answerCompleted(answer, platform_.clocks().now());
 }
 

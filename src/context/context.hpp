@@ -61,7 +61,7 @@ class Context {
   // is not shared.
   void installClientService(ClientService* service) { clientService_ = service; }
   // The receive handler's word that an answer is complete (see ClientService).
-  void answerCompleted(std::string_view answer);
+  void answerCompleted(std::string_view text, const RadioAnswer& answer);
   // The run is about to end, before the radio port is closed (see ClientService): what they
   // write then is sent before this returns.
   void runEnding();

@@ -5,16 +5,18 @@
 
 #include <array>
 #include <cstddef>
-#include <string>
+#include <optional>
+
+#include "protocol/radio_codes.hpp"
 
 namespace quorvan {
 
 struct FrequencyRow {
   bool shown = false;         // its label and frequency have been painted
-  std::string frequencyText;  // as it stands from column 48, e.g. "  7.050.00"
-  std::string channelDigits;  // the memory row's channel number
+  long long hertz = 0;        // the frequency painted from column 48
+  int channel = 0;            // the memory row's channel number
   bool emptyChannel = false;  // the memory row shows the empty-channel placeholder
-  std::string modeDigit;      // the mode last painted on the row; empty: none yet
+  std::optional<Mode> mode;   // the mode last painted on the row; none yet
 };
 
 struct FrequencyRows {
@@ -26,13 +28,11 @@ struct FrequencyRows {
   // The rows not in use that nothing is known of have been asked for, once in a run.
   bool asked = false;
 
-  // The row of a function digit ("0" VFO A, "1" VFO B, "2" memory); none for any other text.
-  FrequencyRow* ofFunction(const std::string& functionDigit) {
-    if (functionDigit.size() != 1 || functionDigit[0] < '0' || functionDigit[0] > '2') {
-      return nullptr;
-    }
-    return &rows[static_cast<std::size_t>(functionDigit[0] - '0')];
+  // The row of what the radio receives on.
+  static constexpr std::size_t indexOf(RadioFunction function) {
+    return static_cast<std::size_t>(codeOf(function) - codeOf(RadioFunction::VfoA));
   }
+  FrequencyRow& of(RadioFunction function) { return rows[indexOf(function)]; }
   FrequencyRow* onScreenRow(int row) {
     if (row < kFirstRow || row >= kFirstRow + static_cast<int>(rows.size())) return nullptr;
     return &rows[static_cast<std::size_t>(row - kFirstRow)];

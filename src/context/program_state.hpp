@@ -11,9 +11,9 @@
 #include "context/link_watch.hpp"
 #include "context/memory_table.hpp"
 #include "context/session_table.hpp"
-#include "protocol/answer_store.hpp"
+#include "context/status_in_use.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "protocol/function_states.hpp"
-#include "protocol/if_status.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan {
@@ -33,9 +33,13 @@ struct ProgramState {
   bool inAnswerPause = false;
   Reception reception;
   std::string unassembled;  // characters taken from the port but not yet assembled
-  IfStatus ifStatus;
-  bool receiveHold = false;           // everything received is dropped
-  LinkWatch linkWatch;                // asked but not answered
+  // From the first answer processed until the first IF report, the panel's frequency text is
+  // that of 0 Hz (" 0"); before any answer it is empty. A contact logged then keeps it.
+  bool anyAnswerProcessed = false;
+  ToneTaken toneTaken;       // the tone number the tone area last took
+  KeyedInStatus keyedIn;     // what the memory write's keyed-in dialogue put over the IF report
+  bool receiveHold = false;  // everything received is dropped
+  LinkWatch linkWatch;       // asked but not answered
   std::vector<Cell> underLinkNotice;  // what a row-25 notice covers while it is shown
   std::string linkNoticeShown;        // the notice standing on row 25, or empty
   // When "RX;" was sent because a client of the shared port left the transmitter keyed; the

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "protocol/radio_answer.hpp"
+
 namespace quorvan {
 
 class Context;
@@ -25,8 +27,8 @@ class TransmitGuard {
 
   // A text the program has just written to the radio (by the panel or for a client).
   virtual void radioWritten(std::string_view text, TimePoint now) = 0;
-  // An answer the radio has just completed, as stored (without ";", spaces as "*").
-  virtual void answerCompleted(std::string_view answer, TimePoint now) = 0;
+  // An answer the radio has just completed, read.
+  virtual void answerCompleted(const RadioAnswer& answer, TimePoint now) = 0;
   // When serve() must run next, or none.
   virtual std::optional<TimePoint> nextDeadline(Context& ctx) const = 0;
   // Does what has fallen due; it may write to the radio.

@@ -3,13 +3,11 @@
 #include "display/filter_fields.hpp"
 
 #include <array>
-#include <cctype>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "base/basic_text.hpp"
 #include "context/context.hpp"
-#include "protocol/answer_store.hpp"
 #include "protocol/radio_facts.hpp"
 
 namespace quorvan {
@@ -17,20 +15,20 @@ namespace quorvan {
 namespace {
 
 // What the two filter fields show for a reported code; nullptr: the code itself. The two
-// columns differ: each knows a code its own menu does not offer ("005" and "003").
+// columns differ: each knows a code its own menu does not offer (5 and 3).
 struct FilterName {
-  std::string_view code;
+  int code;
   const char* if883;
   const char* if455;
 };
 constexpr auto kFilterNames = std::to_array<FilterName>({
-    {"000", "     ", "     "},
-    {"002", "     ", " 12k "},
-    {"003", nullptr, "  6K "},
-    {"005", " 6K  ", " 6K  "},
-    {"007", " 2.7K", " 2.7K"},
-    {"009", " 500 ", " 500 "},
-    {"010", " 270 ", nullptr},
+    {0, "     ", "     "},
+    {2, "     ", " 12k "},
+    {3, nullptr, "  6K "},
+    {5, " 6K  ", " 6K  "},
+    {7, " 2.7K", " 2.7K"},
+    {9, " 500 ", " 500 "},
+    {10, " 270 ", nullptr},
 });
 
 constexpr int kFilterRow = 4;
@@ -41,46 +39,46 @@ constexpr int kPitchColumn = 20;
 
 enum class FilterIf { Mhz883, Khz455 };
 
-std::string filterText(std::string_view code, FilterIf which) {
+// A code the tables do not know is shown as the radio sent it, so that an unexpected answer stays
+// visible rather than blank.
+std::string codeText(int code, int digits) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%0*d", digits, code);
+  return text;
+}
+
+std::string filterText(int code, FilterIf which) {
   for (const FilterName& name : kFilterNames) {
     if (name.code != code) continue;
     const char* text = which == FilterIf::Mhz883 ? name.if883 : name.if455;
     if (text != nullptr) return text;
   }
-  return std::string(code);
+  return codeText(code, 3);
 }
 
-// The pitch in hertz for a reported code, "00" to "12"; any other code as it came.
-std::string pitchText(std::string_view code) {
+// The pitch in hertz for a reported code, 0 to 12; any other code as it came.
+std::string pitchText(int code) {
   constexpr int kHighestCode = (kHighestPitchHz - kLowestPitchHz) / kPitchStepHz;
-  const bool twoDigits = code.size() == 2 && std::isdigit(static_cast<unsigned char>(code[0])) &&
-                         std::isdigit(static_cast<unsigned char>(code[1]));
-  const int pitchCode = twoDigits ? (code[0] - '0') * 10 + (code[1] - '0') : -1;
-  if (pitchCode < 0 || pitchCode > kHighestCode) return std::string(code);
-  return std::to_string(pitchHertzOf(pitchCode));
-}
-
-void writeUnlessEmpty(Screen& s, int row, int col, std::string_view text) {
-  if (!text.empty()) s.writeAt(row, col, 0, 15, text);
+  if (code < 0 || code > kHighestCode) return codeText(code, 2);
+  return std::to_string(pitchHertzOf(code));
 }
 
 }  // namespace
 
 void showFiltersAndPitch(Context& ctx) {
   Screen& s = ctx.screen();
-  const AnswerStore& answers = ctx.state().reception.answers;
+  const RadioReports& reports = ctx.state().reception.reports;
 
-  const std::string filters = fieldAt(answers.slot(AnswerHead::FL), 1, 8);
-  writeUnlessEmpty(s, kFilterRow, kIf883Column,
-                   filterText(fieldAt(filters, 3, 3), FilterIf::Mhz883));
-  writeUnlessEmpty(s, kFilterRow, kIf455Column,
-                   filterText(fieldAt(filters, 6, 3), FilterIf::Khz455));
+  // Before the first FL answer the fields are left as they are.
+  if (const auto& filters = reports.filters) {
+    s.writeAt(kFilterRow, kIf883Column, 0, 15, filterText(filters->if883, FilterIf::Mhz883));
+    s.writeAt(kFilterRow, kIf455Column, 0, 15, filterText(filters->if455, FilterIf::Khz455));
+  }
 
   // Before the first PT answer the field is left as it is.
-  const std::string pitch = pitchText(fieldAt(answers.slot(AnswerHead::PT), 3, 2));
-  if (pitch.empty()) return;
+  if (!reports.pitch) return;
   s.writeAt(kPitchRow, kPitchColumn, 13, 0, "        ");
-  s.writeAt(kPitchRow, kPitchColumn, 13, 0, "CWP-" + pitch);
+  s.writeAt(kPitchRow, kPitchColumn, 13, 0, "CWP-" + pitchText(reports.pitch->code));
 }
 
 }  // namespace quorvan

@@ -5,10 +5,8 @@
 #include <array>
 #include <string>
 
-#include "base/basic_text.hpp"
 #include "base/pauses.hpp"
 #include "context/context.hpp"
-#include "protocol/answer_store.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {
@@ -51,14 +49,14 @@ constexpr auto kMeterScales = std::to_array<MeterScale>({
 
 // Where the dashes of each meter's reading start.
 struct BarStart {
-  char meter;
+  int meter;
   int row;
   int col;
 };
 constexpr auto kReadingBars = std::to_array<BarStart>({
-    {'1', 6, 10},  // SWR
-    {'2', 6, 11},  // COMP
-    {'3', 7, 6},   // ALC
+    {1, 6, 10},  // SWR
+    {2, 6, 11},  // COMP
+    {3, 7, 6},   // ALC
 });
 
 // The S/PWR scale; row 3 also carries the captions of the two filter fields.
@@ -92,7 +90,7 @@ void drawSBar(Screen& s, long reading) {
   }
 }
 
-const BarStart* readingBarOf(char meter) {
+const BarStart* readingBarOf(int meter) {
   for (const BarStart& bar : kReadingBars) {
     if (bar.meter == meter) return &bar;
   }
@@ -110,26 +108,27 @@ void showMeterScale(Screen& s, char meter) {
   }
 }
 
-void showSMeter(Context& ctx, std::string_view answer) {
+void showSMeter(Context& ctx, const RadioAnswer& answer) {
   Screen& s = ctx.screen();
   drawSScale(s);
-  const std::string& sm = ctx.state().reception.answers.slot(AnswerHead::SM);
-  // Only an SM answer itself draws the bar: an empty answer (two ";" in a row, or one that was
-  // not believed) equals the SM slot before the first reading, but is no reading.
-  if (answer.empty() || answer != sm) return;
-  drawSBar(s, leadingNumber(fieldAt(sm, 5, 2)));
+  // Only an SM answer itself draws the bar.
+  const auto* sm = std::get_if<SMeterReport>(&answer);
+  if (sm == nullptr) return;
+  // The reading is the last two of the answer's four digits.
+  drawSBar(s, sm->reading % 100);
   ctx.pauseWithoutReceiving(pauses::kSMeterBar);
 }
 
-void showMeterReading(Context& ctx, std::string_view answer) {
-  if (answer.substr(0, 2) != "RM") return;
-  // A meter digit other than 1 to 3 has no bar of its own: nothing is drawn for it.
-  const BarStart* bar = readingBarOf(answer.size() > 2 ? answer[2] : '\0');
+void showMeterReading(Context& ctx, const RadioAnswer& answer) {
+  const auto* rm = std::get_if<MeterReport>(&answer);
+  if (rm == nullptr) return;
+  // A meter other than 1 to 3 has no bar of its own: nothing is drawn for it.
+  const BarStart* bar = readingBarOf(rm->meter);
   if (bar == nullptr) return;
   Screen& s = ctx.screen();
   const std::string blank(kBarCells, ' ');
   s.writeAt(bar->row, bar->col, 0, 0, blank);
-  const int cells = barCellsFor(leadingNumber(fieldAt(answer, 4, 4)));
+  const int cells = barCellsFor(rm->reading);
   s.writeAt(bar->row, bar->col, 15, 0, std::string(static_cast<std::size_t>(cells), '-'));
   ctx.pauseWithoutReceiving(pauses::kMeterReading);
   s.writeAt(bar->row, bar->col, 0, 0, blank);

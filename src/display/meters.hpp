@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "protocol/radio_answer.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan {
@@ -20,7 +21,7 @@ void showMeterScale(Screen& s, char meter);
 // Steps of the answer processing: the S/PWR scale on every answer and its bar for an SM answer,
 // and the selected meter's reading for an RM answer. Both bars hold the program for a moment,
 // answers included, so that they can be read.
-void showSMeter(Context& ctx, std::string_view answer);
-void showMeterReading(Context& ctx, std::string_view answer);
+void showSMeter(Context& ctx, const RadioAnswer& answer);
+void showMeterReading(Context& ctx, const RadioAnswer& answer);
 
 }  // namespace quorvan

@@ -5,7 +5,6 @@
 
 #include <array>
 
-#include "base/basic_text.hpp"
 #include "context/context.hpp"
 
 namespace quorvan {
@@ -13,16 +12,16 @@ namespace quorvan {
 namespace {
 
 struct KnownModel {
-  std::string_view code;
+  int code;
   std::string_view name;
 };
 // The eight-character names end in a blank that also covers column 56 of the label.
 constexpr auto kKnownModels = std::to_array<KnownModel>({
-    {"009", "TS-850S "},
-    {"004", "TS-440S"},
-    {"001", "TS-940S "},
-    {"002", "TS-811S"},
-    {"003", "TS-711S"},
+    {9, "TS-850S "},
+    {4, "TS-440S"},
+    {1, "TS-940S "},
+    {2, "TS-811S"},
+    {3, "TS-711S"},
 });
 
 constexpr int kLabelRow = 10;
@@ -30,16 +29,16 @@ constexpr int kModelColumn = 49;  // where "TS-450S" stands in the label
 
 }  // namespace
 
-void showModelName(Context& ctx, std::string_view answer) {
-  if (answer.substr(0, 2) != "ID") return;
-  const std::string code = fieldAt(answer, 3, 3);
+void showModelName(Context& ctx, const RadioAnswer& answer) {
+  const auto* id = std::get_if<ModelReport>(&answer);
+  if (id == nullptr) return;
   std::string& modelName = ctx.state().modelName;
   for (const KnownModel& model : kKnownModels) {
-    if (model.code == code) modelName = std::string(model.name);
+    if (model.code == id->code) modelName = std::string(model.name);
   }
-  // Only codes that begin with "0" are written, known or not: an unknown one shows the held
-  // name again.
-  if (code.starts_with('0')) ctx.screen().writeAt(kLabelRow, kModelColumn, 0, 7, modelName);
+  // Only codes whose first of three digits is "0" are written, known or not: an unknown one
+  // shows the held name again.
+  if (id->code < 100) ctx.screen().writeAt(kLabelRow, kModelColumn, 0, 7, modelName);
 }
 
 }  // namespace quorvan

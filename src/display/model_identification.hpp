@@ -2,13 +2,13 @@
 // model part of the panel's maker label.
 #pragma once
 
-#include <string_view>
+#include "protocol/radio_answer.hpp"
 
 namespace quorvan {
 
 class Context;
 
 // A step of the answer processing: acts only for an ID answer.
-void showModelName(Context& ctx, std::string_view answer);
+void showModelName(Context& ctx, const RadioAnswer& answer);
 
 }  // namespace quorvan

@@ -7,9 +7,10 @@ namespace quorvan {
 
 void returnToMainDisplay(Screen& s, const ProgramState& state) {
   redrawMainDisplay(s, state.stepLabel);
+  const auto& status = state.reception.reports.status;
   const FrequencyRows& known = state.frequencyRows;
   for (std::size_t i = 0; i < known.rows.size(); ++i) {
-    const bool inUse = state.ifStatus.functionDigit == std::string(1, static_cast<char>('0' + i));
+    const bool inUse = status && FrequencyRows::indexOf(status->function) == i;
     if (!inUse) {
       paintKnownFrequencyRow(s, FrequencyRows::kFirstRow + static_cast<int>(i), known.rows[i]);
     }

@@ -1,6 +1,5 @@
 #include "flow/key_actions.hpp"
 
-#include "base/basic_text.hpp"
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
@@ -8,11 +7,10 @@
 namespace quorvan {
 
 std::string transmitToggle(Context& ctx, const KeyTableEntry&, const KeyCode&) {
-  // Read from the IF answer as stored, which may be one still arriving.
-  const std::string txRx = charAt(ctx.state().reception.answers.ifText(), 29);
-  if (txRx == "0") return "tx;";
-  if (txRx == "1") return "rx;";
-  return {};
+  // As the radio last reported it; nothing is sent before its first IF report.
+  const auto& status = ctx.state().reception.reports.status;
+  if (!status) return {};
+  return status->transmitting ? "rx;" : "tx;";
 }
 
 void quitProgram(Context& ctx, const KeyCode&) {

@@ -1,48 +1,46 @@
 #include "link/frequency_row_reports.hpp"
 
 #include "display/status_fields.hpp"
-#include "protocol/if_parsing.hpp"
+#include "display/status_texts.hpp"
 
 namespace quorvan {
 
 namespace {
 
-// A mode digit that paints nothing leaves the mode the row showed.
-void rememberMode(FrequencyRow& row, const std::string& modeDigit) {
-  if (!modeTextOf(modeDigit).text.empty()) row.modeDigit = modeDigit;
+// A mode that paints nothing leaves the mode the row showed.
+void rememberMode(FrequencyRow& row, Mode mode) {
+  if (!modeTextOf(mode).text.empty()) row.mode = mode;
 }
 
 }  // namespace
 
-void rememberActiveRow(FrequencyRows& rows, const IfStatus& st, std::string_view ifText,
-                       int lineRow) {
+void rememberActiveRow(FrequencyRows& rows, const IfReport& status, int lineRow) {
   FrequencyRow& memory = rows.rows[FrequencyRows::kMemory];
-  if (FrequencyRow* active = rows.ofFunction(st.functionDigit)) {
-    active->shown = true;
-    active->frequencyText = st.freqText;
-    if (active == &memory) {
-      memory.channelDigits = st.channelDigits;
-      memory.emptyChannel = false;
-    }
+  FrequencyRow& active = rows.of(status.function);
+  active.shown = true;
+  active.hertz = status.hertz;
+  if (&active == &memory) {
+    memory.channel = status.channel;
+    memory.emptyChannel = false;
   }
-  if (reportsEmptyChannel(ifText)) memory.emptyChannel = true;
-  if (FrequencyRow* row = rows.onScreenRow(lineRow)) rememberMode(*row, st.modeDigit);
+  if (status.hertz < kEmptyChannelBelowHz) memory.emptyChannel = true;
+  if (FrequencyRow* row = rows.onScreenRow(lineRow)) rememberMode(*row, status.mode);
 }
 
-void rememberVfoRow(FrequencyRows& rows, char functionDigit, long long hertz) {
-  FrequencyRow& row = rows.rows[functionDigit == '0' ? FrequencyRows::kVfoA : FrequencyRows::kVfoB];
+void rememberVfoRow(FrequencyRows& rows, Vfo vfo, long long hertz) {
+  FrequencyRow& row = rows.rows[vfo == Vfo::A ? FrequencyRows::kVfoA : FrequencyRows::kVfoB];
   row.shown = true;
-  row.frequencyText = shownFrequency(hertz);
+  row.hertz = hertz;
 }
 
-void rememberMemoryRow(FrequencyRows& rows, const std::string& channelDigits, long long hertz,
-                       const std::string& modeDigit) {
+void rememberMemoryRow(FrequencyRows& rows, int channel, long long hertz, Mode mode) {
   FrequencyRow& row = rows.rows[FrequencyRows::kMemory];
   row.shown = true;
-  row.channelDigits = channelDigits;
-  row.emptyChannel = hertz < 1000;
-  if (!row.emptyChannel) row.frequencyText = shownFrequency(hertz);
-  rememberMode(row, modeDigit);
+  row.channel = channel;
+  row.emptyChannel = hertz < kEmptyChannelBelowHz;
+  // The placeholder covers the frequency: the one shown before is kept beneath it.
+  if (!row.emptyChannel) row.hertz = hertz;
+  rememberMode(row, mode);
 }
 
 }  // namespace quorvan

@@ -3,22 +3,17 @@
 // rows again from it when it comes back from a full-screen sub-screen.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "context/frequency_rows.hpp"
-#include "protocol/if_status.hpp"
+#include "protocol/radio_answer.hpp"
 
 namespace quorvan {
 
 // What the line and mode steps have just painted from the IF report (lineRow: the row the mode
 // went to, 0 for none).
-void rememberActiveRow(FrequencyRows& rows, const IfStatus& status, std::string_view ifText,
-                       int lineRow);
-// A VFO row painted from an FA ('0') or FB ('1') answer; its mode is not part of the answer.
-void rememberVfoRow(FrequencyRows& rows, char functionDigit, long long hertz);
+void rememberActiveRow(FrequencyRows& rows, const IfReport& status, int lineRow);
+// A VFO row painted from an FA or FB answer; its mode is not part of the answer.
+void rememberVfoRow(FrequencyRows& rows, Vfo vfo, long long hertz);
 // The memory row painted from an MR answer.
-void rememberMemoryRow(FrequencyRows& rows, const std::string& channelDigits, long long hertz,
-                       const std::string& modeDigit);
+void rememberMemoryRow(FrequencyRows& rows, int channel, long long hertz, Mode mode);
 
 }  // namespace quorvan

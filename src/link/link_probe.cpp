@@ -8,7 +8,7 @@
 
 #include "base/failure.hpp"
 #include "base/visible_bytes.hpp"
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 
 namespace quorvan {
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
-#include "display/status_fields.hpp"
+#include "display/status_texts.hpp"
 #include "protocol/answer_layouts.hpp"
-#include "protocol/if_parsing.hpp"
+#include "protocol/if_report.hpp"
 
 namespace quorvan {
 
@@ -22,15 +23,15 @@ constexpr std::array kModelCodes = {
     ModelCode{"011", "TS-690S"},
 };
 
-// The IF answer's function digit.
+// What the IF answer says the radio receives on.
 struct FunctionName {
-  char digit;
+  RadioFunction function;
   std::string_view name;
 };
 constexpr std::array kFunctions = {
-    FunctionName{'0', "VFO A"},
-    FunctionName{'1', "VFO B"},
-    FunctionName{'2', "memory channel"},
+    FunctionName{RadioFunction::VfoA, "VFO A"},
+    FunctionName{RadioFunction::VfoB, "VFO B"},
+    FunctionName{RadioFunction::Memory, "memory channel"},
 };
 
 struct VerdictRow {
@@ -114,21 +115,21 @@ std::string modelMeaning(std::string_view stored) {
 }
 
 std::string statusMeaning(const std::string& stored) {
-  std::string_view hz = std::string_view(stored).substr(2, 11);
-  while (hz.size() > 1 && hz.front() == '0') hz.remove_prefix(1);
-  std::string text = std::string(hz) + " Hz, ";
-  const std::string modeDigit = modeDigitOf(stored);
-  std::string_view mode = modeTextOf(modeDigit).text;
+  const IfReport status = readIfReport(stored);
+  std::string text = std::to_string(status.hertz) + " Hz, ";
+  std::string_view mode = modeTextOf(status.mode).text;
   while (mode.ends_with(' ')) mode.remove_suffix(1);
-  text += mode.empty() ? "mode digit " + modeDigit : std::string(mode);
-  const std::string function = functionDigitOf(stored);
+  text += mode.empty() ? "mode digit " + std::string(1, codeOf(status.mode)) : std::string(mode);
   for (const FunctionName& row : kFunctions) {
-    if (function.size() == 1 && row.digit == function[0]) {
-      text += ", " + std::string(row.name);
-      if (row.digit == '2') text += " " + channelDigitsOf(stored);
+    if (row.function != status.function) continue;
+    text += ", " + std::string(row.name);
+    if (row.function == RadioFunction::Memory) {
+      char channel[8];
+      std::snprintf(channel, sizeof channel, " %02d", status.channel);
+      text += channel;
     }
   }
-  text += txRxDigitOf(stored) == "1" ? ", transmitting" : ", receiving";
+  text += status.transmitting ? ", transmitting" : ", receiving";
   return text;
 }
 

@@ -1,6 +1,5 @@
 #include "link/process_answer.hpp"
 
-#include "base/basic_text.hpp"
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "display/filter_fields.hpp"
@@ -8,8 +7,6 @@
 #include "display/model_identification.hpp"
 #include "display/status_fields.hpp"
 #include "link/frequency_row_reports.hpp"
-#include "protocol/if_parsing.hpp"
-#include "protocol/memory_report.hpp"
 
 namespace quorvan {
 
@@ -17,24 +14,20 @@ namespace {
 
 // The radio's word on a row not in use (asked for when a client of the shared port changed
 // it) shows on that row.
-void paintRowsOutOfUse(Context& ctx, const std::string& answer) {
-  const IfStatus& st = ctx.state().ifStatus;
-  const std::string head = answer.substr(0, 2);
-  if ((head == "FA" || head == "FB") && answer.size() == 2 + 11) {
-    const char function = head == "FA" ? '0' : '1';
-    if (st.functionDigit != std::string(1, function)) {
-      paintVfoRow(ctx.screen(), function, leadingNumber(answer.substr(2)));
-      rememberVfoRow(ctx.state().frequencyRows, function, leadingNumber(answer.substr(2)));
-    }
+void paintRowsOutOfUse(Context& ctx, const IfReport& status, const RadioAnswer& answer) {
+  FrequencyRows& rows = ctx.state().frequencyRows;
+  if (const auto* vfo = std::get_if<VfoFrequency>(&answer)) {
+    const RadioFunction function = vfo->vfo == Vfo::A ? RadioFunction::VfoA : RadioFunction::VfoB;
+    if (status.function == function) return;
+    paintVfoRow(ctx.screen(), vfo->vfo, vfo->hertz);
+    rememberVfoRow(rows, vfo->vfo, vfo->hertz);
     return;
   }
-  if (head != "MR") return;
-  const auto report = readMemoryReport(answer);
-  if (!report || report->transmitPart || st.functionDigit == "2") return;
-  if (report->channel != channelIndexOf(ctx.state().reception.answers.ifText())) return;
-  paintMemoryRow(ctx.screen(), st.channelDigits, report->hertz, std::string(1, report->modeDigit));
-  rememberMemoryRow(ctx.state().frequencyRows, st.channelDigits, report->hertz,
-                    std::string(1, report->modeDigit));
+  const auto* memory = std::get_if<MemoryReport>(&answer);
+  if (memory == nullptr || memory->transmitPart || status.function == RadioFunction::Memory) return;
+  if (memory->channel != status.channel) return;
+  paintMemoryRow(ctx.screen(), status.channel, memory->hertz, memory->mode);
+  rememberMemoryRow(rows, status.channel, memory->hertz, memory->mode);
 }
 
 }  // namespace
@@ -43,55 +36,46 @@ void processAnswer(Context& ctx) {
   Screen& s = ctx.screen();
   ProgramState& state = ctx.state();
   Reception& rx = state.reception;
-  IfStatus& st = state.ifStatus;
-  const std::string answer = rx.rxBuffer;  // the answer that has just completed
-  const std::string ifText = rx.answers.ifText();
+  const RadioAnswer& answer = rx.answer;  // the answer that has just completed
+  // Every field is painted from the latest IF report, whatever answer completed.
+  const IfReport* status = rx.reports.status ? &*rx.reports.status : nullptr;
 
-  st.functionDigit = functionDigitOf(ifText);
   paintReportedIndicator(s, answer);
-  // Taken from the answer that completed, never from the stored IF answer: an old report must
+  // Taken from the answer that completed, never from the latest IF report: an old report must
   // not outweigh what a key sent after it.
   state.functionStates.takeAnswer(answer);
 
-  takeFrequency(st, ifText);
+  // The frequency the memory write's keyed-in dialogue left is the radio's again.
+  state.keyedIn.frequencyUnits.reset();
+  state.anyAnswerProcessed = true;
 
-  st.channelDigits = channelDigitsOf(ifText);
-  paintChannelNotes(s, state.memoryTable, channelIndexOf(ifText), st.functionDigit);
+  paintChannelNotes(s, state.memoryTable, status != nullptr ? status->channel : 0,
+                    status != nullptr && status->function == RadioFunction::Memory);
 
-  const int lineRow = paintFrequencyLine(s, st, ifText);
+  const int lineRow = paintFrequencyLine(s, status);
 
-  if (ifText.empty()) {
+  if (status == nullptr) {
     // Nothing can be interpreted before the first IF answer: the failure routing asks the
     // radio for one.
     rx.rxBuffer.clear();
     throw Failure(FailureCode::IllegalFunctionCall, "answer before the first IF answer");
   }
-  st.modeDigit = modeDigitOf(ifText);
-  paintMode(s, lineRow, st.modeDigit);
-  rememberActiveRow(state.frequencyRows, st, ifText, lineRow);
+  // So are the keyed-in mode and split.
+  state.keyedIn.mode.reset();
+  state.keyedIn.simplex = false;
+  paintMode(s, lineRow, status->mode);
+  rememberActiveRow(state.frequencyRows, *status, lineRow);
 
-  st.splitDigit = splitDigitOf(ifText);
-  paintMarkerAndSplit(s, st.functionDigit, st.splitDigit);
-
-  std::string mrToneDigits;
-  const bool isMr = answer.rfind("MR", 0) == 0;
-  if (isMr) mrToneDigits = fieldAt(answer, 21, 2);
-  paintToneArea(s, st, ifText, isMr ? &mrToneDigits : nullptr);
-
-  st.ritDigit = ritDigitOf(ifText);
-  st.xitDigit = xitDigitOf(ifText);
-  st.ritOffsetText = ritOffsetTextOf(ifText);
-  paintRitXit(s, st);
-
+  paintMarkerAndSplit(s, *status);
+  paintToneArea(s, *status, std::get_if<MemoryReport>(&answer), state.toneTaken);
+  paintRitXit(s, *status);
   showSMeter(ctx, answer);
-
-  st.txRxDigit = txRxDigitOf(ifText);
-  paintTransmit(s, st.txRxDigit);
+  paintTransmit(s, *status);
 
   showFiltersAndPitch(ctx);
   showMeterReading(ctx, answer);
   showModelName(ctx, answer);
-  paintRowsOutOfUse(ctx, answer);
+  paintRowsOutOfUse(ctx, *status, answer);
 
   rx.rxBuffer.clear();
 }

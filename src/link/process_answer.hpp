@@ -1,6 +1,7 @@
-// ProcessAnswer: runs for every completed answer. It derives the IF status again from the stored
-// IF answer and repaints every radio field of the MainDisplay in a fixed order, whatever the
-// head of the answer that completed.
+// ProcessAnswer: runs for every completed answer, read (protocol/radio_answer). It repaints every
+// radio field of the MainDisplay from the radio's latest IF report in a fixed order, whatever the
+// head of the answer that completed; that answer itself adds what it alone tells (an indicator,
+// a meter's bar, a model's name, a row not in use).
 #pragma once
 
 namespace quorvan {

@@ -25,7 +25,7 @@ void onRadioData(Context& ctx) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!takeCharacter(st.reception, text[i])) continue;
     if (st.reception.refused) ctx.serial().note(refusalNote(*st.reception.refused));
-    ctx.answerCompleted(st.reception.rxBuffer);
+    ctx.answerCompleted(st.reception.rxBuffer, st.reception.answer);
     try {
       processAnswer(ctx);
     } catch (...) {

@@ -14,12 +14,12 @@ void askForRowsNotKnown(Context& ctx) {
   ProgramState& state = ctx.state();
   FrequencyRows& known = state.frequencyRows;
   if (known.asked) return;
-  const std::optional<IfReport> report = readIfReport(state.reception.answers.ifText());
+  const std::optional<IfReport>& report = state.reception.reports.status;
   if (!report) return;
   known.asked = true;
 
   const auto unknown = [&](std::size_t row) {
-    return report->functionDigit != static_cast<char>('0' + row) && !known.rows[row].shown;
+    return codeOf(report->function) != static_cast<char>('0' + row) && !known.rows[row].shown;
   };
   std::string memoryQuery;
   if (unknown(FrequencyRows::kMemory)) {

@@ -14,6 +14,7 @@
 #include "context/context.hpp"
 #include "context/line_input.hpp"
 #include "display/main_display.hpp"
+#include "display/status_texts.hpp"
 
 namespace quorvan {
 
@@ -23,16 +24,16 @@ constexpr std::size_t kLongestReport = 10;
 constexpr std::size_t kLongestNotes = 60;
 
 struct ModeName {
-  std::string_view digit;
+  Mode mode;
   std::string_view name;
 };
 constexpr auto kModeNames = std::to_array<ModeName>({
-    {"1", "LSB"},
-    {"2", "USB"},
-    {"3", "CW"},
-    {"4", "FM"},
-    {"5", "AM"},
-    {"6", "FSK"},
+    {Mode::Lsb, "LSB"},
+    {Mode::Usb, "USB"},
+    {Mode::Cw, "CW"},
+    {Mode::Fm, "FM"},
+    {Mode::Am, "AM"},
+    {Mode::Fsk, "FSK"},
 });
 
 void refuse(Context& ctx) {
@@ -84,14 +85,21 @@ std::optional<std::string> askNotes(Context& ctx) {
   return notes;
 }
 
-// A mode digit outside the table (7 to 9, or none before the first IF answer) keeps the mode
+// A mode outside the table (CW-R, FSK-R, or none before the first IF answer) keeps the mode
 // of the entry before, or leaves it empty on the first entry of the run.
-std::string modeNameOf(std::string_view modeDigit, const SessionTable& table) {
-  for (const ModeName& mode : kModeNames) {
-    if (mode.digit == modeDigit) return std::string(mode.name);
+std::string modeNameOf(std::optional<Mode> mode, const SessionTable& table) {
+  for (const ModeName& name : kModeNames) {
+    if (name.mode == mode) return std::string(name.name);
   }
   return table.count > 0 ? table.entries[static_cast<std::size_t>(table.count - 1)].mode
                          : std::string();
+}
+
+// The frequency as the panel's text has it: none before any answer, that of 0 Hz from the first
+// answer until the first IF report.
+std::string frequencyTextOf(const ProgramState& st) {
+  if (const auto& status = st.reception.reports.status) return shownFrequency(status->hertz);
+  return st.anyAnswerProcessed ? shownFrequency(0) : std::string();
 }
 
 }  // namespace
@@ -118,9 +126,9 @@ void enterLogEntry(Context& ctx, const KeyCode&) {
   entry.notes = std::move(*notes);
 
   // Taken as the last answer processed between the dialogue's steps left them.
-  const IfStatus& status = ctx.state().ifStatus;
-  entry.mode = modeNameOf(status.modeDigit, table);
-  entry.frequency = status.freqText;
+  const ProgramState& st = ctx.state();
+  entry.mode = modeNameOf(modeInUse(st), table);
+  entry.frequency = frequencyTextOf(st);
   const LocalDateTime now = ctx.clocks().localDateTime();
   entry.date = dateText(now);
   entry.time = timeText(now);

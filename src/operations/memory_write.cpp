@@ -10,6 +10,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "operations/frequency_entry.hpp"
+#include "operations/status_digits.hpp"
 #include "protocol/memory_write_command.hpp"
 #include "protocol/radio_commands.hpp"
 
@@ -61,8 +62,8 @@ bool isEscape(const KeyCode& key) {
 }
 
 // The keyed-in frequency and mode. Outside the memory-file editor Esc at either question leaves
-// it: none is returned and nothing of it has been taken. The typed values go into the IfStatus
-// once both are known.
+// it: none is returned and nothing of it has been taken. The typed values stand over the radio's
+// report once both are known, until the next answer.
 std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
   Screen& s = ctx.screen();
   ProgramState& st = ctx.state();
@@ -95,9 +96,9 @@ std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
     }
   }
   // An unusable entry keeps the frequency last reported by the radio.
-  if (entry.frequencyTyped) st.ifStatus.freqDigits = entry.freqDigits;
-  entry.freqDigits = st.ifStatus.freqDigits;
-  st.ifStatus.modeDigit = entry.modeDigit;
+  if (entry.frequencyTyped) st.keyedIn.frequencyUnits = std::stol(entry.freqDigits);
+  entry.freqDigits = frequencyDigits(st);
+  st.keyedIn.mode = static_cast<Mode>(entry.modeDigit[0]);
   return entry;
 }
 
@@ -117,7 +118,7 @@ std::string dumpActiveVfo(Context& ctx) {
     if (key.text == "N" || key.text == "n") toneFlag = "0";
     if (toneFlag.empty()) continue;
     // The radio stores a tone only in a split channel. The question stays open.
-    if (ctx.state().ifStatus.splitDigit == "0" && toneFlag == "1") {
+    if (splitDigit(ctx.state()) == "0" && toneFlag == "1") {
       s.moveTo(kPromptRow, 46);
       ctx.beep(2);
       s.setColours(15, 4);
@@ -127,9 +128,9 @@ std::string dumpActiveVfo(Context& ctx) {
     }
     break;
   }
-  const IfStatus& status = ctx.state().ifStatus;
-  return leaveMemoryWrite(ctx, {status.splitDigit, status.channelDigits, status.freqDigits,
-                                status.modeDigit, toneFlag, status.toneDigits});
+  const ProgramState& st = ctx.state();
+  return leaveMemoryWrite(ctx, {splitDigit(st), channelDigits(st), frequencyDigits(st),
+                                modeDigit(st), toneFlag, toneDigits(st)});
 }
 
 std::string storeKeyedInFrequency(Context& ctx) {
@@ -140,12 +141,12 @@ std::string storeKeyedInFrequency(Context& ctx) {
     return {};
   }
   // A keyed-in frequency is always stored as a simplex channel.
-  ctx.state().ifStatus.splitDigit = "0";
-  // The typed values are taken from the dialogue itself: an answer arriving meanwhile
-  // replaces the IfStatus copies with the radio's. Channel and tone number are the radio's.
-  const IfStatus& status = ctx.state().ifStatus;
-  return leaveMemoryWrite(ctx, {"0", status.channelDigits, entry->freqDigits, entry->modeDigit, "0",
-                                status.toneDigits});
+  ProgramState& st = ctx.state();
+  st.keyedIn.simplex = true;
+  // The typed values are taken from the dialogue itself: an answer arriving meanwhile gives the
+  // radio's back. Channel and tone number are the radio's.
+  return leaveMemoryWrite(
+      ctx, {"0", channelDigits(st), entry->freqDigits, entry->modeDigit, "0", toneDigits(st)});
 }
 
 }  // namespace
@@ -175,7 +176,7 @@ KeyedInEntry readKeyedInEntryForEditor(Context& ctx) {
 
 std::string stepTone(Context& ctx, const KeyTableEntry&, const KeyCode& key) {
   const ProgramState& st = ctx.state();
-  float n = static_cast<float>(leadingNumber(st.ifStatus.toneDigits));
+  float n = static_cast<float>(st.toneTaken.number.value_or(0));
   if (key.text == "T") {
     if (n > 37) n = 0;
     n = n + 1;

@@ -27,8 +27,8 @@ struct KeyedInEntry {
 };
 
 // The keyed-in frequency and mode dialogue on the PromptBar (row 2) of the memory-file editor.
-// The caller has cleared the bar. It makes no command for the radio; the results are also
-// written into the IfStatus (FreqDigits, ModeDigit), where they hold until the next answer.
+// The caller has cleared the bar. It makes no command for the radio; the results also stand
+// over the radio's report (its frequency and mode, status_in_use), until the next answer.
 KeyedInEntry readKeyedInEntryForEditor(Context& ctx);
 
 }  // namespace quorvan

@@ -8,6 +8,7 @@
 
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "operations/status_digits.hpp"
 #include "protocol/radio_commands.hpp"
 #include "screen/glyphs.hpp"
 
@@ -102,8 +103,7 @@ std::string receiveCommand(Context& ctx, char key) {
       command = choice.command;
     } else {
       // Reading the channel makes the radio report its contents before reception moves there.
-      const IfStatus& st = ctx.state().ifStatus;
-      command = "mr" + st.splitDigit + " " + st.channelDigits + ";" + "fr2;";
+      command = "mr" + splitDigit(ctx.state()) + " " + channelDigits(ctx.state()) + ";" + "fr2;";
     }
   }
   for (int row : kSourceRows) blankTransmitMarker(ctx.screen(), row);

@@ -2,12 +2,11 @@
 #include "operations/tuning.hpp"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string_view>
 
-#include "base/basic_text.hpp"
-#include "base/number_text.hpp"
 #include "context/context.hpp"
 
 namespace quorvan {
@@ -32,27 +31,26 @@ constexpr auto kSteps = std::to_array<StepRow>({
 constexpr int kStepRow = 6;
 constexpr int kStepCol = 27;
 
-// The command letters for the active VFO; the tuning keys use lower case.
-std::string tuningLetters(const std::string& functionDigit) {
-  if (functionDigit == "0") return "fa";
-  if (functionDigit == "1") return "fb";
+// The command letters for the VFO in use; none on a memory channel. The tuning keys use lower
+// case.
+std::string_view tuningLetters(RadioFunction function) {
+  if (function == RadioFunction::VfoA) return "fa";
+  if (function == RadioFunction::VfoB) return "fb";
   return {};
 }
 
 // The frequency part of a tuning command. Counts of five to seven digits become the radio's
 // 11 digits; shorter ones go out as they are ("fa9999;" below 100 kHz), which the radio
-// refuses. A count of 100 MHz or more would turn into exponent form, so it is written out in
-// full instead: no letters or decimal point ever reach the radio.
-std::string tuningFrequencyText(float units) {
-  const std::string text = numberText(units);
-  const std::string digits = text.substr(1);
-  const bool exponentForm = digits.find('E') != std::string::npos;
-  if (exponentForm || (digits.size() >= 5 && digits.size() <= 7)) return elevenDigitHertz(units);
+// refuses. A count of 100 MHz or more is written out in the radio's 11 digits too: no letters or
+// decimal point ever reach the radio.
+std::string tuningFrequencyText(long long units) {
+  const std::string digits = std::to_string(units);
+  if (digits.size() >= 5) return elevenDigitHertz(units);
   return digits;
 }
 
 struct CopyRow {
-  std::string_view functionDigit;
+  RadioFunction inUse;
   std::string_view target;      // the frequency command for the other VFO
   std::string_view selectThen;  // the VFO that takes the mode
   std::string_view selectLast;  // the VFO selected when done
@@ -61,42 +59,43 @@ struct CopyRow {
 // From VFO A, VFO B is selected to take the mode and A selected again; from VFO B, A takes
 // the mode and B stays selected.
 constexpr auto kCopies = std::to_array<CopyRow>({
-    {"0", "FB", "fr1;", "fr0;"},
-    {"1", "FA", "fr0;", "fr1;"},
+    {RadioFunction::VfoA, "FB", "fr1;", "fr0;"},
+    {RadioFunction::VfoB, "FA", "fr0;", "fr1;"},
 });
 
 }  // namespace
 
-float frequencyWithoutRit(const IfStatus& status) {
-  const std::string& o = status.ritOffsetText;
-  const std::string sign = charAt(o, 1);
-  float offset = static_cast<float>(leadingNumber(charAt(o, 2) + charAt(o, 4) + charAt(o, 5))) * 10;
-  const float base = status.freqValue * 10;
-  if (status.ritDigit == "0") offset = 0;
+long long frequencyWithoutRit(const IfReport& status) {
+  // The frequency and the offset as the panel shows them: from the 10 MHz to the 10 Hz digit.
+  const long long base = shownUnitsOf(status.hertz) * 10LL;
+  if (!status.rit) return base;
+  const long long offset = std::labs(status.offsetHz) / 10 * 10;
   // With RIT on, the IF answer's frequency carries the offset: a "+" offset is taken off and
-  // a "-" offset added back. Any other sign (a garbled answer) leaves the frequency as it is.
-  if (sign == "+") return base - offset;
-  if (sign == "-") return base + offset;
-  return base;
+  // a "-" offset added back.
+  return status.offsetNegative ? base + offset : base - offset;
 }
 
-std::string elevenDigitHertz(float units) {
+std::string elevenDigitHertz(long long units) {
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%010.0f", static_cast<double>(std::fabs(units)));
+  std::snprintf(digits, sizeof digits, "%010lld", std::llabs(units));
   return std::string(digits) + "0";
 }
 
 std::string tuneByStep(Context& ctx, const KeyTableEntry& entry, const KeyCode&) {
   const ProgramState& st = ctx.state();
-  const std::string letters = tuningLetters(st.ifStatus.functionDigit);
-  // In memory mode "up;"/"dn;" go to the radio unchanged and it steps by its own rules.
+  const std::optional<IfReport>& status = st.reception.reports.status;
+  // In memory mode (and before any IF answer) "up;"/"dn;" go to the radio unchanged and it
+  // steps by its own rules.
+  if (!status) return std::string(entry.preset);
+  const std::string_view letters = tuningLetters(status->function);
   if (letters.empty()) return std::string(entry.preset);
-  float units = frequencyWithoutRit(st.ifStatus) / 10;
-  if (entry.preset == "dn;") units -= st.tuningStep;
-  if (entry.preset == "up;") units += st.tuningStep;
+  long long units = frequencyWithoutRit(*status) / 10;
+  const auto step = static_cast<long long>(st.tuningStep);
+  if (entry.preset == "dn;") units -= step;
+  if (entry.preset == "up;") units += step;
   // Tuning below zero comes out as the same distance above it.
-  units = std::fabs(units);
-  return letters + tuningFrequencyText(units) + ";";
+  units = std::llabs(units);
+  return std::string(letters) + tuningFrequencyText(units) + ";";
 }
 
 std::string increaseStep(Context& ctx, const KeyTableEntry&, const KeyCode&) {
@@ -137,12 +136,14 @@ void showStep(Context& ctx) {
 }
 
 std::string copyVfo(Context& ctx, const KeyTableEntry&, const KeyCode&) {
-  const IfStatus& status = ctx.state().ifStatus;
-  const float units = frequencyWithoutRit(status) / 10;
+  const ProgramState& st = ctx.state();
+  const std::optional<IfReport>& status = st.reception.reports.status;
   for (const CopyRow& row : kCopies) {
-    if (status.functionDigit != row.functionDigit) continue;
-    return std::string(row.target) + elevenDigitHertz(units) + ";" + std::string(row.selectThen) +
-           "md" + status.modeDigit + ";" + std::string(row.selectLast);
+    if (!status || status->function != row.inUse) continue;
+    // The mode as the memory write's keyed-in dialogue may have left it.
+    const char mode = codeOf(*modeInUse(st));
+    return std::string(row.target) + elevenDigitHertz(frequencyWithoutRit(*status) / 10) + ";" +
+           std::string(row.selectThen) + "md" + mode + ";" + std::string(row.selectLast);
   }
   // Memory mode, or no IF answer yet.
   ctx.beep(3);

@@ -11,7 +11,7 @@
 namespace quorvan {
 
 class Context;
-struct IfStatus;
+struct IfReport;
 
 // Up and Down (preset "up;" or "dn;"): an "fa"/"fb" command with the new frequency; in memory
 // mode (or before any IF answer) the preset as it is.
@@ -25,9 +25,9 @@ void showStep(Context& ctx);
 std::string copyVfo(Context& ctx, const KeyTableEntry& entry, const KeyCode& key);
 
 // The radio's frequency in Hz with a RIT offset taken back out; an XIT offset never counts.
-float frequencyWithoutRit(const IfStatus& status);
-// A whole count of 10 Hz units as the radio's 11 digits in Hz: zero-filled to 10 digits,
+long long frequencyWithoutRit(const IfReport& status);
+// A count of 10 Hz units as the radio's 11 digits in Hz: its magnitude zero-filled to 10 digits,
 // then "0".
-std::string elevenDigitHertz(float units);
+std::string elevenDigitHertz(long long units);
 
 }  // namespace quorvan

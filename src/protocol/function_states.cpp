@@ -3,21 +3,19 @@
 #include <cctype>
 #include <string>
 
-#include "protocol/if_parsing.hpp"
-
 namespace quorvan {
 
 namespace {
 
 struct ReportedAlone {
-  std::string_view head;
+  RadioSwitch reported;
   SwitchedFunction function;
 };
 
 constexpr auto kAnswersOfOneFunction = std::to_array<ReportedAlone>({
-    {"MX", SwitchedFunction::Aip},
-    {"LK", SwitchedFunction::Lock},
-    {"FS", SwitchedFunction::FineStep},
+    {RadioSwitch::Aip, SwitchedFunction::Aip},
+    {RadioSwitch::Lock, SwitchedFunction::Lock},
+    {RadioSwitch::FineStep, SwitchedFunction::FineStep},
 });
 
 std::size_t indexOf(SwitchedFunction function) {
@@ -38,23 +36,17 @@ const FunctionCommand* functionCommandFor(std::string_view code) {
   return nullptr;
 }
 
-void FunctionStates::take(SwitchedFunction function, char digit) {
-  if (digit == '0' || digit == '1') states_[indexOf(function)] = digit == '1';
-}
-
-void FunctionStates::takeAnswer(std::string_view answer) {
-  if (answer.starts_with("IF")) {
-    // Its fields stand where they should only in an answer of the full length.
-    if (answer.size() != kIfAnswerLength) return;
-    const auto digitOf = [](const std::string& field) { return field.empty() ? '\0' : field[0]; };
-    take(SwitchedFunction::Rit, digitOf(ritDigitOf(answer)));
-    take(SwitchedFunction::Xit, digitOf(xitDigitOf(answer)));
-    take(SwitchedFunction::Scan, digitOf(scanDigitOf(answer)));
+void FunctionStates::takeAnswer(const RadioAnswer& answer) {
+  if (const auto* status = std::get_if<IfReport>(&answer)) {
+    states_[indexOf(SwitchedFunction::Rit)] = status->rit;
+    states_[indexOf(SwitchedFunction::Xit)] = status->xit;
+    states_[indexOf(SwitchedFunction::Scan)] = status->scan;
     return;
   }
-  if (answer.size() != 3) return;
-  for (const ReportedAlone& report : kAnswersOfOneFunction) {
-    if (answer.starts_with(report.head)) take(report.function, answer[2]);
+  const auto* report = std::get_if<SwitchReport>(&answer);
+  if (report == nullptr) return;
+  for (const ReportedAlone& alone : kAnswersOfOneFunction) {
+    if (alone.reported == report->which) states_[indexOf(alone.function)] = report->on;
   }
 }
 

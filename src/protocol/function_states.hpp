@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "protocol/radio_answer.hpp"
+
 namespace quorvan {
 
 enum class SwitchedFunction { Rit, Xit, Scan, Aip, Lock, FineStep };
@@ -36,18 +38,15 @@ const FunctionCommand* functionCommandFor(std::string_view code);
 
 class FunctionStates {
  public:
-  // A completed answer as stored (no ";", spaces as "*"). An IF answer of its full length
-  // reports RIT, XIT and scan; "MX", "LK" and "FS" followed by "0" or "1" report their
-  // function. Anything else, a garbled digit or a cut-off IF answer, tells nothing.
-  void takeAnswer(std::string_view answer);
+  // A completed answer, read. An IF report tells RIT, XIT and scan; an MX, LK or FS answer its
+  // function. Anything else tells nothing.
+  void takeAnswer(const RadioAnswer& answer);
   // A key has sent the function on or off.
   void takeSent(SwitchedFunction function, bool on);
   // On or off as last known; nothing when neither the radio nor a key has told.
   std::optional<bool> known(SwitchedFunction function) const;
 
  private:
-  void take(SwitchedFunction function, char digit);
-
   std::array<std::optional<bool>, kFunctionCommands.size()> states_{};
 };
 

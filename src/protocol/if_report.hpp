@@ -1,12 +1,12 @@
 // The radio's IF report read in one place: the positions of its fields (named here once, as the
-// radio lays them out) and a typed reading of a complete report. The panel's field readers
-// (if_parsing) take their positions from here; the shared radio port reads the typed report.
-// Pure: text in, values out.
+// radio lays them out) and their values. The panel, the operations and the shared ports all read
+// the report from here. Pure: text in, values out.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
+
+#include "protocol/radio_codes.hpp"
 
 namespace quorvan {
 
@@ -31,31 +31,31 @@ inline constexpr std::size_t kSplitAt = 33;
 inline constexpr std::size_t kToneFlagAt = 34;
 inline constexpr std::size_t kToneNumberAt = 35;  // two digits
 inline constexpr std::size_t kToneNumberLength = 2;
-
-// The same position counted from the end of a complete report (1 = its last character), for
-// the fields the panel reads from the end.
-constexpr std::size_t fromEnd(std::size_t position) {
-  return kIfAnswerLength - position + 1;
-}
 }  // namespace if_field
 
-// The report's fields as values. The digits keep the radio's codes; a field that holds no
-// digits where the layout has them reads as 0.
+// The report's fields as values.
 struct IfReport {
-  long long hertz = 0;
-  long offsetHz = 0;  // the RIT/XIT offset, signed
+  long long hertz = 0;  // 0: an empty memory channel
+  long offsetHz = 0;    // the RIT/XIT offset, signed
+  // The offset's sign as the radio sent it: a zero offset may come as "-0000", and the panel
+  // shows it so ("-0.00 KHZ").
+  bool offsetNegative = false;
   bool rit = false;
   bool xit = false;
-  int channel = 0;
+  int channel = 0;  // the memory channel selected, 0 to 99
   bool transmitting = false;
-  char modeDigit = '0';      // "1" LSB ... "9" FSK-R
-  char functionDigit = '0';  // "0" VFO A, "1" VFO B, "2" memory
+  Mode mode = Mode::None;
+  RadioFunction function = RadioFunction::VfoA;
+  bool scan = false;
   bool split = false;
-  bool tone = false;  // the CTCSS tone switched on (for a memory channel: the channel's)
+  bool tone = false;   // the CTCSS tone switched on (for a memory channel: the channel's)
+  int toneNumber = 0;  // 1 to 38 name a tone; 0: none
+
+  bool operator==(const IfReport&) const = default;
 };
 
-// The typed reading of a complete report; none when the text is not one (its head or its
-// length) or holds a value no TS-450S reports (protocol/answer_values).
-std::optional<IfReport> readIfReport(std::string_view ifText);
+// The reading of a complete report in the radio's layout (protocol/answer_layouts); reads
+// nothing outside the text, but gives meaningless values for a text that is not one.
+IfReport readIfReport(std::string_view ifText);
 
 }  // namespace quorvan

@@ -98,8 +98,10 @@ std::string modeCommand(char modeDigit, long passbandHz) {
 
 std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
                                                bool splitAfter) {
-  if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
-  const char inUse = status.functionDigit;
+  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB) {
+    return std::nullopt;
+  }
+  const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
   std::string text =
       selectCommand(other) + modeSetCommand(modeDigit) + "FL;IF;" + selectCommand(inUse);
@@ -108,8 +110,10 @@ std::optional<std::string> otherVfoModeCommand(const IfReport& status, char mode
 }
 
 std::optional<std::string> otherVfoModeQuery(const IfReport& status) {
-  if (status.functionDigit != '0' && status.functionDigit != '1') return std::nullopt;
-  const char inUse = status.functionDigit;
+  if (status.function != RadioFunction::VfoA && status.function != RadioFunction::VfoB) {
+    return std::nullopt;
+  }
+  const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
   std::string text = selectCommand(other) + "FL;IF;" + selectCommand(inUse);
   if (status.split) text += transmitCommand(other);

@@ -7,21 +7,21 @@ namespace quorvan {
 
 namespace {
 
-// The widths in hertz of the filters an FL answer names. The 8.83 MHz IF's "002" is its
-// through position (no filter), the 455 kHz IF's "002" its 12 kHz filter.
+// The widths in hertz of the filters an FL report names. The 8.83 MHz IF's 002 is its
+// through position (no filter), the 455 kHz IF's 002 its 12 kHz filter.
 struct FilterWidth {
-  std::string_view code;
+  int code;
   std::optional<int> if883;
   std::optional<int> if455;
 };
-constexpr std::array kFilterWidths = {
-    FilterWidth{"002", std::nullopt, 12000},
-    FilterWidth{"003", 6000, 6000},
-    FilterWidth{"005", 6000, 6000},
-    FilterWidth{"007", 2700, 2700},
-    FilterWidth{"009", 500, 500},
-    FilterWidth{"010", 270, 270},
-};
+constexpr auto kFilterWidths = std::to_array<FilterWidth>({
+    {2, std::nullopt, 12000},
+    {3, 6000, 6000},
+    {5, 6000, 6000},
+    {7, 2700, 2700},
+    {9, 500, 500},
+    {10, 270, 270},
+});
 
 // The filters by mode (LSB 1, USB 2, CW 3, FM 4, AM 5, FSK 6, CW-R 7, FSK-R 9), widest first.
 constexpr std::array kModeFilters = {
@@ -72,15 +72,14 @@ std::vector<int> filtersOf(char modeDigit) {
 
 }  // namespace
 
-std::optional<int> passbandOf(std::string_view flAnswer) {
-  if (flAnswer.size() < 8 || flAnswer.substr(0, 2) != "FL") return std::nullopt;
+std::optional<int> passbandOf(const FilterReport& filters) {
   std::optional<int> narrowest;
   const auto take = [&](std::optional<int> width) {
     if (width && (!narrowest || *width < *narrowest)) narrowest = width;
   };
   for (const FilterWidth& row : kFilterWidths) {
-    if (row.code == flAnswer.substr(2, 3)) take(row.if883);
-    if (row.code == flAnswer.substr(5, 3)) take(row.if455);
+    if (row.code == filters.if883) take(row.if883);
+    if (row.code == filters.if455) take(row.if455);
   }
   return narrowest;
 }
@@ -92,7 +91,7 @@ std::string_view filterCodesFor(long passbandHz) {
   return kFilterChoices.back().codes;
 }
 
-std::optional<int> if455WidthOf(std::string_view code) {
+std::optional<int> if455WidthOf(int code) {
   for (const FilterWidth& row : kFilterWidths) {
     if (row.code == code) return row.if455;
   }

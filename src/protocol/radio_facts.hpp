@@ -11,6 +11,8 @@
 #include <span>
 #include <string_view>
 
+#include "protocol/radio_answer.hpp"
+
 namespace quorvan {
 
 // --- frequencies ------------------------------------------------------------------------------
@@ -53,16 +55,16 @@ inline constexpr long kMaxOffsetHz = 9'990;
 
 // --- filters ----------------------------------------------------------------------------------
 
-// The passband in hertz that the two IF filters of an FL answer ("FL007009") let through: the
-// narrower of the two; none when the answer is missing or names no filter the radio has.
-std::optional<int> passbandOf(std::string_view flAnswer);
+// The passband in hertz that the two IF filters of an FL report (7 and 9) let through: the
+// narrower of the two; none when the report names no filter the radio has.
+std::optional<int> passbandOf(const FilterReport& filters);
 // The FL command's six digits for a passband: the narrowest of the radio's filters at least as
 // wide as asked (the widest when none is), with both IFs set as the panel's filter menus can
 // set them.
 std::string_view filterCodesFor(long passbandHz);
 // The widths in hertz of the 455 kHz IF's filter that an FL code names; none for a code the
 // radio has no filter for.
-std::optional<int> if455WidthOf(std::string_view code);
+std::optional<int> if455WidthOf(int code);
 
 // The radio's filters, widest first, each with the modes it serves (the digits of the MD command
 // and the IF report); a mode's first filter is its usual one.

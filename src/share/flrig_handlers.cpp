@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "base/basic_text.hpp"
-#include "protocol/if_report.hpp"
 #include "protocol/radio_commands.hpp"
 #include "protocol/radio_facts.hpp"
 #include "share/flrig_radio_tables.hpp"
@@ -48,9 +47,12 @@ bool confirming(const Seen& s) {
   return s.stage == FlrigStage::Confirming;
 }
 
-// The IF report as the methods read it; the view holds only whole reports.
-IfReport statusOf(const std::string& ifText) {
-  return readIfReport(ifText).value_or(IfReport{});
+// What the view holds of a fact the call reads, while it is current as of the call (or counts
+// as a guess, Sight::known); nullptr: the radio is to be asked.
+template <class Report>
+const Report* current(const Seen& s, Fact fact) {
+  if (!s.sight.known(fact)) return nullptr;
+  return s.sight.view.report<Report>(fact);
 }
 
 std::string modeNameOf(char digit) {
@@ -69,8 +71,8 @@ std::string modeNameOn(const Seen& s, char function, char digit) {
   return modeNameOf(digit);
 }
 
-std::string bandwidthNameOf(const std::string& flReport) {
-  const FlrigBandwidthRow* row = flrigBandwidthOfReport(flReport);
+std::string bandwidthNameOf(const FilterReport& filters) {
+  const FlrigBandwidthRow* row = flrigBandwidthOfReport(filters);
   return std::string(row != nullptr ? row->name : flrigBandwidths().front().name);
 }
 
@@ -91,13 +93,13 @@ const XmlRpcValue& argument(const MethodCall& call) {
 
 // The command that tunes the VFO in use, if it is a VFO.
 std::optional<std::string> tuneInUse(const IfReport& status, long long hertz) {
-  if (status.functionDigit == '0') return frequencyCommand('A', hertz);
-  if (status.functionDigit == '1') return frequencyCommand('B', hertz);
+  if (status.function == RadioFunction::VfoA) return frequencyCommand('A', hertz);
+  if (status.function == RadioFunction::VfoB) return frequencyCommand('B', hertz);
   return std::nullopt;  // a memory channel is not tuned by frequency
 }
 
 Fact vfoFactOf(const IfReport& status) {
-  return status.functionDigit == '1' ? Fact::VfoB : Fact::VfoA;
+  return status.function == RadioFunction::VfoB ? Fact::VfoB : Fact::VfoA;
 }
 
 enum class Verify { No, Yes };
@@ -115,9 +117,9 @@ FlrigOutcome tuneCurrent(const MethodCall& call, const Seen& s, Verify verify, X
   if (confirming(s)) return answer(std::move(reply));
   const auto hertz = hertzOf(argument(call));
   if (!hertz) return answer(std::move(reply));
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   const auto text = tuneInUse(status, *hertz);
   if (!text) return answer(std::move(reply));
   if (verify == Verify::Yes) return confirmed(*text, vfoFactOf(status));
@@ -135,12 +137,11 @@ FlrigOutcome tune(const MethodCall& call, const Seen& s, char vfoLetter, Verify 
 
 FlrigOutcome tuneBy(const MethodCall& call, const Seen& s, char vfoLetter) {
   const Fact fact = vfoLetter == 'A' ? Fact::VfoA : Fact::VfoB;
-  const std::string* digits = s.facts.current(fact);
-  if (digits == nullptr) return ask(fact);
+  const VfoFrequency* vfo = current<VfoFrequency>(s, fact);
+  if (vfo == nullptr) return ask(fact);
   const double step = argument(call).real;
   if (!std::isfinite(step)) return emptyAnswer();
-  XmlRpcValue target =
-      XmlRpcValue::ofDouble(static_cast<double>(digitsValue(*digits)) + std::trunc(step));
+  XmlRpcValue target = XmlRpcValue::ofDouble(static_cast<double>(vfo->hertz) + std::trunc(step));
   const auto hertz = hertzOf(target);
   if (!hertz) return emptyAnswer();
   return command(frequencyCommand(vfoLetter, *hertz));
@@ -164,7 +165,7 @@ Target targetOf(const Seen& s) {
 
 // The function digit of the VFO a mode call names.
 char functionOf(const IfReport& status, Target target) {
-  if (target == Target::InUse) return status.functionDigit;
+  if (target == Target::InUse) return codeOf(status.function);
   return target == Target::VfoA ? '0' : '1';
 }
 
@@ -172,7 +173,7 @@ char functionOf(const IfReport& status, Target target) {
 // by selecting it for the moment (split kept as it was), as the rigctl port does. None while
 // transmitting, as the radio must not change VFO then, nor on a memory channel.
 std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
-  if (functionOf(status, target) == status.functionDigit) return modeSetCommand(digit);
+  if (functionOf(status, target) == codeOf(status.function)) return modeSetCommand(digit);
   if (status.transmitting) return std::nullopt;
   return otherVfoModeCommand(status, digit, false);
 }
@@ -181,15 +182,15 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
   const FlrigModeRow* mode = flrigModeByName(argument(call).text);
   // flrig leaves an unknown mode alone: a set answers nothing, a verify set 0.
   if (mode == nullptr) return verify == Verify::Yes ? answer(XmlRpcValue::ofInt(0)) : emptyAnswer();
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   // The VFO set now holds the mode: the IF report tells it for the VFO in use, the radio's
   // report while the other was selected for the moment tells it for that one.
   const char function = functionOf(status, target);
-  const std::optional<char> now = function == status.functionDigit
-                                      ? std::optional<char>(status.modeDigit)
-                                      : s.facts.vfoMode(function);
+  const std::optional<char> now = function == codeOf(status.function)
+                                      ? std::optional<char>(codeOf(status.mode))
+                                      : s.sight.view.modeOfVfoSince(function, s.sight.since);
   const bool taken = now == mode->digit;
   if (confirming(s)) return answer(XmlRpcValue::ofBoolean(taken));
   // Another client has locked the mode (Hamlib's \set_lock_mode): taken, and not carried out.
@@ -209,14 +210,16 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
 // --- filters --------------------------------------------------------------------------------
 
 // The FL command that keeps the 8.83 MHz filter of the last report and sets the 455 kHz one.
-std::string filterChoiceCommand(const std::string& flReport, std::string_view filter) {
-  return filtersCommand(flReport.substr(2, 3) + std::string(filter));
+std::string filterChoiceCommand(const FilterReport& filters, std::string_view filter) {
+  return filtersCommand(flrigFilterCode(filters.if883) + std::string(filter));
 }
 
 FlrigOutcome chooseFilter(const Seen& s, const FlrigBandwidthRow& row, Verify verify) {
-  const std::string* fl = s.facts.current(Fact::Filters);
-  if (fl == nullptr || fl->size() < 8) return ask(Fact::Filters);
-  if (confirming(s)) return answer(XmlRpcValue::ofBoolean(fl->substr(5, 3) == row.filter));
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
+  if (fl == nullptr) return ask(Fact::Filters);
+  if (confirming(s)) {
+    return answer(XmlRpcValue::ofBoolean(flrigFilterCode(fl->if455) == row.filter));
+  }
   const std::string text = filterChoiceCommand(*fl, row.filter);
   if (verify == Verify::Yes) return confirmed(text, Fact::Filters);
   return command(text);
@@ -319,14 +322,14 @@ namespace {
 // The lines of rig.get_info before the controls' lines, in flrig's order; the session's
 // `shown` keeps them in the same order.
 std::array<std::string, 6> infoLines(const Seen& s, const IfReport& status,
-                                     const std::string& flReport) {
+                                     const FilterReport& filters) {
   return {
       "R:" + std::string(kFlrigRadioName) + "\n",
       std::string("T:") + (status.transmitting ? "X" : "R") + "\n",
-      std::string("F") + (status.functionDigit == '1' ? "B:" : "A:") +
+      std::string("F") + (status.function == RadioFunction::VfoB ? "B:" : "A:") +
           std::to_string(status.hertz) + "\n",
-      "M:" + modeNameOn(s, status.functionDigit, status.modeDigit) + "\n",
-      "L:" + bandwidthNameOf(flReport) + "\nU:\n",
+      "M:" + modeNameOn(s, codeOf(status.function), codeOf(status.mode)) + "\n",
+      "L:" + bandwidthNameOf(filters) + "\nU:\n",
       "N:0\n",
   };
 }
@@ -334,11 +337,11 @@ std::array<std::string, 6> infoLines(const Seen& s, const IfReport& status,
 }  // namespace
 
 FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const std::string* fl = s.facts.current(Fact::Filters);
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const auto lines = infoLines(s, statusOf(*report), *fl);
+  const auto lines = infoLines(s, *report, *fl);
   std::string text;
   for (const std::string& line : lines) text += line;
   s.session.shown = lines;
@@ -346,18 +349,18 @@ FlrigOutcome getInfo(const MethodCall&, const Seen& s) {
 }
 
 FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const std::string* fl = s.facts.current(Fact::Filters);
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   std::string text;
   // The S-meter leads while receiving; a TS-450S gives flrig no power reading to send instead.
   if (!status.transmitting) {
-    const std::string* sm = s.facts.current(Fact::SMeter);
+    const SMeterReport* sm = current<SMeterReport>(s, Fact::SMeter);
     if (sm == nullptr) return ask(Fact::SMeter);
     char line[32];
-    std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm).value_or(0));
+    std::snprintf(line, sizeof line, "S:%5d\n", flrigSmeterOf(*sm));
     text += line;
   }
   const auto lines = infoLines(s, status, *fl);
@@ -372,19 +375,19 @@ FlrigOutcome getUpdate(const MethodCall&, const Seen& s) {
 FlrigOutcome getVfo(const MethodCall&, const Seen& s) {
   if (s.variant.vfo != FlrigVfo::InUse) {
     const Fact fact = s.variant.vfo == FlrigVfo::A ? Fact::VfoA : Fact::VfoB;
-    const std::string* digits = s.facts.current(fact);
-    if (digits == nullptr) return ask(fact);
-    return answer(std::to_string(digitsValue(*digits)));
+    const VfoFrequency* vfo = current<VfoFrequency>(s, fact);
+    if (vfo == nullptr) return ask(fact);
+    return answer(std::to_string(vfo->hertz));
   }
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(std::to_string(statusOf(*report).hertz));
+  return answer(std::to_string(report->hertz));
 }
 
 FlrigOutcome getAB(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(std::string(statusOf(*report).functionDigit == '1' ? "B" : "A"));
+  return answer(std::string(report->function == RadioFunction::VfoB ? "B" : "A"));
 }
 
 namespace {
@@ -395,17 +398,20 @@ namespace {
 // memory channel in use), the mode it last reported of that VFO, or the mode in use as flrig
 // gives it.
 FlrigOutcome modeOfVfo(const Seen& s, char function) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
-  if (status.functionDigit == function) return answer(modeNameOn(s, function, status.modeDigit));
-  if (const auto mode = s.facts.vfoMode(function)) return answer(modeNameOn(s, function, *mode));
+  const IfReport& status = *report;
+  const char inUse = codeOf(status.mode);
+  if (codeOf(status.function) == function) return answer(modeNameOn(s, function, inUse));
+  if (const auto mode = s.sight.view.modeOfVfoSince(function, s.sight.since)) {
+    return answer(modeNameOn(s, function, *mode));
+  }
   const auto probe = otherVfoModeQuery(status);
   if (!probe || status.transmitting) {
-    if (const auto mode = s.facts.lastVfoMode(function)) {
+    if (const auto mode = s.sight.view.lastModeOf(function)) {
       return answer(modeNameOn(s, function, *mode));
     }
-    return answer(modeNameOf(status.modeDigit));
+    return answer(modeNameOf(inUse));
   }
   FlrigOutcome o = ask(Fact::Status);
   o.radioCommand = *probe;
@@ -417,46 +423,45 @@ FlrigOutcome modeOfVfo(const Seen& s, char function) {
 FlrigOutcome getMode(const MethodCall&, const Seen& s) {
   if (s.variant.vfo != FlrigVfo::InUse)
     return modeOfVfo(s, s.variant.vfo == FlrigVfo::A ? '0' : '1');
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
-  return answer(modeNameOn(s, status.functionDigit, status.modeDigit));
+  return answer(modeNameOn(s, codeOf(report->function), codeOf(report->mode)));
 }
 
 FlrigOutcome getSideband(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const FlrigModeRow* mode = flrigModeByDigit(statusOf(*report).modeDigit);
+  const FlrigModeRow* mode = flrigModeByDigit(codeOf(report->mode));
   return answer(std::string(1, mode != nullptr ? mode->sideband : 'U'));
 }
 
 // The radio has one set of filters for both VFOs.
 FlrigOutcome getBw(const MethodCall&, const Seen& s) {
-  const std::string* fl = s.facts.current(Fact::Filters);
+  const FilterReport* fl = current<FilterReport>(s, Fact::Filters);
   if (fl == nullptr) return ask(Fact::Filters);
   return answer(XmlRpcValue::ofArray(
       {XmlRpcValue::ofString(bandwidthNameOf(*fl)), XmlRpcValue::ofString("")}));
 }
 
 FlrigOutcome getPtt(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(XmlRpcValue::ofInt(statusOf(*report).transmitting ? 1 : 0));
+  return answer(XmlRpcValue::ofInt(report->transmitting ? 1 : 0));
 }
 
 FlrigOutcome getSplit(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  return answer(XmlRpcValue::ofInt(statusOf(*report).split ? 1 : 0));
+  return answer(XmlRpcValue::ofInt(report->split ? 1 : 0));
 }
 
 namespace {
 
 template <class Convert>
 FlrigOutcome fromSmeter(const Seen& s, Convert convert) {
-  const std::string* sm = s.facts.current(Fact::SMeter);
+  const SMeterReport* sm = current<SMeterReport>(s, Fact::SMeter);
   if (sm == nullptr) return ask(Fact::SMeter);
-  return answer(convert(flrigSmeterOf(*sm).value_or(0)));
+  return answer(convert(flrigSmeterOf(*sm)));
 }
 
 }  // namespace
@@ -474,19 +479,19 @@ FlrigOutcome getSunits(const MethodCall&, const Seen& s) {
 // The radio measures power and SWR only while it transmits; receiving, both are 0 without a
 // question to the radio.
 FlrigOutcome getPwrmeter(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  if (!statusOf(*report).transmitting) return answer(std::string("0"));
+  if (!report->transmitting) return answer(std::string("0"));
   return fromSmeter(s, [](int v) { return std::to_string(v); });
 }
 
 // The RM report of the meter the operator selected on the radio: SWR when that is the SWR
 // meter, else 0 (the selection is the operator's, and is not changed for a client).
 FlrigOutcome getSwrmeter(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  if (!statusOf(*report).transmitting) return answer(std::string("0"));
-  const std::string* rm = s.facts.current(Fact::Meter);
+  if (!report->transmitting) return answer(std::string("0"));
+  const MeterReport* rm = current<MeterReport>(s, Fact::Meter);
   if (rm == nullptr) return ask(Fact::Meter);
   return answer(std::to_string(flrigSwrOf(*rm).value_or(0)));
 }
@@ -534,9 +539,9 @@ FlrigOutcome setAB(const MethodCall& call, const Seen& s) {
   if (confirming(s)) return emptyAnswer();
   const std::string& which = argument(call).text;
   if (which != "A" && which != "B") return emptyAnswer();
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  if (statusOf(*report).transmitting) return emptyAnswer();
+  if (report->transmitting) return emptyAnswer();
   const char function = which == "A" ? '0' : '1';
   return command(selectCommand(function) + transmitCommand(function));
 }
@@ -547,15 +552,15 @@ namespace {
 // receives.
 FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
   if (confirming(s)) return emptyAnswer();
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
+  const IfReport& status = *report;
   std::string text;
   if (argument(call).integer != 0) {
-    text = status.functionDigit == '0' ? "" : selectCommand('0');
+    text = status.function == RadioFunction::VfoA ? "" : selectCommand('0');
     text += transmitCommand('1');
   } else {
-    text = transmitCommand(status.functionDigit);
+    text = transmitCommand(codeOf(status.function));
   }
   if (verify == Verify::Yes) return confirmed(text, Fact::Status);
   return command(text);
@@ -580,26 +585,26 @@ FlrigOutcome setPtt(const MethodCall& call, const Seen& s) {
 // VFO A's frequency and mode to VFO B, as the panel's copy key does it (split kept as it was);
 // the IF report holds VFO A's mode only while VFO A is in use.
 FlrigOutcome vfoA2B(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
-  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
+  const IfReport& status = *report;
+  if (status.function != RadioFunction::VfoA || status.transmitting) return emptyAnswer();
   return command(frequencyCommand('B', status.hertz) +
-                 *otherVfoModeCommand(status, status.modeDigit, false));
+                 *otherVfoModeCommand(status, codeOf(status.mode), false));
 }
 
 FlrigOutcome freqA2B(const MethodCall&, const Seen& s) {
-  const std::string* digits = s.facts.current(Fact::VfoA);
-  if (digits == nullptr) return ask(Fact::VfoA);
-  return command(frequencyCommand('B', digitsValue(*digits)));
+  const VfoFrequency* vfo = current<VfoFrequency>(s, Fact::VfoA);
+  if (vfo == nullptr) return ask(Fact::VfoA);
+  return command(frequencyCommand('B', vfo->hertz));
 }
 
 FlrigOutcome modeA2B(const MethodCall&, const Seen& s) {
-  const std::string* report = s.facts.current(Fact::Status);
+  const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
-  const IfReport status = statusOf(*report);
-  if (status.functionDigit != '0' || status.transmitting) return emptyAnswer();
-  return command(*otherVfoModeCommand(status, status.modeDigit, false));
+  const IfReport& status = *report;
+  if (status.function != RadioFunction::VfoA || status.transmitting) return emptyAnswer();
+  return command(*otherVfoModeCommand(status, codeOf(status.mode), false));
 }
 
 // --- raw CAT --------------------------------------------------------------------------------

@@ -595,7 +595,7 @@ FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) 
                       " calls");
   }
   FlrigSession session = context.session;
-  const FlrigCallContext inner{context.facts, session, context.catStringAllowed,
+  const FlrigCallContext inner{context.sight, session, context.catStringAllowed,
                                FlrigStage::Request, context.modeLocked};
   FlrigOutcome whole;
   std::vector<XmlRpcValue> replies;
@@ -633,41 +633,6 @@ FlrigOutcome multicall(const MethodCall& call, const FlrigCallContext& context) 
 }
 
 }  // namespace
-
-FlrigFacts FlrigFacts::of(const RadioView& view, Epoch since, Clock::time_point now,
-                          bool withGuesses) {
-  FlrigFacts facts;
-  for (std::size_t i = 0; i < kFactCount; ++i) {
-    const Fact fact = static_cast<Fact>(i);
-    if (view.knownSince(fact, since, now)) {
-      facts.set(fact, view.text(fact));
-    } else if (withGuesses && view.heard(fact)) {
-      facts.guess(fact, view.text(fact));
-    }
-  }
-  for (const char function : {'0', '1'}) {
-    if (const auto mode = view.modeOfVfoSince(function, since)) {
-      facts.setVfoMode(function, *mode, true);
-    } else if (const auto last = view.lastModeOf(function)) {
-      facts.setVfoMode(function, *last, false);
-    }
-  }
-  return facts;
-}
-
-void FlrigFacts::setVfoMode(char functionDigit, char modeDigit, bool current) {
-  const std::size_t i = functionDigit == '1' ? 1 : 0;
-  lastVfoModes_[i] = modeDigit;
-  if (current) vfoModes_[i] = modeDigit;
-}
-
-std::optional<char> FlrigFacts::vfoMode(char functionDigit) const {
-  return vfoModes_[functionDigit == '1' ? 1 : 0];
-}
-
-std::optional<char> FlrigFacts::lastVfoMode(char functionDigit) const {
-  return lastVfoModes_[functionDigit == '1' ? 1 : 0];
-}
 
 FlrigOutcome flrigFault(std::string text) {
   FlrigOutcome o;

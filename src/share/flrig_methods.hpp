@@ -9,7 +9,6 @@
 // texts. No I/O.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -23,46 +22,6 @@
 #include "share/xmlrpc_value.hpp"
 
 namespace quorvan::share {
-
-// The radio's reports a call may read, each present while it is current: the answer under the
-// fact's head as the view keeps it (IF, FL, FT, LK, MX and SM whole without ";", VfoA and VfoB
-// as the frequency's digits), and the mode of each VFO. Reports that are not current may be
-// held as guesses: a call reads them as current, and they are noted (guessedFrom), so that a
-// call's first attempt shows every report it reads and they are asked for together.
-class FlrigFacts {
- public:
-  void set(Fact fact, std::string report) { reports_[index(fact)] = std::move(report); }
-  void guess(Fact fact, std::string report) { guesses_[index(fact)] = std::move(report); }
-  const std::string* current(Fact fact) const {
-    if (const auto& r = reports_[index(fact)]) return &*r;
-    const auto& g = guesses_[index(fact)];
-    if (!g) return nullptr;
-    if (std::find(guessedFrom_.begin(), guessedFrom_.end(), fact) == guessedFrom_.end()) {
-      guessedFrom_.push_back(fact);
-    }
-    return &*g;
-  }
-  // The reports read from guesses so far.
-  const std::vector<Fact>& guessedFrom() const { return guessedFrom_; }
-
-  // The mode digit of VFO A ('0') or VFO B ('1'): current, or only the last the radio reported.
-  void setVfoMode(char functionDigit, char modeDigit, bool current);
-  std::optional<char> vfoMode(char functionDigit) const;
-  std::optional<char> lastVfoMode(char functionDigit) const;
-
-  // The reports of a view known as of the epoch given or later; with guesses, the others it
-  // heard as guesses.
-  static FlrigFacts of(const RadioView& view, Epoch since, Clock::time_point now,
-                       bool withGuesses = false);
-
- private:
-  static std::size_t index(Fact fact) { return static_cast<std::size_t>(fact); }
-  std::array<std::optional<std::string>, kFactCount> reports_{};
-  std::array<std::optional<std::string>, kFactCount> guesses_{};
-  std::array<std::optional<char>, 2> vfoModes_{};
-  std::array<std::optional<char>, 2> lastVfoModes_{};
-  mutable std::vector<Fact> guessedFrom_;
-};
 
 // What one client was last told by rig.get_info and rig.get_update: rig.get_update gives only
 // the lines that changed since.
@@ -84,7 +43,11 @@ struct FlrigVariant {
 };
 
 struct FlrigCallContext {
-  const FlrigFacts& facts;
+  // The radio view as of the call's arrival (or, confirming a verify set, as of its command):
+  // a report is read while it is current (Sight::known), and on a first attempt a guess from
+  // what the view last heard counts too, noted in the sight, so that the call shows every report
+  // it reads and they are asked for together.
+  const Sight& sight;
   FlrigSession& session;
   bool catStringAllowed = false;  // whether rig.cat_string and rig.cat_priority reach the radio
   FlrigStage stage = FlrigStage::Request;

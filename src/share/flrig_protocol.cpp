@@ -77,13 +77,14 @@ class FlrigSessionOnHub : public PeerSession {
     // other VFO's mode is read): a guess first, from what the view last heard, so that every
     // report it reads that is not current is asked for at once.
     if (!sight.afterCommand || !pending_) {
-      const FlrigFacts facts = FlrigFacts::of(sight.view, sight.since, sight.now, true);
+      std::vector<Fact> guessed;
+      Sight guess = sight;
+      guess.guessedFrom = &guessed;
       FlrigSession shown = shown_;
-      FlrigOutcome o =
-          handleFlrigCall(current_.call, context(facts, FlrigStage::Request, sight, shown));
-      if (!facts.guessedFrom().empty()) {
+      FlrigOutcome o = handleFlrigCall(current_.call, context(guess, FlrigStage::Request, shown));
+      if (!guessed.empty()) {
         Step step;
-        step.needs = facts.guessedFrom();
+        step.needs = guessed;
         if (o.waitFor &&
             std::find(step.needs.begin(), step.needs.end(), *o.waitFor) == step.needs.end()) {
           step.needs.push_back(*o.waitFor);
@@ -117,10 +118,11 @@ class FlrigSessionOnHub : public PeerSession {
       step.answer = respond(o);
       return step;
     }
-    const FlrigFacts facts = FlrigFacts::of(sight.view, *sight.afterCommand, sight.now);
-    if (facts.current(*pending_->confirmWith) == nullptr) return waitingForRadio();
+    // As the radio reports it since the command.
+    const Sight confirm{sight.view, *sight.afterCommand, sight.now, sight.hub};
+    if (!confirm.known(*pending_->confirmWith)) return waitingForRadio();
     const FlrigOutcome o =
-        handleFlrigCall(current_.call, context(facts, FlrigStage::Confirming, sight, shown_));
+        handleFlrigCall(current_.call, context(confirm, FlrigStage::Confirming, shown_));
     if (o.waitFor) return waitingForRadio();
     Step step;
     step.answer = respond(o);
@@ -158,9 +160,8 @@ class FlrigSessionOnHub : public PeerSession {
     waiting_.erase(0, framer_.add(waiting_));
   }
 
-  FlrigCallContext context(const FlrigFacts& facts, FlrigStage stage, const Sight& sight,
-                           FlrigSession& shown) {
-    FlrigCallContext context{facts, shown, catStringAllowed_, stage, sight.hub.modeLocked};
+  FlrigCallContext context(const Sight& sight, FlrigStage stage, FlrigSession& shown) {
+    FlrigCallContext context{sight, shown, catStringAllowed_, stage, sight.hub.modeLocked};
     for (std::size_t vfo = 0; vfo < context.dataSidebands.size(); ++vfo) {
       if (const auto& set = sight.hub.dataModes[vfo]) context.dataSidebands[vfo] = set->sideband;
     }

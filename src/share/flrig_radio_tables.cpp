@@ -1,7 +1,9 @@
 #include "share/flrig_radio_tables.hpp"
 
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "protocol/radio_facts.hpp"
@@ -40,7 +42,9 @@ constexpr auto kBandwidths = std::to_array<FlrigBandwidthRow>({
 
 // The row's passband in hertz, as the radio's filter gives it (0 for no filter).
 long widthOf(const FlrigBandwidthRow& row) {
-  return if455WidthOf(row.filter).value_or(0);
+  int code = 0;
+  std::from_chars(row.filter.data(), row.filter.data() + row.filter.size(), code);
+  return if455WidthOf(code).value_or(0);
 }
 
 }  // namespace
@@ -78,12 +82,17 @@ std::span<const FlrigBandwidthRow> flrigBandwidths() {
   return kBandwidths;
 }
 
-const FlrigBandwidthRow* flrigBandwidthOfReport(std::string_view flReport) {
-  if (flReport.size() < 8 || flReport.substr(0, 2) != "FL") return nullptr;
+const FlrigBandwidthRow* flrigBandwidthOfReport(const FilterReport& filters) {
   for (const FlrigBandwidthRow& row : kBandwidths) {
-    if (row.filter == flReport.substr(5, 3)) return &row;
+    if (flrigFilterCode(filters.if455) == row.filter) return &row;
   }
   return nullptr;
+}
+
+std::string flrigFilterCode(int code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%03d", code);
+  return text;
 }
 
 const FlrigBandwidthRow& flrigBandwidthNearest(long hertz) {
@@ -102,27 +111,23 @@ const FlrigBandwidthRow& flrigBandwidthNearest(long hertz) {
 
 namespace {
 
-// A meter's reading of 0 to 30 in four digits on flrig's scale of 0 to 100.
-std::optional<int> onFlrigScale(std::string_view digits) {
-  if (digits.size() != 4) return std::nullopt;
-  int reading = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    reading = reading * 10 + (c - '0');
-  }
+// A meter's reading of 0 to 30 on flrig's scale of 0 to 100.
+int onFlrigScale(int reading) {
   return reading * 100 / 30;
 }
 
+// The RM report's meter that flrig shows as its SWR meter.
+constexpr int kSwrMeter = 1;
+
 }  // namespace
 
-std::optional<int> flrigSmeterOf(std::string_view smReport) {
-  if (smReport.size() != 6 || smReport.substr(0, 2) != "SM") return std::nullopt;
-  return onFlrigScale(smReport.substr(2));
+int flrigSmeterOf(const SMeterReport& sm) {
+  return onFlrigScale(sm.reading);
 }
 
-std::optional<int> flrigSwrOf(std::string_view rmReport) {
-  if (rmReport.size() != 7 || rmReport.substr(0, 3) != "RM1") return std::nullopt;
-  return onFlrigScale(rmReport.substr(3));
+std::optional<int> flrigSwrOf(const MeterReport& rm) {
+  if (rm.meter != kSwrMeter) return std::nullopt;
+  return onFlrigScale(rm.reading);
 }
 
 // flrig's scale puts S9 at 50: below it 54 dB over 50 steps from -127 dBm, above it 6 dB for

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/radio_answer.hpp"
+
 namespace quorvan::share {
 
 struct FlrigModeRow {
@@ -31,16 +33,18 @@ struct FlrigBandwidthRow {
 };
 std::span<const FlrigBandwidthRow> flrigBandwidths();
 // The row of the 455 kHz filter that an FL report names, if the table knows it.
-const FlrigBandwidthRow* flrigBandwidthOfReport(std::string_view flReport);
+const FlrigBandwidthRow* flrigBandwidthOfReport(const FilterReport& filters);
+// An FL code in the command's three digits.
+std::string flrigFilterCode(int code);
 // The filter whose passband is nearest to the one asked for (ties go to the narrower).
 const FlrigBandwidthRow& flrigBandwidthNearest(long hertz);
 
 // The S-meter of an SM report (0 to 30) on flrig's scale of 0 to 100; while transmitting the
 // same reading is the power meter's.
-std::optional<int> flrigSmeterOf(std::string_view smReport);
+int flrigSmeterOf(const SMeterReport& sm);
 // The SWR meter of an RM report on the same scale; none when the report is of another meter
 // (COMP, ALC, or none selected on the radio).
-std::optional<int> flrigSwrOf(std::string_view rmReport);
+std::optional<int> flrigSwrOf(const MeterReport& rm);
 int flrigDbmOf(int smeter);
 std::string flrigSunitsOf(int smeter);
 

@@ -130,13 +130,13 @@ void RadioHub::noteWritten(std::string_view text, std::optional<ClientId> writer
   }
 }
 
-void RadioHub::answerCompleted(std::string_view answer) {
+void RadioHub::answerCompleted(std::string_view text, const RadioAnswer& answer) {
   const Clock::time_point now = ctx_.clocks().now();
   view_.hear(answer, now);
   forgetChangedDataModes();
   // A report came after a client's set: the panel shows the radio as it is (not one of the
   // other VFO, selected for a moment).
-  if (followUpAt_ && answer.substr(0, 2) == "IF" && !view_.lastReportMomentary()) {
+  if (followUpAt_ && std::holds_alternative<IfReport>(answer) && !view_.lastReportMomentary()) {
     followUpAt_.reset();
   }
   // The radio reports receiving since the key: no key stands (it was released on the radio).
@@ -149,8 +149,8 @@ void RadioHub::answerCompleted(std::string_view answer) {
     // The answer a request's own command waits for: the next one under its head, or the
     // radio's refusal.
     if (!session.inRequest || session.answerHead.empty() || session.radioAnswer) continue;
-    if (answer == "?" || answer.substr(0, 2) == session.answerHead) {
-      std::string sent(answer);
+    if (text == "?" || text.substr(0, 2) == session.answerHead) {
+      std::string sent(text);
       std::replace(sent.begin(), sent.end(), '*', ' ');
       session.radioAnswer = sent + ";";
     }

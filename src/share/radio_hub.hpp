@@ -199,7 +199,7 @@ class RadioHub : public ClientService {
   std::optional<Clock::time_point> nextDeadline() const override;
   void radioWritten(std::string_view text) override;
   void letterDone(const Letter& letter, const Failure* failure) override;
-  void answerCompleted(std::string_view answer) override;
+  void answerCompleted(std::string_view text, const RadioAnswer& answer) override;
   // A key a client left standing is released.
   void runEnding() override;
   SharedRadioUse use() const override;

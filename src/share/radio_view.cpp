@@ -48,17 +48,38 @@ const FactHead* factOfHead(std::string_view head) {
   return nullptr;
 }
 
+// The fact an answer tells, if any.
+std::optional<Fact> factOf(const RadioAnswer& answer) {
+  if (std::holds_alternative<IfReport>(answer)) return Fact::Status;
+  if (std::holds_alternative<FilterReport>(answer)) return Fact::Filters;
+  if (const auto* vfo = std::get_if<VfoFrequency>(&answer)) {
+    return vfo->vfo == Vfo::A ? Fact::VfoA : Fact::VfoB;
+  }
+  if (const auto* function = std::get_if<FunctionReport>(&answer)) {
+    if (function->transmit) return Fact::TxFunction;
+  }
+  if (const auto* on = std::get_if<SwitchReport>(&answer)) {
+    if (on->which == RadioSwitch::Lock) return Fact::Lock;
+    if (on->which == RadioSwitch::Aip) return Fact::Aip;
+  }
+  if (std::holds_alternative<SMeterReport>(answer)) return Fact::SMeter;
+  if (std::holds_alternative<MemoryReport>(answer)) return Fact::Memory;
+  if (std::holds_alternative<MeterReport>(answer)) return Fact::Meter;
+  if (std::holds_alternative<PitchReport>(answer)) return Fact::Pitch;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string_view queryFor(Fact fact) {
   return kHeads[static_cast<std::size_t>(fact)].query;
 }
 
-void RadioView::learn(Fact fact, std::string text, Epoch epoch, Clock::time_point now) {
+void RadioView::learn(Fact fact, const RadioAnswer& report, Epoch epoch, Clock::time_point now) {
   Entry& e = entry(fact);
   // An answer older than what is known already (a query that crossed a later one) tells less.
   if (e.heardAt && epoch < e.epoch) return;
-  e.text = std::move(text);
+  e.report = report;
   e.heardAt = now;
   e.epoch = epoch;
 }
@@ -114,38 +135,30 @@ Epoch RadioView::answerEpoch(Fact fact, const std::optional<Asked>& query) const
   return query->epoch;
 }
 
-void RadioView::hear(std::string_view answer, Clock::time_point now) {
+void RadioView::hear(const RadioAnswer& answer, Clock::time_point now) {
   lastAnswerAt_ = now;
-  const std::string_view head = answer.substr(0, std::min<std::size_t>(2, answer.size()));
-  const FactHead* h = factOfHead(head);
-  if (h == nullptr) return;
-  if (h->fact == Fact::Status) {
-    // Only a whole report is taken; a garbled one leaves the view as it was.
-    const auto report = readIfReport(answer);
-    if (!report) return;
+  const std::optional<Fact> fact = factOf(answer);
+  if (!fact) return;
+  if (const auto* report = std::get_if<IfReport>(&answer)) {
     answered(Fact::Status, now);
     const Epoch epoch = answerEpoch(Fact::Status, std::nullopt);
     lastReportMomentary_ = std::exchange(nextReportMomentary_, false);
     // A report of the other VFO, selected for a moment, tells that VFO, not the radio's state.
-    if (!lastReportMomentary_) learn(Fact::Status, std::string(answer), epoch, now);
-    const std::string frequency(
-        answer.substr(if_field::kFrequencyAt - 1, if_field::kFrequencyLength));
-    if (report->functionDigit == '0' || report->functionDigit == '1') {
-      learn(report->functionDigit == '0' ? Fact::VfoA : Fact::VfoB, frequency, epoch, now);
-      learnMode(report->functionDigit, report->modeDigit, epoch);
+    if (!lastReportMomentary_) learn(Fact::Status, answer, epoch, now);
+    if (report->function == RadioFunction::VfoA || report->function == RadioFunction::VfoB) {
+      const bool onA = report->function == RadioFunction::VfoA;
+      learn(onA ? Fact::VfoA : Fact::VfoB, VfoFrequency{onA ? Vfo::A : Vfo::B, report->hertz},
+            epoch, now);
+      learnMode(codeOf(report->function), codeOf(report->mode), epoch);
     }
     return;
   }
-  const std::optional<Asked> query = answered(h->fact, now);
-  const Epoch epoch = answerEpoch(h->fact, query);
+  const std::optional<Asked> query = answered(*fact, now);
+  const Epoch epoch = answerEpoch(*fact, query);
   if (query) confirmed_ = std::max(confirmed_, epoch);
   // The report after an FL answer asked with the other VFO selected tells that VFO.
-  nextReportMomentary_ = h->fact == Fact::Filters && query && query->momentary;
-  if (h->fact == Fact::VfoA || h->fact == Fact::VfoB) {
-    learn(h->fact, std::string(answer.substr(2)), epoch, now);
-  } else {
-    learn(h->fact, std::string(answer), epoch, now);
-  }
+  nextReportMomentary_ = *fact == Fact::Filters && query && query->momentary;
+  learn(*fact, answer, epoch, now);
 }
 
 void RadioView::written(std::string_view text, Clock::time_point now) {
@@ -250,7 +263,7 @@ std::optional<char> RadioView::vfoInUse() const {
   // A report dated after the selection tells where the radio is since (the operator may have
   // changed the VFO on the radio itself).
   if (report.heardAt && (!selected_ || report.epoch > selected_->epoch)) {
-    if (const auto st = status()) return st->functionDigit;
+    if (const auto st = status()) return codeOf(st->function);
   }
   if (selected_) return selected_->functionDigit;
   return std::nullopt;

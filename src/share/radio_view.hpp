@@ -1,5 +1,8 @@
 // What the program has heard of the radio, as the shared port answers from it: the latest
-// complete answer under each head a request reads, and how recent it is. The radio carries out
+// complete answer under each head a request reads, as the receive side read it (protocol/
+// radio_answer), and how recent it is. The panel keeps its own latest reports; the view keeps its
+// own, as it takes a report only when it tells the radio as it is (not an answer older than what
+// it knows, nor the report of the other VFO selected for a moment). The radio carries out
 // what it is sent in order, so recency is counted in the commands that may change it: every
 // such command written moves the view on by one step (an epoch), and every query written is
 // remembered with the epoch it was written at. An answer to a query tells the radio as it was
@@ -15,7 +18,7 @@
 // does not know). A report asked while the other VFO is selected for a moment (an FL query between
 // two VFO selections of one text, "FR1;FL;IF;FR0;") tells that VFO only, not where the radio
 // stays. How long the radio takes to answer is measured, and a query is waited for a multiple of
-// its recent answer times. Pure: the hub passes in the time and the texts.
+// its recent answer times. Pure: the hub passes in the time, the answers and the texts written.
 #pragma once
 
 #include <array>
@@ -26,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "protocol/if_report.hpp"
+#include "protocol/radio_answer.hpp"
 
 namespace quorvan::share {
 
@@ -69,8 +72,8 @@ class RadioView {
   // radio is taken to have dropped it.
   static constexpr int kAnswersMatchedFor = 2;
 
-  // An answer the radio completed (stored form, without ";").
-  void hear(std::string_view answer, Clock::time_point now);
+  // An answer the radio completed, read (protocol/radio_answer).
+  void hear(const RadioAnswer& answer, Clock::time_point now);
   // A text written to the radio: its queries are on their way, its other commands move the
   // view on.
   void written(std::string_view text, Clock::time_point now);
@@ -84,15 +87,22 @@ class RadioView {
   bool reportedSince(Fact fact, Epoch since) const;
   // Whether the fact was ever heard in this run.
   bool heard(Fact fact) const { return entry(fact).heardAt.has_value(); }
-  // The answer last heard (for VfoA and VfoB: the frequency in hertz as digits).
-  const std::string& text(Fact fact) const { return entry(fact).text; }
+  // What the answer last heard of the fact says: the report under its head (for VfoA and VfoB a
+  // VfoFrequency, also when an IF report told it); nullptr before one was heard.
+  template <class Report>
+  const Report* report(Fact fact) const {
+    return std::get_if<Report>(&entry(fact).report);
+  }
   // Whether a query for the fact written at the epoch given or later is on its way.
   bool askedSince(Fact fact, Epoch since, Clock::time_point now) const;
+  // The last IF report.
+  std::optional<IfReport> status() const {
+    const IfReport* r = report<IfReport>(Fact::Status);
+    return r != nullptr ? std::optional<IfReport>(*r) : std::nullopt;
+  }
   // When the last query for the fact written at the epoch given or later is to be taken as lost
   // (askedSince false from then on), at the radio's present pace; none when none is on its way.
   std::optional<Clock::time_point> askedLostAt(Fact fact, Epoch since) const;
-  // The last IF report, read.
-  std::optional<IfReport> status() const { return readIfReport(text(Fact::Status)); }
   // The mode digit the radio last reported for VFO A ('0') or VFO B ('1') while it was in use.
   std::optional<char> lastModeOf(char functionDigit) const;
   // The same, only while it is known as of the epoch given: no command that may change a VFO's
@@ -129,7 +139,7 @@ class RadioView {
     Epoch epoch;
   };
   struct Entry {
-    std::string text;
+    RadioAnswer report;
     std::optional<Clock::time_point> heardAt;
     Epoch epoch = 0;
     std::deque<Asked> asked;             // queries on their way, oldest first
@@ -137,7 +147,7 @@ class RadioView {
   };
   Entry& entry(Fact fact) { return entries_[static_cast<std::size_t>(fact)]; }
   const Entry& entry(Fact fact) const { return entries_[static_cast<std::size_t>(fact)]; }
-  void learn(Fact fact, std::string text, Epoch epoch, Clock::time_point now);
+  void learn(Fact fact, const RadioAnswer& report, Epoch epoch, Clock::time_point now);
   // The query an answer of the fact answers, taken off its queue (none: a report of the radio's
   // own, or an answer whose query was taken as lost).
   std::optional<Asked> answered(Fact fact, Clock::time_point now);

@@ -121,7 +121,7 @@ std::optional<char> functionOf(const Seen& s, Target target) {
   const IfReport st = s.status();
   switch (target) {
     case Target::InUse:
-      return st.functionDigit;
+      return codeOf(st.function);
     case Target::A:
       return '0';
     case Target::B:
@@ -129,8 +129,8 @@ std::optional<char> functionOf(const Seen& s, Target target) {
     case Target::Memory:
       return '2';
     case Target::Transmit:
-      if (!st.split || st.functionDigit == '2') return st.functionDigit;
-      return otherVfo(st.functionDigit);
+      if (!st.split || st.function == RadioFunction::Memory) return codeOf(st.function);
+      return otherVfo(codeOf(st.function));
     default:
       return std::nullopt;
   }
@@ -138,7 +138,8 @@ std::optional<char> functionOf(const Seen& s, Target target) {
 
 // The passband the radio's filters give the mode in use.
 int passbandNow(const Seen& s, char modeDigit) {
-  const auto reported = passbandOf(s.view().text(Fact::Filters));
+  const FilterReport* filters = s.view().report<FilterReport>(Fact::Filters);
+  const auto reported = filters != nullptr ? passbandOf(*filters) : std::nullopt;
   return reported.value_or(normalPassbandOf(modeDigit));
 }
 
@@ -159,14 +160,14 @@ std::string modeNameOn(const Seen& s, char function, char modeDigit) {
 // The frequency of a VFO; needs what the radio must be asked first.
 std::optional<Outcome> frequencyOfVfo(const Seen& s, char function, long long& hertz) {
   const IfReport st = s.status();
-  if (function == st.functionDigit) {
+  if (function == codeOf(st.function)) {
     hertz = st.hertz;
     return std::nullopt;
   }
   if (function == '2') return failure(RigCode::InvalidVfo);
   const Fact fact = function == '0' ? Fact::VfoA : Fact::VfoB;
   if (!s.known(fact)) return ask(fact);
-  hertz = digitsValue(s.view().text(fact));
+  hertz = s.report<VfoFrequency>(fact).hertz;
   return std::nullopt;
 }
 
@@ -176,7 +177,7 @@ Outcome frequencySet(const Seen& s, char function, long long hertz) {
   if (function != '0' && function != '1') return failure(RigCode::InvalidVfo);
   const char letter = function == '0' ? 'A' : 'B';
   std::string text = frequencyCommand(letter, hertz);
-  if (function != s.status().functionDigit) text += std::string("F") + letter + ";";
+  if (function != codeOf(s.status().function)) text += std::string("F") + letter + ";";
   return command(text);
 }
 
@@ -246,13 +247,13 @@ ModeWanted modeWanted(const Seen& s, std::size_t first) {
 // reported).
 std::optional<Outcome> modeOfVfo(const Seen& s, char function, char& digit, int& passband) {
   const IfReport st = s.status();
-  if (function == st.functionDigit) {
+  if (function == codeOf(st.function)) {
     if (!s.known(Fact::Filters)) return ask(Fact::Filters);
-    digit = st.modeDigit;
+    digit = codeOf(st.mode);
     passband = passbandNow(s, digit);
     return std::nullopt;
   }
-  if (function == '2' || st.functionDigit == '2') return failure(RigCode::InvalidVfo);
+  if (function == '2' || st.function == RadioFunction::Memory) return failure(RigCode::InvalidVfo);
   auto known = s.view().modeOfVfoSince(function, s.sight.since);
   if (!known && st.transmitting) known = s.view().lastModeOf(function);
   if (!known && st.transmitting) return failure(RigCode::Rejected);
@@ -280,7 +281,7 @@ Outcome setMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
   const char function = *functionOf(s, target);
-  if (function == st.functionDigit) {
+  if (function == codeOf(st.function)) {
     return modeSet(command(modeCommand(wanted.digit, wanted.passband)), wanted, function);
   }
   if (st.transmitting) return failure(RigCode::Rejected);
@@ -323,7 +324,7 @@ Outcome setVfo(const Seen& s) {
 
 Outcome getVfo(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
-  const std::string_view name = vfoName(s.status().functionDigit);
+  const std::string_view name = vfoName(codeOf(s.status().function));
   if (name.empty()) return failure(RigCode::ProtocolError);
   return answer({std::string(name)});
 }
@@ -345,7 +346,7 @@ Outcome setSplitVfo(const Seen& s) {
   const Target named = targetNamed(s.arg(1));
   if (named == Target::Unknown) return failure(RigCode::InvalidArgument);
   if (!s.known(Fact::Status)) return ask(Fact::Status);
-  const char receive = s.status().functionDigit;
+  const char receive = codeOf(s.status().function);
   // Split off: transmit where the radio receives.
   if (*split == 0) return command(transmitCommand(receive));
   if (named == Target::Unsupported) return failure(RigCode::InvalidVfo);
@@ -357,14 +358,14 @@ Outcome setSplitVfo(const Seen& s) {
 Outcome getSplitVfo(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
-  if (vfoName(st.functionDigit).empty()) return failure(RigCode::ProtocolError);
-  if (!st.split) return answer({"0", std::string(vfoName(st.functionDigit))});
-  if (st.functionDigit == '0') return answer({"1", "VFOB"});
-  if (st.functionDigit == '1') return answer({"1", "VFOA"});
+  if (vfoName(codeOf(st.function)).empty()) return failure(RigCode::ProtocolError);
+  if (!st.split) return answer({"0", std::string(vfoName(codeOf(st.function)))});
+  if (st.function == RadioFunction::VfoA) return answer({"1", "VFOB"});
+  if (st.function == RadioFunction::VfoB) return answer({"1", "VFOA"});
   // On a memory channel the report does not say where the radio transmits.
   if (!s.known(Fact::TxFunction)) return ask(Fact::TxFunction);
-  const std::string& ft = s.view().text(Fact::TxFunction);
-  const std::string_view name = ft.size() >= 3 ? vfoName(ft[2]) : std::string_view();
+  const std::string_view name =
+      vfoName(codeOf(s.report<FunctionReport>(Fact::TxFunction).function));
   if (name.empty()) return failure(RigCode::ProtocolError);
   return answer({"1", std::string(name)});
 }
@@ -373,8 +374,8 @@ namespace {
 
 // The VFO a split transmits on: the one not in use (the radio's split is between its VFOs).
 std::optional<char> splitVfoOf(const IfReport& st) {
-  if (st.functionDigit != '0' && st.functionDigit != '1') return std::nullopt;
-  return otherVfo(st.functionDigit);
+  if (st.function != RadioFunction::VfoA && st.function != RadioFunction::VfoB) return std::nullopt;
+  return otherVfo(codeOf(st.function));
 }
 
 }  // namespace
@@ -430,7 +431,7 @@ Outcome setSplitMode(const Seen& s) {
 Outcome getSplitMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
-  const char transmit = st.split ? splitVfoOf(st).value_or('2') : st.functionDigit;
+  const char transmit = st.split ? splitVfoOf(st).value_or('2') : codeOf(st.function);
   char digit = 0;
   int passband = 0;
   if (auto pending = modeOfVfo(s, transmit, digit, passband)) return *pending;
@@ -456,7 +457,7 @@ Outcome setSplitFrequencyMode(const Seen& s) {
 Outcome getSplitFrequencyMode(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const IfReport st = s.status();
-  const char transmit = st.split ? splitVfoOf(st).value_or('2') : st.functionDigit;
+  const char transmit = st.split ? splitVfoOf(st).value_or('2') : codeOf(st.function);
   long long hertz = 0;
   if (auto pending = frequencyOfVfo(s, transmit, hertz)) return *pending;
   char digit = 0;
@@ -498,7 +499,7 @@ Outcome setMemory(const Seen& s) {
   // Away from memory the channel's contents are asked for, so that its row shows them; the
   // radio's report first, which the row goes by to tell the new channel's contents from an old
   // one's (the radio answers in order, and may report the change only after the contents).
-  if (s.status().functionDigit != '2') {
+  if (s.status().function != RadioFunction::Memory) {
     text += "IF;";
     text += memoryReadCommand(static_cast<int>(*channel));
   }
@@ -514,9 +515,9 @@ Outcome getMemory(const Seen& s) {
 
 namespace {
 
-// A meter's reading in the answer's four digits after its head ("SM0012", "RM10012").
-int readingOf(const std::string& answer, std::size_t headLength) {
-  return static_cast<int>(digitsValue(answer.size() > headLength ? answer.substr(headLength) : ""));
+// The meter an RM report is of.
+std::optional<RadioMeter> meterOf(const MeterReport& rm) {
+  return meterOfDigit(static_cast<char>('0' + rm.meter));
 }
 
 // A level in Hamlib's float form, as rigctld writes it.
@@ -534,14 +535,14 @@ Outcome transmitMeter(const Seen& s, Level level) {
   if (!s.status().transmitting) return answer({floatText(0)});
   if (level == Level::RfPower) {
     if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
-    return answer({floatText(fractionOf(readingOf(s.view().text(Fact::SMeter), 2)))});
+    return answer({floatText(fractionOf(s.report<SMeterReport>(Fact::SMeter).reading))});
   }
   if (!s.known(Fact::Meter)) return ask(Fact::Meter);
-  const std::string& rm = s.view().text(Fact::Meter);
-  const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
+  const MeterReport& rm = s.report<MeterReport>(Fact::Meter);
+  const auto meter = meterOf(rm);
   const RadioMeter wanted = level == Level::Swr ? RadioMeter::Swr : RadioMeter::Alc;
   if (meter != wanted) return answer({floatText(0)});
-  const int reading = readingOf(rm, 3);
+  const int reading = rm.reading;
   return answer({floatText(level == Level::Swr ? swrOf(reading) : fractionOf(reading))});
 }
 
@@ -572,17 +573,16 @@ Outcome getLevel(const Seen& s) {
     case Level::Strength:
     case Level::RawStrength: {
       if (!s.known(Fact::SMeter)) return ask(Fact::SMeter);
-      const int reading = readingOf(s.view().text(Fact::SMeter), 2);
+      const int reading = s.report<SMeterReport>(Fact::SMeter).reading;
       return answer({std::to_string(level == Level::Strength ? strengthOf(reading) : reading)});
     }
     case Level::CwPitch:
       if (!s.known(Fact::Pitch)) return ask(Fact::Pitch);
-      return answer({std::to_string(pitchHertzOf(readingOf(s.view().text(Fact::Pitch), 2)))});
+      return answer({std::to_string(pitchHertzOf(s.report<PitchReport>(Fact::Pitch).code))});
     case Level::Meter: {
       // Which meter is selected does not move as its reading does.
       if (!s.view().reportedSince(Fact::Meter, s.sight.since)) return ask(Fact::Meter);
-      const std::string& rm = s.view().text(Fact::Meter);
-      const auto meter = rm.size() > 2 ? meterOfDigit(rm[2]) : std::nullopt;
+      const auto meter = meterOf(s.report<MeterReport>(Fact::Meter));
       if (!meter) return failure(RigCode::ProtocolError);
       return answer({std::to_string(hamlibMeterOf(*meter))});
     }
@@ -629,8 +629,7 @@ namespace {
 
 Outcome onOffFrom(const Seen& s, Fact fact) {
   if (!s.known(fact)) return ask(fact);
-  const std::string& text = s.view().text(fact);
-  return answer({text.size() >= 3 && text[2] == '1' ? "1" : "0"});
+  return answer({s.report<SwitchReport>(fact).on ? "1" : "0"});
 }
 
 }  // namespace
@@ -743,11 +742,11 @@ Outcome getRigInfo(const Seen& s) {
   std::string text;
   for (const char function : {'0', '1'}) {
     const Fact fact = function == '0' ? Fact::VfoA : Fact::VfoB;
-    const bool inUse = function == st.functionDigit;
+    const bool inUse = function == codeOf(st.function);
     if (!inUse && !s.known(fact)) return ask(fact);
     if (inUse && !s.known(Fact::Filters)) return ask(Fact::Filters);
-    const long long hertz = inUse ? st.hertz : digitsValue(s.view().text(fact));
-    const auto mode = inUse ? std::optional<char>(st.modeDigit) : s.view().lastModeOf(function);
+    const long long hertz = inUse ? st.hertz : s.report<VfoFrequency>(fact).hertz;
+    const auto mode = inUse ? std::optional<char>(codeOf(st.mode)) : s.view().lastModeOf(function);
     const int width = !mode ? 0 : inUse ? passbandNow(s, *mode) : normalPassbandOf(*mode);
     const bool transmits = st.split ? !inUse : inUse;
     char line[160];

@@ -39,6 +39,11 @@ struct Seen {
   bool known(Fact fact) const { return sight.known(fact); }
   const RadioView& view() const { return sight.view; }
   IfReport status() const { return view().status().value_or(IfReport{}); }
+  // What the view holds of a fact, once it is known.
+  template <class Report>
+  const Report& report(Fact fact) const {
+    return *view().report<Report>(fact);
+  }
 };
 
 Outcome handleRequest(const Request& request, const Sight& sight);

@@ -14,7 +14,7 @@ void TransmitLimit::radioWritten(std::string_view text, TimePoint now) {
   }
 }
 
-void TransmitLimit::answerCompleted(std::string_view answer, TimePoint now) {
+void TransmitLimit::answerCompleted(const RadioAnswer& answer, TimePoint now) {
   view_.hear(answer, now);
   if (!keying_ || !view_.knownSince(Fact::Status, keying_->epoch, now)) return;
   if (const auto status = view_.status(); status && !status->transmitting) keying_.reset();

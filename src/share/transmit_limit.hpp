@@ -26,7 +26,7 @@ class TransmitLimit : public TransmitGuard {
   explicit TransmitLimit(std::chrono::seconds limit) : limit_(limit) {}
 
   void radioWritten(std::string_view text, TimePoint now) override;
-  void answerCompleted(std::string_view answer, TimePoint now) override;
+  void answerCompleted(const RadioAnswer& answer, TimePoint now) override;
   std::optional<TimePoint> nextDeadline(Context& ctx) const override;
   void serve(Context& ctx) override;
   // A keying the program made is never left standing when it ends, limit or none.

@@ -65,8 +65,11 @@ TEST(EndToEndShell, AfterQuittingTheTerminalShowsWhatItShowedBeforeAndNoShellLin
   term.sendText("exit");
   term.sendKey("Enter");
 
-  // The whole MainDisplay is back, nothing of the shell on it.
-  s = term.waitFor([](const TermScreen& t) { return t.text(15, 2, 16) == "F1:  RCVE SOURCE"; });
+  // The whole MainDisplay is back, nothing of the shell on it (the terminal may show the
+  // repaint in pieces: the wait is for its first row of keys and its last row).
+  s = term.waitFor([](const TermScreen& t) {
+    return t.text(15, 2, 16) == "F1:  RCVE SOURCE" && t.text(24, 60, 20) == "PAGE DN: NEXT SCREEN";
+  });
   EXPECT_EQ(s.text(12, 28, 7), "QUORVAN") << s.dump();
   EXPECT_EQ(s.colours(12, 1, 80, 15, 1), "ok");
   EXPECT_EQ(s.text(10, 26, 30), "KENWOOD HF TRANSCEIVER TS-450S");

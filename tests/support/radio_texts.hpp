@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "protocol/answer_assembly.hpp"
 
 namespace quorvan::testing {
 
@@ -51,6 +54,15 @@ inline std::string storedForm(std::string answer) {
     if (c == ' ') c = '*';
   }
   return answer;
+}
+
+// What the receive side reads of an answer as the radio sends it (without its ";"): nothing
+// (std::monostate) for one it does not believe.
+inline RadioAnswer readSent(std::string_view sent) {
+  Reception rx;
+  for (char c : sent) takeCharacter(rx, c);
+  takeCharacter(rx, ';');
+  return rx.answer;
 }
 
 }  // namespace quorvan::testing

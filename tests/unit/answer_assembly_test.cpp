@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 #include "support/radio_texts.hpp"
 
 namespace quorvan {
@@ -30,41 +30,45 @@ TEST(AnswerAssembly, AnIfAnswerInPiecesIsFiledAtItsSemicolonAndCompletesOnce) {
   for (char c : answer) {
     completions += takeCharacter(rx, c) ? 1 : 0;
     // While the answer arrives, the last whole one is what the program knows.
-    EXPECT_EQ(rx.answers.ifText(), testing::storedForm(before));
+    EXPECT_EQ(rx.reports.status->hertz, 7050000);
   }
   completions += takeCharacter(rx, ';') ? 1 : 0;
   EXPECT_EQ(completions, 1);
   EXPECT_EQ(rx.rxBuffer, testing::storedForm(answer));
-  EXPECT_EQ(rx.answers.ifText(), testing::storedForm(answer));
+  EXPECT_EQ(rx.reports.status->hertz, 14195000);
+  EXPECT_TRUE(std::holds_alternative<IfReport>(rx.answer));
 }
 
 TEST(AnswerAssembly, SeveralAnswersInOneReadEachComplete) {
   Reception rx;
   EXPECT_EQ(feed(rx, "FL007009;PT05;"), (std::vector<std::string>{"FL007009", "PT05"}));
-  EXPECT_EQ(rx.answers.slot(AnswerHead::FL), "FL007009");
-  EXPECT_EQ(rx.answers.slot(AnswerHead::PT), "PT05");
+  EXPECT_EQ(rx.reports.filters, (FilterReport{7, 9}));
+  EXPECT_EQ(rx.reports.pitch, PitchReport{5});
 }
 
 TEST(AnswerAssembly, SpacesAreStoredAsStarsSoPositionsNeverShift) {
   Reception rx;
-  feed(rx, testing::ifAnswer({}) + ";");
-  const std::string& stored = rx.answers.ifText();
+  const std::vector<std::string> completed = feed(rx, testing::ifAnswer({}) + ";");
+  ASSERT_EQ(completed.size(), 1u);
+  const std::string& stored = completed.front();
   ASSERT_EQ(stored.size(), 37u);
   EXPECT_EQ(stored.substr(13, 5), "*****");
+  EXPECT_EQ(rx.reports.status->hertz, 14195000);
 }
 
 TEST(AnswerAssembly, TwoSemicolonsInARowCompleteAnEmptyAnswerThatIsStoredNowhere) {
   Reception rx;
   EXPECT_EQ(feed(rx, "PT05;;"), (std::vector<std::string>{"PT05", ""}));
-  EXPECT_EQ(rx.answers.slot(AnswerHead::PT), "PT05");
+  EXPECT_EQ(rx.reports.pitch, PitchReport{5});
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(rx.answer));
 }
 
 TEST(AnswerAssembly, AnswersWithoutASlotAreSeenOnlyAtTheirSemicolon) {
   Reception rx;
   EXPECT_EQ(feed(rx, "MX1;ID010;?;"), (std::vector<std::string>{"MX1", "ID010", "?"}));
-  for (std::string_view head : AnswerStore::kHeads) {
-    EXPECT_TRUE(rx.answers.slot(*AnswerStore::headOf(head)).empty()) << head;
-  }
+  EXPECT_EQ(rx.reports.status, std::nullopt);
+  EXPECT_EQ(rx.reports.filters, std::nullopt);
+  EXPECT_EQ(rx.reports.pitch, std::nullopt);
 }
 
 TEST(AnswerAssembly, ARadioThatNeverSendsASemicolonCannotGrowTheBufferWithoutBound) {
@@ -74,21 +78,22 @@ TEST(AnswerAssembly, ARadioThatNeverSendsASemicolonCannotGrowTheBufferWithoutBou
   // The noise ends at the next ";" (and is no answer), and the answer after it is taken as usual.
   const auto completed = feed(rx, ";PT07;");
   EXPECT_EQ(completed, (std::vector<std::string>{"", "PT07"}));
-  EXPECT_EQ(rx.answers.slot(AnswerHead::PT), "PT07");
+  EXPECT_EQ(rx.reports.pitch, PitchReport{7});
 }
 
-// A malformed answer completes like any other, but as an empty one: it is filed nowhere and the
-// slot keeps the answer before it.
+// A malformed answer completes like any other, but as an empty one: it is read as nothing and the
+// reports keep the answer before it.
 TEST(AnswerAssembly, AMalformedAnswerCompletesEmptyAndLeavesItsSlotAsItWas) {
   Reception rx;
   feed(rx, "FL007009;PT06;");
   EXPECT_EQ(feed(rx, "FL0070;PT6;FL007009x;"), (std::vector<std::string>{"", "", ""}));
-  EXPECT_EQ(rx.answers.slot(AnswerHead::FL), "FL007009");
-  EXPECT_EQ(rx.answers.slot(AnswerHead::PT), "PT06");
+  EXPECT_EQ(rx.reports.filters, (FilterReport{7, 9}));
+  EXPECT_EQ(rx.reports.pitch, PitchReport{6});
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(rx.answer));
   // An IF answer with its spaces is taken in the stored form, with "*" for each of them.
   const std::string stored = testing::storedForm(testing::ifAnswer({.hz = 3573000}));
   EXPECT_EQ(feed(rx, testing::ifAnswer({.hz = 3573000}) + ";"), (std::vector<std::string>{stored}));
-  EXPECT_EQ(rx.answers.ifText(), stored);
+  EXPECT_EQ(rx.reports.status->hertz, 3573000);
 }
 
 }  // namespace

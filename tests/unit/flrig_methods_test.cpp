@@ -17,6 +17,7 @@ namespace quorvan::share {
 namespace {
 
 using testing_support::FlrigRadio;
+using testing_support::FlrigSight;
 using V = XmlRpcValue;
 
 // An argument of the row's type that the method carries out.
@@ -45,7 +46,7 @@ MethodCall sampleCall(const FlrigMethod& row) {
 }
 
 // A call carried through both stages, as the server does once the radio has reported.
-FlrigOutcome carriedOut(const MethodCall& call, const FlrigFacts& facts, bool catAllowed = true) {
+FlrigOutcome carriedOut(const MethodCall& call, const FlrigSight& facts, bool catAllowed = true) {
   FlrigSession session;
   const FlrigOutcome first = handleFlrigCall(call, {facts, session, catAllowed});
   if (!first.confirmWith) return first;
@@ -73,7 +74,7 @@ TEST(FlrigMethodTable, EveryMethodAsksForTheReportItsRowNamesWhenTheViewHoldsNon
   std::vector<std::string> wrong;
   for (const FlrigMethod& row : flrigMethods()) {
     FlrigSession session;
-    const FlrigOutcome o = handleFlrigCall(sampleCall(row), {FlrigFacts{}, session, true});
+    const FlrigOutcome o = handleFlrigCall(sampleCall(row), {FlrigSight{}, session, true});
     const std::optional<Fact> asked = o.waitFor ? o.waitFor : o.confirmWith;
     if (asked != row.reads) wrong.emplace_back(row.name);
   }
@@ -102,7 +103,7 @@ bool hasType(const FlrigOutcome& o, FlrigReply reply) {
 }
 
 TEST(FlrigMethodTable, EveryMethodAnswersWithTheTypeOfItsRow) {
-  const FlrigFacts facts = FlrigRadio{}.facts();
+  const FlrigSight facts = FlrigRadio{}.seen();
   std::vector<std::string> wrong;
   for (const FlrigMethod& row : flrigMethods()) {
     const FlrigOutcome o = carriedOut(sampleCall(row), facts);
@@ -116,7 +117,7 @@ TEST(FlrigMethodTable, EveryMethodAnswersWithTheTypeOfItsRow) {
 }
 
 TEST(FlrigMethodTable, EveryCommandSentIsOneItsRowNames) {
-  const FlrigFacts facts = FlrigRadio{}.facts();
+  const FlrigSight facts = FlrigRadio{}.seen();
   std::vector<std::string> wrong;
   for (const FlrigMethod& row : flrigMethods()) {
     const FlrigOutcome o = carriedOut(sampleCall(row), facts);
@@ -135,7 +136,7 @@ TEST(FlrigMethodTable, EveryCommandSentIsOneItsRowNames) {
 }
 
 TEST(FlrigMethodTable, AnArgumentMissingOrOfAnotherTypeGetsFlrigsFault) {
-  const FlrigFacts facts = FlrigRadio{}.facts();
+  const FlrigSight facts = FlrigRadio{}.seen();
   const std::vector<XmlRpcValue> others = {V::ofInt(1),        V::ofDouble(1.0), V::ofString("1"),
                                            V::ofBoolean(true), V::ofArray({}),   V::invalid()};
   std::vector<std::string> wrong;
@@ -160,9 +161,9 @@ TEST(FlrigMethodTable, AnArgumentMissingOrOfAnotherTypeGetsFlrigsFault) {
 
 TEST(FlrigMethodTable, AnUnknownMethodIsNamedInFlrigsFault) {
   FlrigSession session;
-  const FlrigOutcome o = handleFlrigCall({"rig.set_vfoC", {}}, {FlrigFacts{}, session});
+  const FlrigOutcome o = handleFlrigCall({"rig.set_vfoC", {}}, {FlrigSight{}, session});
   EXPECT_EQ(o.reply, flrigFault("rig.set_vfoC: unknown method name").reply);
-  const FlrigOutcome none = handleFlrigCall({"", {}}, {FlrigFacts{}, session});
+  const FlrigOutcome none = handleFlrigCall({"", {}}, {FlrigSight{}, session});
   EXPECT_EQ(none.reply, flrigFault(": unknown method name").reply);
 }
 
@@ -197,7 +198,7 @@ class FlrigMethod : public ::testing::TestWithParam<MethodCase> {};
 
 TEST_P(FlrigMethod, SendsTheRadioItsCommandAndAnswersInFlrigsForm) {
   const MethodCase& c = GetParam();
-  const FlrigOutcome o = carriedOut(c.call, c.radio.facts(), false);
+  const FlrigOutcome o = carriedOut(c.call, c.radio.seen(), false);
   EXPECT_FALSE(o.waitFor);
   EXPECT_EQ(o.radioCommand, c.command);
   EXPECT_EQ(replyText(o), c.reply);
@@ -565,7 +566,7 @@ TEST(FlrigUpdate, TellsTheSmeterAndOnlyWhatChangedSinceTheClientWasLastTold) {
   FlrigSession session;
   FlrigRadio radio;
   const auto update = [&] {
-    return handleFlrigCall(call0("rig.get_update"), {radio.facts(), session}).reply.text;
+    return handleFlrigCall(call0("rig.get_update"), {radio.seen(), session}).reply.text;
   };
   EXPECT_EQ(update(),
             "S:   73\nR:TS-450S\nT:R\nFA:14195000\nM:LSB\nL:CW\nU:\nN:0\n"
@@ -578,13 +579,13 @@ TEST(FlrigUpdate, TellsTheSmeterAndOnlyWhatChangedSinceTheClientWasLastTold) {
   radio.transmit = '1';
   EXPECT_EQ(update(), "T:X\nVol:0\nMic:0\nRfg:15\n");
   // rig.get_info tells everything, and so counts as told.
-  handleFlrigCall(call0("rig.get_info"), {radio.facts(), session});
+  handleFlrigCall(call0("rig.get_info"), {radio.seen(), session});
   EXPECT_EQ(update(), "Vol:0\nMic:0\nRfg:15\n");
 }
 
 TEST(FlrigVerify, AVerifySetWaitsForTheReportAfterItsCommand) {
   FlrigSession session;
-  const FlrigFacts facts = FlrigRadio{}.facts();
+  const FlrigSight facts = FlrigRadio{}.seen();
   const MethodCall call = call1("rig.set_verify_vfoB", V::ofDouble(7'041'000));
   const FlrigOutcome first = handleFlrigCall(call, {facts, session});
   EXPECT_EQ(first.radioCommand, "FB00007041000;");
@@ -613,7 +614,7 @@ TEST_P(FlrigCatString, PassesOneWholeCommandOnWhenAllowedAndRefusesTheRestWithFl
   const CatCase& c = GetParam();
   FlrigSession session;
   const FlrigOutcome o =
-      handleFlrigCall(call1("rig.cat_string", V::ofString(c.text)), {FlrigFacts{}, session, true});
+      handleFlrigCall(call1("rig.cat_string", V::ofString(c.text)), {FlrigSight{}, session, true});
   EXPECT_EQ(o.radioCommand, c.command);
   EXPECT_EQ(o.passThrough, !c.command.empty());
   if (c.command.empty()) {
@@ -655,7 +656,7 @@ TEST(FlrigMulticall, AnswersEachCallInOrderAndWritesTheSetsTogether) {
                         entry("rig.set_verify_vfoA", {V::ofDouble(7'030'000)}),
                         entry("system.multicall", {V::ofArray({})}), V::ofString("x"),
                         entry("rig.set_ptt", {V::ofInt(1)})}));
-  const FlrigOutcome o = handleFlrigCall(call, {FlrigRadio{}.facts(), session});
+  const FlrigOutcome o = handleFlrigCall(call, {FlrigRadio{}.seen(), session});
   EXPECT_EQ(o.radioCommand, "FB00007040000;TX;");
   const auto fault = [](std::string text) { return flrigFault(std::move(text)).reply; };
   EXPECT_EQ(o.reply,
@@ -675,16 +676,16 @@ TEST(FlrigMulticall, HoldsAtMostItsBoundOfCalls) {
   const auto calls = [&](std::size_t n) {
     return call1("system.multicall", V::ofArray(std::vector<XmlRpcValue>(n, listing)));
   };
-  const FlrigOutcome most = handleFlrigCall(calls(kMaxMulticallCalls), {FlrigFacts{}, session});
+  const FlrigOutcome most = handleFlrigCall(calls(kMaxMulticallCalls), {FlrigSight{}, session});
   EXPECT_EQ(most.reply.items.size(), kMaxMulticallCalls);
-  const FlrigOutcome over = handleFlrigCall(calls(kMaxMulticallCalls + 1), {FlrigFacts{}, session});
+  const FlrigOutcome over = handleFlrigCall(calls(kMaxMulticallCalls + 1), {FlrigSight{}, session});
   EXPECT_EQ(over.reply, flrigFault("system.multicall: more than 32 calls").reply);
 }
 
 TEST(FlrigMulticall, WaitsWholeForAReportOneOfItsCallsNeeds) {
   FlrigSession session;
-  FlrigFacts facts;
-  facts.set(Fact::VfoA, "00014195000");
+  FlrigSight facts;
+  facts.hear("FA00014195000");
   const MethodCall call =
       call1("system.multicall",
             V::ofArray({V::ofStruct({{"methodName", V::ofString("rig.set_vfoA")},
@@ -699,7 +700,7 @@ TEST(FlrigMulticall, WaitsWholeForAReportOneOfItsCallsNeeds) {
 TEST(FlrigSystem, HelpNamesWhatAMethodDoesOrFaultsAsFlrigDoes) {
   FlrigSession session;
   const auto help = [&](XmlRpcValue v) {
-    return handleFlrigCall(call1("system.methodHelp", std::move(v)), {FlrigFacts{}, session});
+    return handleFlrigCall(call1("system.methodHelp", std::move(v)), {FlrigSight{}, session});
   };
   EXPECT_EQ(help(V::ofString("rig.get_vfo")).reply,
             V::ofString(std::string(flrigMethod("rig.get_vfo")->help)));

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::FlrigRadio;
+using testing_support::FlrigSight;
 
 const fs::path kRecorded = fs::path(QUORVAN_SOURCE_DIR) / "tests/flrig/recorded";
 
@@ -133,7 +134,7 @@ Served serve(const std::string& request, const FlrigRadio& radio, FlrigSession& 
     return {};
   }
   const MethodCall call = readMethodCall(event->body);
-  const FlrigFacts facts = radio.facts();
+  const FlrigSight facts = radio.seen();
   Served s;
   s.outcome = handleFlrigCall(call, {facts, session, catAllowed});
   s.command = s.outcome.radioCommand;
@@ -404,7 +405,7 @@ TEST_P(FlrigRecordedProbe, GetsAnAnswerOrARefusalByItsStatus) {
   framer.add(readFile(recordedCall(c.label, ".request")));
   std::string answers;
   FlrigSession session;
-  const FlrigFacts facts = FlrigRadio{}.facts();
+  const FlrigSight facts = FlrigRadio{}.seen();
   while (const auto e = framer.next()) {
     if (e->status != HttpStatus::Ok) {
       answers += httpRefusal(e->status);

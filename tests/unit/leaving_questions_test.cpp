@@ -51,7 +51,8 @@ TEST_P(EscapeLeaves, WithNothingSentNothingStoredAndThePromptLineClear) {
 
   EXPECT_EQ(textAndColours(screen(), 13, 1, std::string(80, ' '), 3, 3), "ok");
   EXPECT_EQ(writes(), Writes{kPoll}) << "the main loop's poll alone";
-  // The IfStatus is the radio's: F1 "3" reads the channel with the split the radio reported.
+  // Nothing keyed in stands over the radio's report: F1 "3" reads the channel with the split the
+  // radio reported.
   pressScan(scan::kF1);
   type("3");
   EXPECT_EQ(writes(), Writes{"mr1 12;fr2;" + kPoll});

@@ -273,7 +273,7 @@ TEST_F(LineInput, WaitsForKeysOnlyAndLeavesRadioDataInThePort) {
   EXPECT_EQ(platform.waitedFor,
             (std::vector<WaitFor>{WaitFor::Keys, WaitFor::Keys, WaitFor::Keys}));
   EXPECT_EQ(platform.serial().looks(), 0);
-  EXPECT_TRUE(ctx.state().reception.answers.ifText().empty());
+  EXPECT_EQ(ctx.state().reception.reports.status, std::nullopt);
 }
 
 }  // namespace

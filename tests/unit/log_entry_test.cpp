@@ -261,6 +261,18 @@ TEST_F(LogEntryTest, BeforeAnyAnswerFrequencyAndModeAreEmpty) {
   EXPECT_EQ(l.date, "03-15-2025");
 }
 
+// An answer before the first IF report is abandoned, but the panel's frequency is then that of no
+// frequency, the number 0 in the program's text form; the mode is still none.
+TEST_F(LogEntryTest, AfterAnAnswerBeforeAnyIfReportTheFrequencyIsZero) {
+  startOnCom1();
+  send("FS0;");
+  ASSERT_EQ(writes(), (std::vector<std::string>{"if;", kPoll}));
+  enterContact("W1AW", "599", "early");
+  const Listed l = firstListed();
+  EXPECT_EQ(l.frequency, " 0" + std::string(8, ' '));
+  EXPECT_EQ(l.mode, "   ");
+}
+
 TEST_F(LogEntryTest, AnAnswerArrivingWhileALineIsTypedWaitsUntilTheLineIsDone) {
   startOnCom1();
   radioReports({.hz = 7050000, .mode = '1'});

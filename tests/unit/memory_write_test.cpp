@@ -173,6 +173,50 @@ TEST_F(MemoryWrite, AnAnswerDuringTheKeyedInDialogueKeepsTheTypedValuesAndTakesT
             (std::vector<std::string>{"MW0 340000000000030020 ;MW0 340000705000030020 ;" + kPoll}));
 }
 
+// What the keyed-in dialogue typed stands over the radio's report until the next answer: a key
+// pressed before the radio answers takes the typed mode (the copy), split off (the channel read)
+// and the typed frequency (a dump); an answer gives the radio's own back.
+struct StandingCase {
+  const char* name;
+  bool answered;  // the radio has reported again since the keyed-in write
+  bool functionKey;
+  const char* keys;  // after F1 where functionKey
+  const char* command;
+};
+
+void PrintTo(const StandingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class KeyedInValues : public ProgramTest, public ::testing::WithParamInterface<StandingCase> {};
+
+TEST_P(KeyedInValues, StandOverTheRadiosReportUntilTheNextAnswer) {
+  const StandingCase& c = GetParam();
+  startOnCom1();
+  radioReports(kVfoBSplitOn);
+  writes();
+  type("CK7.05\r3");
+  ASSERT_EQ(writes(),
+            (std::vector<std::string>{"MW0 050000000000030015 ;MW0 050000705000030015 ;" + kPoll}));
+  if (c.answered) radioReports(kVfoBSplitOn);
+  writes();
+  if (c.functionKey) pressScan(scan::kF1);
+  type(c.keys);
+  EXPECT_EQ(writes(), (std::vector<std::string>{c.command + kPoll}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyedInValues,
+    ::testing::Values(StandingCase{"CopyBeforeTheAnswer", false, false, "=",
+                                   "FA00014195000;fr0;md3;fr1;"},
+                      StandingCase{"CopyAfterIt", true, false, "=", "FA00014195000;fr0;md2;fr1;"},
+                      StandingCase{"ChannelReadBeforeTheAnswer", false, true, "3", "mr0 05;fr2;"},
+                      StandingCase{"ChannelReadAfterIt", true, true, "3", "mr1 05;fr2;"},
+                      StandingCase{"DumpBeforeTheAnswer", false, false, "CDN",
+                                   "MW0 050000000000030015 ;MW0 050000705000030015 ;"},
+                      StandingCase{"DumpAfterIt", true, false, "CDN", "MW1 050001419500020015 ;"}),
+    testing_support::CaseNameFromPrint());
+
 TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
   struct Case {
     const char* keys;
@@ -190,8 +234,10 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     SCOPED_TRACE(c.keys);
     FakePlatform radio;
     Context ctx(radio);
-    ctx.state().ifStatus.freqDigits = "1419500";
-    ctx.state().ifStatus.modeDigit = "2";
+    // The radio's last report: 14.195.00 MHz, USB.
+    for (char c : ifAnswer({.hz = 14195000, .mode = '2'}) + ";") {
+      takeCharacter(ctx.state().reception, c);
+    }
     ctx.screen().writeAt(13, 1, 14, 1, "row 13 stays as it is");
     radio.type(c.keys);
 
@@ -200,8 +246,9 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     EXPECT_EQ(entry.freqDigits, c.freqDigits);
     EXPECT_EQ(entry.modeDigit, c.modeDigit);
     EXPECT_EQ(entry.frequencyTyped, c.typed);
-    EXPECT_EQ(ctx.state().ifStatus.freqDigits, c.freqDigits);
-    EXPECT_EQ(ctx.state().ifStatus.modeDigit, c.modeDigit);
+    // The typed values stand over the radio's report until the next answer.
+    EXPECT_EQ(frequencyUnitsInUse(ctx.state()), std::stol(c.freqDigits));
+    EXPECT_EQ(modeInUse(ctx.state()), static_cast<Mode>(c.modeDigit[0]));
     EXPECT_EQ(radio.radioReceived(), std::vector<std::string>{});
     EXPECT_FALSE(ctx.state().editorPromptMode);
     EXPECT_EQ(radio.beeps(), 3);

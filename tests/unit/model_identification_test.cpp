@@ -94,13 +94,13 @@ TEST(ModelNameAfterRedraw, ComesBackWithTheNextIdAnswerBeginningWithZero) {
   Context ctx(platform);
   Screen& s = ctx.screen();
   redrawMainDisplay(s, "10   HZ");
-  showModelName(ctx, "ID009");
+  showModelName(ctx, readAnswer("ID009"));
   redrawMainDisplay(s, "10   HZ");
   for (const char* answer : {"ID100", "ID900", "IF009", "FL009009", "MR009"}) {
-    showModelName(ctx, answer);
+    showModelName(ctx, readAnswer(answer));
     EXPECT_EQ(labelShows(s, "TS-450S", 1), "ok") << answer;
   }
-  showModelName(ctx, "ID077");
+  showModelName(ctx, readAnswer("ID077"));
   EXPECT_EQ(labelShows(s, "TS-850S ", 0), "ok");
 }
 

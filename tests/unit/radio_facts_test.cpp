@@ -2,19 +2,23 @@
 // through, what its meters' readings mean, its tones.
 #include <gtest/gtest.h>
 
+#include <variant>
+
 #include "protocol/radio_facts.hpp"
+#include "support/radio_texts.hpp"
 
 namespace quorvan {
 namespace {
 
 TEST(RadioFacts, ThePassbandIsTheNarrowerOfTheTwoFilters) {
-  EXPECT_EQ(passbandOf("FL007009"), 500);
-  EXPECT_EQ(passbandOf("FL002007"), 2700);  // the 8.83 MHz IF set to through
-  EXPECT_EQ(passbandOf("FL002002"), 12000);
-  EXPECT_EQ(passbandOf("FL010005"), 270);
-  EXPECT_EQ(passbandOf("FL000000"), std::nullopt);
-  EXPECT_EQ(passbandOf("FL00"), std::nullopt);
-  EXPECT_EQ(passbandOf(""), std::nullopt);
+  EXPECT_EQ(passbandOf({7, 9}), 500);
+  EXPECT_EQ(passbandOf({2, 7}), 2700);  // the 8.83 MHz IF set to through
+  EXPECT_EQ(passbandOf({2, 2}), 12000);
+  EXPECT_EQ(passbandOf({10, 5}), 270);
+  EXPECT_EQ(passbandOf({0, 0}), std::nullopt);
+  // A report cut short is no report: there is nothing to take a passband from.
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(testing::readSent("FL00")));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(testing::readSent("")));
 }
 
 TEST(RadioFacts, TheSMeterIsCalibratedFromS0ToS9Plus60) {

@@ -33,14 +33,14 @@ TEST_F(ReceiveHold, DropsWhatArrivesAndKeepsThePartialAnswer) {
   const Screen before = ctx.screen();
   radioSends(ifAnswer({.hz = 7050000}) + ";FL007009;");
   EXPECT_EQ(platform.unreadRadioCharacters(), 0u) << "read from the port, then dropped";
-  EXPECT_EQ(ctx.state().reception.answers.ifText(), storedForm(ifAnswer({.hz = 3573000})));
-  EXPECT_TRUE(ctx.state().reception.answers.slot(AnswerHead::FL).empty());
+  EXPECT_EQ(ctx.state().reception.reports.status->hertz, 3573000);
+  EXPECT_EQ(ctx.state().reception.reports.filters, std::nullopt);
   EXPECT_EQ(ctx.screen(), before);
   EXPECT_EQ(ctx.state().reception.rxBuffer, "PT0");
 
   ctx.state().receiveHold = false;
   radioSends("6;" + ifAnswer({.hz = 7050000}) + ";");
-  EXPECT_EQ(ctx.state().reception.answers.slot(AnswerHead::PT), "PT06");
+  EXPECT_EQ(ctx.state().reception.reports.pitch, PitchReport{6});
   EXPECT_EQ(ctx.screen().rowText(4, 48, 10), "  7.050.00");
 }
 

@@ -365,14 +365,14 @@ class RigctlRequests : public ::testing::TestWithParam<ViewCase> {};
 void answered(RadioView& view, const std::string& answer) {
   const std::string head = answer.substr(0, 2);
   view.written(head == "MR" ? "MR0 00;" : head + ";", kNow);
-  view.hear(answer, kNow);
+  view.hear(readAnswer(answer), kNow);
 }
 
 RadioView viewOf(const testing::IfFields& radio, const std::vector<std::string>& others) {
   RadioView view;
   view.written("FL;IF;", kNow);
-  view.hear("FL007009", kNow);
-  view.hear(stored(radio), kNow);
+  view.hear(readAnswer("FL007009"), kNow);
+  view.hear(readAnswer(stored(radio)), kNow);
   for (const std::string& a : others) answered(view, a);
   return view;
 }
@@ -828,9 +828,9 @@ TEST(RigctlView, AReportIsKnownUntilACommandThatMayChangeTheRadioIsWritten) {
   const Epoch after = view.epoch();
   EXPECT_FALSE(view.knownSince(Fact::Status, after, kNow));
   EXPECT_TRUE(view.askedSince(Fact::Status, after, kNow)) << "the batch's own query answers it";
-  view.hear("FL007009", kNow);  // the poll batch's first answer
-  view.hear("FL007009", kNow);  // the second batch's
-  view.hear(stored({}), kNow);
+  view.hear(readAnswer("FL007009"), kNow);  // the poll batch's first answer
+  view.hear(readAnswer("FL007009"), kNow);  // the second batch's
+  view.hear(readAnswer(stored({})), kNow);
   EXPECT_TRUE(view.knownSince(Fact::Status, after, kNow));
   EXPECT_FALSE(view.askedSince(Fact::Status, after, kNow));
 }
@@ -843,11 +843,11 @@ TEST(RigctlView, AnIfReportIsDatedByTheAnswerBeforeItNotByItsArrival) {
   const Epoch afterSet = view.epoch();
   testing::IfFields tuned;
   tuned.hz = 7050000;
-  view.hear(stored(tuned), kNow);  // unasked: perhaps from before the set
+  view.hear(readAnswer(stored(tuned)), kNow);  // unasked: perhaps from before the set
   EXPECT_FALSE(view.knownSince(Fact::Status, afterSet, kNow));
   view.written(queryFor(Fact::Status), kNow);
-  view.hear("FL007009", kNow);
-  view.hear(stored(tuned), kNow);
+  view.hear(readAnswer("FL007009"), kNow);
+  view.hear(readAnswer(stored(tuned)), kNow);
   EXPECT_TRUE(view.knownSince(Fact::Status, afterSet, kNow));
   EXPECT_EQ(view.status()->hertz, 7050000);
 }
@@ -858,7 +858,7 @@ TEST(RigctlView, AnAnswerCountsForTheRequestsThatCameBeforeItsQuery) {
   view.written("FB;", kNow);
   const Epoch asked = view.epoch();
   for (int i = 0; i < 50; ++i) view.written("FA00007050000;MD2;", kNow);
-  view.hear("FB00021074000", kNow);
+  view.hear(readAnswer("FB00021074000"), kNow);
   EXPECT_TRUE(view.knownSince(Fact::VfoB, asked, kNow));
   EXPECT_FALSE(view.knownSince(Fact::VfoB, view.epoch(), kNow));
 }
@@ -866,7 +866,7 @@ TEST(RigctlView, AnAnswerCountsForTheRequestsThatCameBeforeItsQuery) {
 TEST(RigctlView, TheIfReportTellsTheFrequencyAndModeOfTheVfoInUseOnly) {
   RadioView view = viewOf({}, {});
   EXPECT_TRUE(view.knownSince(Fact::VfoA, view.epoch(), kNow));
-  EXPECT_EQ(view.text(Fact::VfoA), "00014195000");
+  EXPECT_EQ(view.report<VfoFrequency>(Fact::VfoA)->hertz, 14195000);
   EXPECT_FALSE(view.heard(Fact::VfoB));
   EXPECT_EQ(view.lastModeOf('0'), '2');
   EXPECT_EQ(view.lastModeOf('1'), std::nullopt);
@@ -876,8 +876,8 @@ TEST(RigctlView, TheIfReportTellsTheFrequencyAndModeOfTheVfoInUseOnly) {
   onB.function = '1';
   onB.hz = 7000000;
   onB.mode = '1';
-  view.hear("FL007009", kNow);
-  view.hear(stored(onB), kNow);
+  view.hear(readAnswer("FL007009"), kNow);
+  view.hear(readAnswer(stored(onB)), kNow);
   EXPECT_TRUE(view.knownSince(Fact::VfoB, view.epoch(), kNow));
   EXPECT_EQ(view.lastModeOf('1'), '1');
   EXPECT_FALSE(view.knownSince(Fact::VfoA, view.epoch(), kNow)) << "the write may have changed it";
@@ -890,20 +890,20 @@ TEST(RigctlView, AReportOfTheOtherVfoSelectedForAMomentTellsThatVfoOnly) {
   const Epoch before = view.epoch();
   view.written("FR1;FL;IF;FR0;", kNow);
   EXPECT_FALSE(view.askedSince(Fact::Status, before, kNow)) << "its report is not the radio's";
-  view.hear("FL007009", kNow);
+  view.hear(readAnswer("FL007009"), kNow);
   testing::IfFields onB;
   onB.function = '1';
   onB.hz = 7000000;
   onB.mode = '1';
-  view.hear(stored(onB), kNow);
+  view.hear(readAnswer(stored(onB)), kNow);
   EXPECT_TRUE(view.lastReportMomentary());
-  EXPECT_EQ(view.status()->functionDigit, '0');
+  EXPECT_EQ(view.status()->function, RadioFunction::VfoA);
   EXPECT_TRUE(view.knownSince(Fact::Status, before, kNow)) << "as it was before";
   EXPECT_TRUE(view.knownSince(Fact::VfoB, before + 1, kNow));
-  EXPECT_EQ(view.text(Fact::VfoB), "00007000000");
+  EXPECT_EQ(view.report<VfoFrequency>(Fact::VfoB)->hertz, 7000000);
   EXPECT_EQ(view.modeOfVfoSince('1', view.epoch()), '1');
   // The radio's own report after it is the radio's state again.
-  view.hear(stored({}), kNow);
+  view.hear(readAnswer(stored({})), kNow);
   EXPECT_FALSE(view.lastReportMomentary());
 }
 
@@ -947,14 +947,15 @@ TEST(RigctlView, ALateAnswerTellsTheRadiosPace) {
   const auto late = kNow + std::chrono::milliseconds(3000);
   EXPECT_FALSE(view.askedSince(Fact::VfoB, asked, late)) << "taken as lost: asked again";
   EXPECT_EQ(view.answerWait(), RadioView::kQueryLostAfter);
-  view.hear("FB00007050000", late);
+  view.hear(readAnswer("FB00007050000"), late);
   EXPECT_EQ(view.answerWait(), std::chrono::milliseconds(9000));
   EXPECT_FALSE(view.knownSince(Fact::VfoB, view.epoch(), late)) << "no query's answer any more";
 }
 
+// What the view hears of it is what the receive side makes of it: nothing.
 TEST(RigctlView, AGarbledOrShortIfReportIsNotTaken) {
   RadioView view;
-  view.hear("IF0001419", kNow);
+  view.hear(testing::readSent("IF0001419"), kNow);
   EXPECT_FALSE(view.heard(Fact::Status));
 }
 

@@ -1,5 +1,5 @@
 // The display follows the radio: each completed answer repaints the radio fields from the
-// stored IF answer.
+// latest IF report.
 #include <gtest/gtest.h>
 
 #include "context/context.hpp"
@@ -288,17 +288,23 @@ class ProcessAnswerTest : public ::testing::Test {
     ctx.screen().clear();
     drawMainDisplay(ctx.screen(), "10   HZ");
   }
+  // The radio's IF report as the latest one known, not yet processed.
+  void store(const IfFields& fields) { take(ifAnswer(fields)); }
+  // An answer completes and is processed.
   void complete(std::string_view answer) {
-    ctx.state().reception.rxBuffer = std::string(answer);
+    take(answer);
     processAnswer(ctx);
+  }
+  void take(std::string_view answer) {
+    for (char c : answer) takeCharacter(ctx.state().reception, c);
+    takeCharacter(ctx.state().reception, ';');
   }
   FakePlatform platform;
   Context ctx;
 };
 
 TEST_F(ProcessAnswerTest, AnSMeterAnswerRepaintsEveryFieldFromTheStoredIfAnswer) {
-  ctx.state().reception.answers.slot(AnswerHead::IF) =
-      storedForm(ifAnswer({.hz = 21300000, .offset = "+0050", .rit = '1', .mode = '5'}));
+  store({.hz = 21300000, .offset = "+0050", .rit = '1', .mode = '5'});
   complete("SM0005");
   const Screen& s = ctx.screen();
   EXPECT_EQ(s.rowText(4, 39, 19), "VFO A  -  21.300.00");
@@ -307,26 +313,22 @@ TEST_F(ProcessAnswerTest, AnSMeterAnswerRepaintsEveryFieldFromTheStoredIfAnswer)
   EXPECT_EQ(s.rowText(5, 61, 9), "+0.05 KHZ");
   EXPECT_EQ(s.rowText(8, 5, 4), "RCVE");
   EXPECT_TRUE(ctx.state().reception.rxBuffer.empty());
-  EXPECT_EQ(ctx.state().ifStatus.freqValue, 2130000.0f);
-  EXPECT_EQ(ctx.state().ifStatus.freqDigits, "2130000");
+  EXPECT_EQ(frequencyUnitsInUse(ctx.state()), 2130000);
 }
 
 TEST_F(ProcessAnswerTest, TheNotesOfTheCurrentMemoryChannelStandOnThePromptLine) {
   auto& entry = ctx.state().memoryTable[5];
   entry.channel = "05";
   entry.notes = "Net frequency";
-  ctx.state().reception.answers.slot(AnswerHead::IF) =
-      storedForm(ifAnswer({.channel = "05", .function = '2', .toneFlag = '0'}));
+  store({.channel = "05", .function = '2', .toneFlag = '0'});
   complete("FS0");
   EXPECT_EQ(textAndColours(ctx.screen(), 13, 2, "MCHL 05: Net frequency", 15, 3), "ok");
 
   // On a VFO the line is left as it is; on a channel without notes it is cleared.
-  ctx.state().reception.answers.slot(AnswerHead::IF) =
-      storedForm(ifAnswer({.channel = "05", .function = '0'}));
+  store({.channel = "05", .function = '0'});
   complete("FS0");
   EXPECT_EQ(ctx.screen().rowText(13, 2, 7), "MCHL 05");
-  ctx.state().reception.answers.slot(AnswerHead::IF) =
-      storedForm(ifAnswer({.channel = "06", .function = '2'}));
+  store({.channel = "06", .function = '2'});
   complete("FS0");
   EXPECT_EQ(textAndColours(ctx.screen(), 13, 1, std::string(80, ' '), 3, 3), "ok");
 }
@@ -335,8 +337,7 @@ TEST_F(ProcessAnswerTest, NotesTooLongForThePromptLineStopAtColumnEighty) {
   auto& entry = ctx.state().memoryTable[7];
   entry.channel = "07";
   entry.notes = std::string(90, 'n');
-  ctx.state().reception.answers.slot(AnswerHead::IF) =
-      storedForm(ifAnswer({.channel = "07", .function = '2'}));
+  store({.channel = "07", .function = '2'});
   const std::string helpRow = ctx.screen().rowText(14);
   complete("FS0");
   EXPECT_EQ(ctx.screen().rowText(13, 2, 79), "MCHL 07: " + std::string(70, 'n'));

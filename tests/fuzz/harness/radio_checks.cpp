@@ -5,7 +5,6 @@
 #include <string>
 
 #include "harness/fuzz_check.hpp"
-#include "protocol/answer_layouts.hpp"
 
 namespace quorvan::fuzz {
 
@@ -119,45 +118,45 @@ void checkOnlyPanelFieldsChanged(const Screen& before, const Screen& after) {
   }
 }
 
-void checkKeptAnswersHaveTheRadiosLayout(const AnswerStore& answers) {
-  for (const std::string_view head : AnswerStore::kHeads) {
-    std::string kept = answers.slot(*AnswerStore::headOf(head));
-    if (kept.empty()) continue;
-    for (char& c : kept) {
-      if (c == '*') c = ' ';  // kept with "*" for each blank
-    }
-    check(hasRadioLayout(kept), "only answers in the radio's own layout are kept",
-          [&] { return printable(kept); });
+void checkKeptReportsHoldTheRadiosValues(const RadioReports& reports) {
+  if (const auto& status = reports.status) {
+    const char function = codeOf(status->function);
+    const char mode = codeOf(status->mode);
+    const bool held = function >= '0' && function <= '2' && mode >= '0' && mode <= '9' &&
+                      mode != '8' && status->channel >= 0 && status->channel <= 99 &&
+                      status->toneNumber >= 0 && status->toneNumber <= 38 &&
+                      status->offsetHz >= -9999 && status->offsetHz <= 9999;
+    check(held, "a kept IF report holds only values the radio's layout has", [&] {
+      return "function " + std::string(1, function) + ", mode " + std::string(1, mode) +
+             ", channel " + std::to_string(status->channel) + ", tone " +
+             std::to_string(status->toneNumber) + ", offset " + std::to_string(status->offsetHz);
+    });
+  }
+  if (const auto& filters = reports.filters) {
+    check(filters->if883 >= 0 && filters->if883 <= 999 && filters->if455 >= 0 &&
+              filters->if455 <= 999,
+          "kept filter codes are three digits each");
+  }
+  if (const auto& pitch = reports.pitch) {
+    check(pitch->code >= 0 && pitch->code <= 99, "a kept pitch code is two digits");
   }
 }
 
-void checkKeptFrequenciesAreOnTheDial(const AnswerStore& answers) {
+void checkKeptFrequenciesAreOnTheDial(const ProgramState& state) {
   constexpr long long kLowest = 30'000;
   constexpr long long kHighest = 30'000'000;
-  const auto hertzAt = [](const std::string& kept, std::size_t from) {
-    long long hz = 0;
-    for (std::size_t i = from; i < from + 11 && i < kept.size(); ++i) {
-      if (kept[i] < '0' || kept[i] > '9') return -1LL;
-      hz = hz * 10 + (kept[i] - '0');
-    }
-    return hz;
-  };
-  // IF: the frequency from its 3rd character, the function in its 31st ("2": memory).
-  const std::string& status = answers.slot(AnswerHead::IF);
-  if (!status.empty()) {
-    const long long hz = hertzAt(status, 2);
-    const bool emptyChannel = hz == 0 && status.size() > 30 && status[30] == '2';
-    check(emptyChannel || (hz >= kLowest && hz <= kHighest),
+  const auto onDial = [](long long hz) { return hz >= kLowest && hz <= kHighest; };
+  if (const auto& status = state.reception.reports.status) {
+    const bool emptyChannel = status->hertz == 0 && status->function == RadioFunction::Memory;
+    check(emptyChannel || onDial(status->hertz),
           "a kept IF report's frequency is on the radio's dial, or an empty channel's 0 Hz",
-          [&] { return printable(status); });
+          [&] { return std::to_string(status->hertz); });
   }
-  // MR: the channel's frequency from its 7th character; 0 Hz for a channel that holds nothing.
-  const std::string& memory = answers.slot(AnswerHead::MR);
-  if (!memory.empty()) {
-    const long long hz = hertzAt(memory, 6);
-    check(hz == 0 || (hz >= kLowest && hz <= kHighest),
-          "a kept MR answer's frequency is on the radio's dial, or 0 Hz",
-          [&] { return printable(memory); });
+  // What the frequency rows keep of the IF report and of the FA, FB and MR answers.
+  for (const FrequencyRow& row : state.frequencyRows.rows) {
+    check(row.hertz == 0 || onDial(row.hertz),
+          "a frequency row keeps a frequency on the radio's dial, or 0 Hz",
+          [&] { return std::to_string(row.hertz); });
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "protocol/answer_store.hpp"
+#include "context/program_state.hpp"
 #include "screen/screen.hpp"
 
 namespace quorvan::fuzz {
@@ -31,13 +31,13 @@ bool answersMayPaint(int row, int col);
 // Every cell that differs between the two screens is one that answers may paint.
 void checkOnlyPanelFieldsChanged(const Screen& before, const Screen& after);
 
-// Every answer kept is one the radio gives in that shape (or none has come under its head):
+// Every report kept holds only values the radio's layouts have (or none has come under its head):
 // whatever the line brought, nothing else is believed.
-void checkKeptAnswersHaveTheRadiosLayout(const AnswerStore& answers);
+void checkKeptReportsHoldTheRadiosValues(const RadioReports& reports);
 
 // Every frequency kept from the radio is on its dial, 30 kHz to 30 MHz, or the 0 Hz of an empty
 // memory channel: no digit changed on the line gives the panel or the shared port a frequency
 // the radio cannot be on. Stated with its own numbers, not the program's rules.
-void checkKeptFrequenciesAreOnTheDial(const AnswerStore& answers);
+void checkKeptFrequenciesAreOnTheDial(const ProgramState& state);
 
 }  // namespace quorvan::fuzz

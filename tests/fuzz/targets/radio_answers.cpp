@@ -52,18 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           [&] { return printable(text); });
     if (rowQuestion) {
       ++rowQuestions;
-      check(rowQuestions == 1 && !ctx.state().reception.answers.ifText().empty(),
+      check(rowQuestions == 1 && ctx.state().reception.reports.status.has_value(),
             "the rows not in use are asked for once, after an IF answer",
             [&] { return printable(text); });
     }
-    check(text != cat::kIfQuery || ctx.state().reception.answers.ifText().empty(),
+    check(text != cat::kIfQuery || !ctx.state().reception.reports.status.has_value(),
           "\"if;\" is sent only while no IF answer has come");
     pollSent = text == cat::kPollBatch;
   };
   platform.console().onPresent = [&](const Screen& screen) {
     checkOnlyPanelFieldsChanged(shown, screen);
-    checkKeptAnswersHaveTheRadiosLayout(ctx.state().reception.answers);
-    checkKeptFrequenciesAreOnTheDial(ctx.state().reception.answers);
+    checkKeptReportsHoldTheRadiosValues(ctx.state().reception.reports);
+    checkKeptFrequenciesAreOnTheDial(ctx.state());
     shown = screen;
   };
   // Every wait for a key, also one the radio's answer time ends.

@@ -13,14 +13,15 @@
 //     set confirms once;
 //   - what reaches the radio is whole CAT commands of printable text, with the heads the
 //     method's row names, and nothing at all for a call that faults.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "harness/fuzz_check.hpp"
 #include "harness/xmlrpc_answer_checks.hpp"
+#include "protocol/radio_answer.hpp"
 #include "share/flrig_methods.hpp"
 #include "share/http_requests.hpp"
 #include "share/http_responses.hpp"
@@ -32,31 +33,105 @@ using namespace quorvan::share;
 
 namespace {
 
-// The radio's reports in one of a few states: VFO A or B or a memory channel, receiving or
-// transmitting, split or not.
-FlrigFacts reportsOf(std::uint8_t state, std::uint8_t present, bool vfoModesKnown) {
-  const char function = "012"[state % 3];
-  const char transmit = (state & 4) != 0 ? '1' : '0';
-  const char split = (state & 8) != 0 ? '1' : '0';
-  const char mode = "1234579"[(state >> 4) % 7];
-  std::string report = "IF00014195000     +000000000";
-  report += transmit;
-  report += mode;
-  report += function;
-  report += '0';
-  report += split;
-  report += "0080";
-  const std::pair<Fact, std::string> texts[] = {
-      {Fact::Status, report},      {Fact::Filters, "FL007009"}, {Fact::VfoA, "00014195000"},
-      {Fact::VfoB, "00007050000"}, {Fact::TxFunction, "FT0"},   {Fact::Lock, "LK0"},
-      {Fact::Aip, "MX1"},          {Fact::SMeter, "SM0017"}};
-  FlrigFacts facts;
-  for (std::size_t i = 0; i < std::size(texts); ++i) {
-    if ((present & (1u << i)) != 0) facts.set(texts[i].first, texts[i].second);
+const Clock::time_point kNow{std::chrono::seconds(100)};
+
+// The hub's view of the radio in one of a few states (VFO A or B or a memory channel, receiving
+// or transmitting, split or not), as a call sees it: the reports present current as of the
+// call's arrival, the others heard only before it, and the modes of both VFOs current or only
+// last heard (a mode command written since).
+class RadioSeen {
+ public:
+  RadioSeen(std::uint8_t state, std::uint8_t present, bool vfoModesKnown)
+      : state_(state), since_(prepare(present, vfoModesKnown)) {}
+  RadioSeen(const RadioSeen&) = delete;
+  RadioSeen& operator=(const RadioSeen&) = delete;
+
+  const Sight& sight() const { return sight_; }
+  bool knows(Fact fact) const { return sight_.known(fact); }
+  // The radio answers the hub's query for the fact.
+  void bring(Fact fact) {
+    view_.written(queryFor(fact), kNow);
+    // The IF report comes after the filters', as the hub's own query asks for both.
+    if (fact == Fact::Status) hear(reportOf(Fact::Filters));
+    hear(reportOf(fact));
   }
-  for (const char vfo : {'0', '1'}) facts.setVfoMode(vfo, mode, vfoModesKnown);
-  return facts;
-}
+  // The command that selects the other VFO for a moment to read its mode is written, and the
+  // radio answers what it asks while that VFO is selected.
+  void bringOtherVfo(std::string_view command) {
+    view_.written(command, kNow);
+    hear(reportOf(Fact::Filters));
+    hear(statusOn(command.substr(2, 1) == "1" ? '1' : '0'));
+  }
+
+ private:
+  char function() const { return "012"[state_ % 3]; }
+  char mode() const { return "1234579"[(state_ >> 4) % 7]; }
+  std::string statusOn(char function) const {
+    std::string report = "IF00014195000*****+000000000";
+    report += (state_ & 4) != 0 ? '1' : '0';
+    report += mode();
+    report += function;
+    report += '0';
+    report += (state_ & 8) != 0 ? '1' : '0';
+    report += "0080";
+    return report;
+  }
+  std::string reportOf(Fact fact) const {
+    switch (fact) {
+      case Fact::Status:
+        return statusOn(function());
+      case Fact::Filters:
+        return "FL007009";
+      case Fact::VfoA:
+        return "FA00014195000";
+      case Fact::VfoB:
+        return "FB00007050000";
+      case Fact::TxFunction:
+        return "FT0";
+      case Fact::Lock:
+        return "LK0";
+      case Fact::Aip:
+        return "MX1";
+      case Fact::SMeter:
+        return "SM0017";
+      default:
+        return "PT06";
+    }
+  }
+  void hear(const std::string& stored) { view_.hear(readAnswer(stored), kNow); }
+
+  // The modes of both VFOs come from reports heard unasked before the call, each while its VFO
+  // was in use; a mode command written after them leaves them only last heard. The reports present
+  // are then the answers to queries written at the call's epoch.
+  Epoch prepare(std::uint8_t present, bool vfoModesKnown) {
+    hear(statusOn('0'));
+    hear(statusOn('1'));
+    if (!vfoModesKnown) view_.written(std::string("MD") + mode() + ";", kNow);
+    const Epoch since = view_.epoch();
+    // The pitch's answer dates an IF report heard without the filters'.
+    view_.written("PT;", kNow);
+    hear(reportOf(Fact::Pitch));
+    constexpr Fact kFacts[] = {Fact::Status,     Fact::Filters, Fact::VfoA, Fact::VfoB,
+                               Fact::TxFunction, Fact::Lock,    Fact::Aip,  Fact::SMeter};
+    for (std::size_t i = 0; i < std::size(kFacts); ++i) {
+      if ((present & (1u << i)) == 0) continue;
+      if (kFacts[i] == Fact::Status) {
+        view_.written("IF;", kNow);
+        hear(reportOf(Fact::Status));
+      } else {
+        view_.written(queryFor(kFacts[i]), kNow);
+        hear(reportOf(kFacts[i]));
+      }
+    }
+    return since;
+  }
+
+  RadioView view_;
+  HubState hub_;
+  std::uint8_t state_;
+  Epoch since_;
+  Sight sight_{view_, since_, kNow, hub_};
+};
 
 void checkCommands(std::string_view text, const FlrigMethod* row, bool catAllowed) {
   check(text.size() <= 256, "a call sends the radio a few commands at most",
@@ -84,14 +159,14 @@ void checkCommands(std::string_view text, const FlrigMethod* row, bool catAllowe
 
 // Carries the call out as the server does: reports the view lacks are asked for and arrive, a
 // verify set's command is written and its report comes back.
-FlrigOutcome carryOut(const MethodCall& call, FlrigFacts facts, const FlrigFacts& full,
+FlrigOutcome carryOut(const MethodCall& call, RadioSeen& seen, const RadioSeen& full,
                       FlrigSession& session, bool catAllowed) {
   const FlrigMethod* row = flrigMethod(call.methodName);
   std::string written;
   FlrigOutcome o;
   bool selectedOther = false;
   for (std::size_t asked = 0;; ++asked) {
-    o = handleFlrigCall(call, {facts, session, catAllowed});
+    o = handleFlrigCall(call, {seen.sight(), session, catAllowed});
     if (!o.waitFor) break;
     check(asked <= kFactCount, "a call asks for a few reports at most");
     if (!o.radioCommand.empty()) {
@@ -99,15 +174,15 @@ FlrigOutcome carryOut(const MethodCall& call, FlrigFacts facts, const FlrigFacts
       check(!selectedOther, "a call selects the other VFO once at most");
       selectedOther = true;
       written += o.radioCommand;
-      for (const char vfo : {'0', '1'}) facts.setVfoMode(vfo, *full.vfoMode(vfo), true);
+      seen.bringOtherVfo(o.radioCommand);
       continue;
     }
-    check(facts.current(*o.waitFor) == nullptr, "a call asks only for a report the view lacks");
-    facts.set(*o.waitFor, *full.current(*o.waitFor));
+    check(!seen.knows(*o.waitFor), "a call asks only for a report the view lacks");
+    seen.bring(*o.waitFor);
   }
   written += o.radioCommand;
   if (o.confirmWith) {
-    o = handleFlrigCall(call, {full, session, catAllowed, FlrigStage::Confirming});
+    o = handleFlrigCall(call, {full.sight(), session, catAllowed, FlrigStage::Confirming});
     check(!o.waitFor && !o.confirmWith, "a verify set confirms once");
     written += o.radioCommand;
   }
@@ -124,9 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t piece = 1 + data[0] * 64;
   const std::uint8_t settings = data[1];
   const bool catAllowed = (settings & 1) != 0;
-  const FlrigFacts full = reportsOf(settings >> 1, 0xFF, true);
-  const FlrigFacts first =
-      reportsOf(settings >> 1, static_cast<std::uint8_t>(settings * 37), (settings & 0x40) != 0);
+  const RadioSeen full(settings >> 1, 0xFF, true);
+  const std::uint8_t present = static_cast<std::uint8_t>(settings * 37);
   std::string_view input(reinterpret_cast<const char*>(data + 2), size - 2);
 
   HttpRequestFramer framer;
@@ -148,7 +222,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         continue;
       }
       const MethodCall call = readMethodCall(event->body);
-      const FlrigOutcome o = carryOut(call, first, full, session, catAllowed);
+      // Each call starts from what the view held when the connection's first call arrived.
+      RadioSeen seen(settings >> 1, present, (settings & 0x40) != 0);
+      const FlrigOutcome o = carryOut(call, seen, full, session, catAllowed);
       checkAnswer(httpXmlResponse(flrigResponseBody(o), !event->keepAlive), false);
       if (!event->keepAlive) {
         check(framer.finished(), "a request that closes the connection is its last");

@@ -24,7 +24,7 @@
 
 #include "harness/fuzz_check.hpp"
 #include "harness/xmlrpc_answer_checks.hpp"
-#include "protocol/if_report.hpp"
+#include "protocol/radio_answer.hpp"
 #include "share/flrig_protocol.hpp"
 #include "share/peer_protocol.hpp"
 #include "share/radio_view.hpp"
@@ -114,11 +114,11 @@ void answerWhileSelected(RadioView& view, std::string_view text, std::uint8_t st
     const std::string& c = commands[i];
     if (c.size() == 3 && c.starts_with("FR")) selected = c[2];
     if (selected == 0) continue;
-    if (c == "FL") view.hear(reportOf(Fact::Filters, state), now);
+    if (c == "FL") view.hear(readAnswer(reportOf(Fact::Filters, state)), now);
     if (c != "IF") continue;
     std::string report = reportOf(Fact::Status, state);
     report[if_field::kFunctionAt - 1] = selected;
-    view.hear(report, now);
+    view.hear(readAnswer(report), now);
   }
 }
 
@@ -187,8 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           if (!view.askedSince(fact, since, now)) write(view, queryFor(fact), now);
           const std::string report = reportOf(fact, state);
           // The IF report comes after the filters', as the hub's own query asks for both.
-          if (fact == Fact::Status) view.hear(reportOf(Fact::Filters, state), now);
-          view.hear(report, now);
+          if (fact == Fact::Status) view.hear(readAnswer(reportOf(Fact::Filters, state)), now);
+          view.hear(readAnswer(report), now);
         }
         if (!step.answerHead.empty()) {
           check(commandWritten, "a request that waits for the radio's answer wrote its command");

@@ -1,4 +1,4 @@
-#include "protocol/answer_store.hpp"
+#include "protocol/answer_assembly.hpp"
 
 #include <algorithm>
 
@@ -15,10 +15,11 @@ std::string radioForm(std::string_view stored) {
   return text;
 }
 
-// The answer in rxBuffer is complete: file it when it is one the radio gives, forget it when not.
+// The answer in rxBuffer is complete: read it when it is one the radio gives, forget it when not.
 void settle(Reception& reception) {
   std::string& answer = reception.rxBuffer;
   reception.refused.reset();
+  reception.answer = std::monostate{};
   if (answer.empty()) return;
   const std::string sent = radioForm(answer);
   if (auto fault = answerFault(sent)) {
@@ -26,19 +27,11 @@ void settle(Reception& reception) {
     answer.clear();
     return;
   }
-  if (auto head = AnswerStore::headOf(answer)) reception.answers.slot(*head) = answer;
+  reception.answer = readAnswer(answer);
+  reception.reports.take(reception.answer);
 }
 
 }  // namespace
-
-std::optional<AnswerHead> AnswerStore::headOf(std::string_view text) {
-  if (text.size() < 2) return std::nullopt;
-  const std::string_view head = text.substr(0, 2);
-  for (std::size_t i = 0; i < kHeads.size(); ++i) {
-    if (kHeads[i] == head) return static_cast<AnswerHead>(i);
-  }
-  return std::nullopt;
-}
 
 std::string refusalNote(const RefusedAnswer& refused) {
   return "not believed: \"" + refused.answer + "\" (" + refused.fault + ")";
