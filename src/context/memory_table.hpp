@@ -3,21 +3,10 @@
 #pragma once
 
 #include <array>
-#include <string>
+
+#include "protocol/memory_channel_record.hpp"
 
 namespace quorvan {
-
-struct MemoryChannelRecord {
-  std::string split;       // field 1
-  std::string channel;     // field 3: two digits
-  std::string frequency;   // field 4: 11 digits in Hz
-  std::string mode;        // field 5
-  std::string lockout;     // field 6
-  std::string toneFlag;    // field 7
-  std::string toneNumber;  // field 8
-  std::string notes;       // field 10
-  friend bool operator==(const MemoryChannelRecord&, const MemoryChannelRecord&) = default;
-};
 
 inline constexpr int kMemoryTableEntries = 101;
 

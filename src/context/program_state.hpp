@@ -54,9 +54,6 @@ struct ProgramState {
   std::string sharedBeyondNotice;
   std::optional<std::chrono::steady_clock::time_point> sharedBeyondNoticeFrom;
 
-  // The main loop
-  std::string pendingCommand;
-
   // Panel state kept by the operations
   FunctionStates functionStates;  // what the toggle keys send the opposite of
   float tuningStep = 1;           // in units of 10 Hz
@@ -66,7 +63,6 @@ struct ProgramState {
   FrequencyRows frequencyRows;       // what the radio last reported of each frequency row
 
   // Frequency entry, shared by the A/B keys, the memory write and the memory-file editor
-  bool keyedInFlag = false;       // the typed value goes to the memory write
   bool editorPromptMode = false;  // the dialogue prompts on row 2 of the memory-file editor
 
   // Memory database

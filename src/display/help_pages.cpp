@@ -5,7 +5,6 @@
 #include <array>
 #include <string_view>
 
-#include "context/context.hpp"
 #include "display/main_display.hpp"
 
 namespace quorvan {
@@ -47,14 +46,6 @@ void showHelpPage2(Screen& s) {
     s.moveTo(line.row, line.col);
     s.write(line.text);
   }
-}
-
-void showHelpPage2Key(Context& ctx, const KeyCode&) {
-  showHelpPage2(ctx.screen());
-}
-
-void showHelpPage1Key(Context& ctx, const KeyCode&) {
-  showHelpPage1(ctx.screen());
 }
 
 }  // namespace quorvan

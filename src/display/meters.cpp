@@ -1,4 +1,4 @@
-// The S/PWR meter and the selectable second meter: scales, bars and the meter keys S and R.
+// The S/PWR meter and the selectable second meter: scales and bars.
 #include "display/meters.hpp"
 
 #include <algorithm>
@@ -30,21 +30,21 @@ struct ScaleWrite {
 
 // The second meter's scales, in the order key S steps through them. Each one clears what the
 // one before it drew.
-struct MeterChoice {
-  std::string_view command;
+struct MeterScale {
+  char meter;
   std::array<ScaleWrite, 2> scale;
 };
-constexpr auto kMeterCycle = std::to_array<MeterChoice>({
-    {"rm1;", {{{6, 6, 15, "swr"}, {7, 9, 15, " 1 1.5  2  3"}}}},
-    {"rm2;", {{{6, 5, 0, "                   "}, {7, 6, 15, "comp 10   20   dB"}}}},
-    {"rm3;",
+constexpr auto kMeterScales = std::to_array<MeterScale>({
+    {'1', {{{6, 6, 15, "swr"}, {7, 9, 15, " 1 1.5  2  3"}}}},
+    {'2', {{{6, 5, 0, "                   "}, {7, 6, 15, "comp 10   20   dB"}}}},
+    {'3',
      {{{7, 5, 0, "                   "},
        {6, 6, 12,
         "\xC4\xC4\xC4\xC4"
         "- alc "
         "\xC4\xC4\xC4\xC4"
         "-"}}}},
-    {"rm0;", {{{6, 5, 0, "                  "}, {}}}},
+    {'0', {{{6, 5, 0, "                  "}, {}}}},
 });
 
 // Where the dashes of each meter's reading start.
@@ -68,19 +68,6 @@ constexpr std::string_view kSScaleBottom =
 constexpr int kSBarRow = 4;
 constexpr int kSBarColumn = 7;
 constexpr int kRedFromReading = 15;  // the 8th block and on stand over S9
-
-std::size_t nextInCycle(std::string_view current) {
-  for (std::size_t i = 0; i < kMeterCycle.size(); ++i) {
-    if (kMeterCycle[i].command == current) return (i + 1) % kMeterCycle.size();
-  }
-  return 0;  // none chosen yet: SWR comes first
-}
-
-void drawScale(Screen& s, const MeterChoice& choice) {
-  for (const ScaleWrite& w : choice.scale) {
-    if (!w.text.empty()) s.writeAt(w.row, w.col, w.fg, 0, w.text);
-  }
-}
 
 void drawSScale(Screen& s) {
   s.writeAt(3, 5, 15, 0, kSScaleLow);
@@ -112,16 +99,13 @@ const BarStart* readingBarOf(int meter) {
 
 }  // namespace
 
-void selectMeter(Context& ctx, const KeyCode&) {
-  std::string& selected = ctx.state().selectedMeterCommand;
-  const MeterChoice& next = kMeterCycle[nextInCycle(selected)];
-  ctx.state().pendingCommand = std::string(next.command);
-  drawScale(ctx.screen(), next);
-  selected = std::string(next.command);
-}
-
-void readMeter(Context& ctx, const KeyCode&) {
-  ctx.state().pendingCommand = "rm;";
+void showMeterScale(Screen& s, char meter) {
+  for (const MeterScale& choice : kMeterScales) {
+    if (choice.meter != meter) continue;
+    for (const ScaleWrite& w : choice.scale) {
+      if (!w.text.empty()) s.writeAt(w.row, w.col, w.fg, 0, w.text);
+    }
+  }
 }
 
 void showSMeter(Context& ctx, const RadioAnswer& answer) {

@@ -4,17 +4,19 @@
 // when asked: key M asks for the S/PWR reading, key R for the selected meter's.
 #pragma once
 
-#include "base/key_code.hpp"
+#include <string_view>
+
 #include "protocol/radio_answer.hpp"
+#include "screen/screen.hpp"
 
 namespace quorvan {
 
 class Context;
 
-// S (pending command "rm"): the next meter of the cycle SWR, COMP, ALC, none; redraws its scale.
-void selectMeter(Context& ctx, const KeyCode& key);
-// R: asks for the selected meter's reading.
-void readMeter(Context& ctx, const KeyCode& key);
+// The second meter's scale for a meter of the radio's RM command: '1' SWR, '2' COMP, '3' ALC,
+// '0' none. Each scale clears what the one before it in that order drew, as key S steps
+// through them.
+void showMeterScale(Screen& s, char meter);
 
 // Steps of the answer processing: the S/PWR scale on every answer and its bar for an SM answer,
 // and the selected meter's reading for an RM answer. Both bars hold the program for a moment,

@@ -6,11 +6,11 @@
 
 namespace quorvan {
 
-void transmitToggle(Context& ctx, const KeyCode&) {
+std::string transmitToggle(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   // As the radio last reported it; nothing is sent before its first IF report.
   const auto& status = ctx.state().reception.reports.status;
-  if (!status) return;
-  ctx.state().pendingCommand = status->transmitting ? "rx;" : "tx;";
+  if (!status) return {};
+  return status->transmitting ? "rx;" : "tx;";
 }
 
 void quitProgram(Context& ctx, const KeyCode&) {

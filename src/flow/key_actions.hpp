@@ -2,7 +2,10 @@
 // restarting the program.
 #pragma once
 
+#include <string>
+
 #include "base/key_code.hpp"
+#include "operations/key_table_entry.hpp"
 
 namespace quorvan {
 
@@ -10,7 +13,7 @@ class Context;
 
 // F10: "tx;" while the radio reports receiving, "rx;" while it reports transmitting, nothing
 // before the first IF answer.
-void transmitToggle(Context& ctx, const KeyCode& key);
+std::string transmitToggle(Context& ctx, const KeyTableEntry& entry, const KeyCode& key);
 // Q: closes the port, leaves a cleared screen in grey on black and ends the program. With
 // contacts not yet in the logbook file it asks first, and ESC there returns to the MainDisplay.
 void quitProgram(Context& ctx, const KeyCode& key);

@@ -13,11 +13,14 @@
 namespace quorvan {
 
 void mainLoop(Context& ctx) {
+  // The last key's command, kept until it has been written with the poll batch: a write that
+  // throws leaves it for the next pass. A key whose action fails sends nothing of its own.
+  std::string command;
   for (;;) {
     try {
-      ctx.writeRadio(ctx.state().pendingCommand + std::string(cat::kPollBatch));
-      ctx.state().pendingCommand.clear();
-      dispatchKey(ctx);
+      ctx.writeRadio(command + std::string(cat::kPollBatch));
+      command.clear();
+      command = dispatchKey(ctx);
     } catch (const Failure& failure) {
       routeFailure(ctx, failure);
     }
@@ -40,11 +43,10 @@ void routeFailure(Context& ctx, const Failure& failure) {
   }
 }
 
-void dispatchKey(Context& ctx) {
+std::string dispatchKey(Context& ctx) {
   const KeyCode key = ctx.discardThenWaitKey();
   ctx.pause(pauses::kAfterKey);
-  ctx.state().pendingCommand.clear();
-  runKeyTableEntry(ctx, key);
+  return runKeyTableEntry(ctx, key);
 }
 
 }  // namespace quorvan

@@ -45,10 +45,8 @@ void routeError(Context& ctx, const Failure& failure) {
     case FailureCode::DeviceTimeout:
       portErrorScreen(ctx, failure, PortTroubleTime::Running);
     case FailureCode::IllegalFunctionCall: {
-      // An answer before the first IF answer: ask for one at once. The operation it abandoned
-      // may have left only the two-letter preset of its command; that half command is not sent.
-      std::string& pending = ctx.state().pendingCommand;
-      if (!pending.empty() && pending.back() != ';') pending.clear();
+      // An answer before the first IF answer: ask for one at once. The key action it abandoned
+      // sends nothing.
       try {
         ctx.writeRadio(cat::kIfQuery);
       } catch (const Failure& writeFailure) {

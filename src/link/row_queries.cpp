@@ -1,12 +1,12 @@
 #include "link/row_queries.hpp"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "protocol/if_report.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -23,9 +23,7 @@ void askForRowsNotKnown(Context& ctx) {
   };
   std::string memoryQuery;
   if (unknown(FrequencyRows::kMemory)) {
-    char query[16];
-    std::snprintf(query, sizeof query, "MR0 %02d;", report->channel % 100);
-    memoryQuery = query;
+    memoryQuery = memoryReadCommand(report->channel % 100);
   }
   std::string vfoQueries;
   if (unknown(FrequencyRows::kVfoA)) vfoQueries += "FA;";

@@ -1,6 +1,5 @@
 // The logbook keys: a contact entry, the session log, appending and listing the logbook file.
-// Each operation is run by its key from the key table; it leaves the command text for the radio
-// in the pending command (or empties it) and returns.
+// Each operation is run by its key from the key table; none sends the radio anything.
 #pragma once
 
 #include "base/key_code.hpp"

@@ -10,7 +10,7 @@
 #include "memdb/channel_map.hpp"
 #include "memdb/memory_file.hpp"
 #include "memdb/memory_file_dialogue.hpp"
-#include "operations/memory_write_command.hpp"
+#include "protocol/memory_write_command.hpp"
 
 namespace quorvan {
 

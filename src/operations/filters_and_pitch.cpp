@@ -9,6 +9,7 @@
 #include "base/basic_text.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -58,7 +59,7 @@ std::string_view readMenuCode(Context& ctx, std::span<const MenuEntry> menu) {
 
 }  // namespace
 
-void selectFilters(Context& ctx, const KeyCode&) {
+std::string selectFilters(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   Screen& s = ctx.screen();
   // Written over whatever row 13 shows; the 455 kHz menu clears the row first.
   s.writeAt(kPromptRow, 2, 15, 3, kIf883Prompt);
@@ -68,16 +69,16 @@ void selectFilters(Context& ctx, const KeyCode&) {
   const std::string_view if455 = readMenuCode(ctx, kIf455Menu);
   clearPromptLine(s);
   // The upper-case FL sets the filters; the lower-case fl; asks for them back.
-  ctx.state().pendingCommand = "FL" + std::string(if883) + std::string(if455) + ";" + "fl;";
+  return filtersCommand(std::string(if883) + std::string(if455)) + "fl;";
 }
 
-void selectCwPitch(Context& ctx, const KeyCode&) {
+std::string selectCwPitch(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   Screen& s = ctx.screen();
   clearPromptLine(s);
   s.writeAt(kPromptRow, 2, 15, 3, kPitchPrompt);
   const std::string_view code = readMenuCode(ctx, kPitchMenu);
   clearPromptLine(s);
-  ctx.state().pendingCommand = "pt" + std::string(code) + ";" + "pt;";
+  return lowerCase(pitchCommand(static_cast<int>(leadingNumber(code)))) + "pt;";
 }
 
 }  // namespace quorvan

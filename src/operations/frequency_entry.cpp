@@ -6,12 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
-#include <utility>
 
 #include "base/number_text.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "display/prompt_bar.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -102,13 +102,15 @@ void clearFrequencyPromptRow(Context& ctx) {
   }
 }
 
-void enterFrequency(Context& ctx, const KeyCode&) {
+std::string enterFrequency(Context& ctx, const KeyTableEntry& entry, const KeyCode&) {
   // The row is not cleared first: what stands after column 45 stays until the entry ends.
   for (const VfoPrompt& p : kVfoPrompts) {
-    if (ctx.state().pendingCommand == p.command)
-      ctx.screen().writeAt(kPromptRow, 2, 15, 3, p.prompt);
+    if (entry.preset == p.command) ctx.screen().writeAt(kPromptRow, 2, 15, 3, p.prompt);
   }
-  readFrequencyText(ctx);
+  const std::string digits = sevenFrequencyDigits(readFrequencyText(ctx));
+  if (digits.empty()) return {};
+  // The seven digits count 10 Hz units; the preset names the VFO.
+  return frequencyCommand(entry.preset.back(), std::stoll(digits) * 10);
 }
 
 namespace {
@@ -134,19 +136,8 @@ std::optional<std::string> readTypedFrequency(Context& ctx, Escape escape) {
   }
   clearFrequencyPromptRow(ctx);
   s.setColours(7, 0);
-
-  ProgramState& st = ctx.state();
-  const std::string command = std::exchange(st.pendingCommand, std::string());
-  if (left) {
-    st.keyedInFlag = false;
-    return std::nullopt;
-  }
-  const std::string unitsText = tenHertzUnitsText(leadingDecimalValue(typed));
-  if (!std::exchange(st.keyedInFlag, false)) {
-    const std::string digits = sevenFrequencyDigits(unitsText);
-    if (!digits.empty()) st.pendingCommand = command + "000" + digits + "0;";
-  }
-  return unitsText;
+  if (left) return std::nullopt;
+  return tenHertzUnitsText(leadingDecimalValue(typed));
 }
 
 }  // namespace

@@ -6,23 +6,22 @@
 #include <string>
 
 #include "base/key_code.hpp"
+#include "operations/key_table_entry.hpp"
 
 namespace quorvan {
 
 class Context;
 struct ProgramState;
 
-// Keys A and B: the pending command holds "FA" or "FB" on entry and becomes the frequency-set
-// command for the typed frequency, or stays empty when the entry gives no usable frequency.
-void enterFrequency(Context& ctx, const KeyCode& key);
+// Keys A and B (preset "FA" or "FB"): the frequency-set command for the typed frequency, or
+// nothing when the entry gives no usable frequency.
+std::string enterFrequency(Context& ctx, const KeyTableEntry& entry, const KeyCode& key);
 
 // Reads up to eight characters of ".", "/" and digits at column 47 of the prompt row (Enter
-// or the eighth character ends it), clears the row and empties the pending command. Returns
-// the NumberText of the value in 10 Hz units. Unless the keyed-in flag was set (the flag is
-// cleared here), the pending command's "FA"/"FB" becomes the frequency-set command.
+// or the eighth character ends it) and clears the row. Returns the NumberText of the value in
+// 10 Hz units.
 std::string readFrequencyText(Context& ctx);
-// As readFrequencyText, where Esc leaves the question: none is returned, the row is cleared, the
-// keyed-in flag too, and the pending command is left empty.
+// As readFrequencyText, where Esc leaves the question: none is returned and the row is cleared.
 std::optional<std::string> readFrequencyTextOrEscape(Context& ctx);
 
 // The seven digits (10 MHz down to 10 Hz) of a NumberText of a count of 10 Hz units from

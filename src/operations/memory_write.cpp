@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "base/basic_text.hpp"
-#include "base/number_text.hpp"
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "operations/frequency_entry.hpp"
-#include "operations/memory_write_command.hpp"
 #include "operations/status_digits.hpp"
+#include "protocol/memory_write_command.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -50,11 +50,11 @@ std::string memoryWriteCommand(const MemoryWrite& w, std::string_view hertz) {
 }
 
 // With split off the radio first gets the channel with frequency zero, then its contents.
-void leaveMemoryWrite(Context& ctx, const MemoryWrite& w) {
+std::string leaveMemoryWrite(Context& ctx, const MemoryWrite& w) {
   clearPromptLine(ctx.screen());
   std::string command = memoryWriteCommand(w, "000" + w.freqDigits + "0");
   if (w.split == "0") command = memoryWriteCommand(w, kEraseFrequency) + command;
-  ctx.state().pendingCommand = command;
+  return command;
 }
 
 bool isEscape(const KeyCode& key) {
@@ -74,7 +74,6 @@ std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
   s.setColours(15, 3);
   ctx.beep();
   s.write(kFrequencyPrompt);
-  st.keyedInFlag = true;
   const std::optional<std::string> unitsText =
       escapeLeaves ? readFrequencyTextOrEscape(ctx) : readFrequencyText(ctx);
   if (!unitsText) return std::nullopt;
@@ -104,7 +103,7 @@ std::optional<KeyedInEntry> keyedInFrequencyAndMode(Context& ctx) {
 }
 
 // Esc at the tone question leaves the memory write.
-void dumpActiveVfo(Context& ctx) {
+std::string dumpActiveVfo(Context& ctx) {
   Screen& s = ctx.screen();
   s.writeAt(kPromptRow, 1, 15, 3, kBlankLine);
   s.writeAt(kPromptRow, 2, 15, 3, kTonePrompt);
@@ -113,7 +112,7 @@ void dumpActiveVfo(Context& ctx) {
     const KeyCode key = ctx.waitKey();
     if (isEscape(key)) {
       clearPromptLine(s);
-      return;
+      return {};
     }
     if (key.text == "Y" || key.text == "y") toneFlag = "1";
     if (key.text == "N" || key.text == "n") toneFlag = "0";
@@ -130,35 +129,38 @@ void dumpActiveVfo(Context& ctx) {
     break;
   }
   const ProgramState& st = ctx.state();
-  leaveMemoryWrite(ctx, {splitDigit(st), channelDigits(st), frequencyDigits(st), modeDigit(st),
-                         toneFlag, toneDigits(st)});
+  return leaveMemoryWrite(ctx, {splitDigit(st), channelDigits(st), frequencyDigits(st),
+                                modeDigit(st), toneFlag, toneDigits(st)});
 }
 
-void storeKeyedInFrequency(Context& ctx) {
+std::string storeKeyedInFrequency(Context& ctx) {
   clearPromptLine(ctx.screen());
   const std::optional<KeyedInEntry> entry = keyedInFrequencyAndMode(ctx);
   if (!entry) {
     clearPromptLine(ctx.screen());
-    return;
+    return {};
   }
   // A keyed-in frequency is always stored as a simplex channel.
   ProgramState& st = ctx.state();
   st.keyedIn.simplex = true;
   // The typed values are taken from the dialogue itself: an answer arriving meanwhile gives the
   // radio's back. Channel and tone number are the radio's.
-  leaveMemoryWrite(
+  return leaveMemoryWrite(
       ctx, {"0", channelDigits(st), entry->freqDigits, entry->modeDigit, "0", toneDigits(st)});
 }
 
 }  // namespace
 
-void writeMemory(Context& ctx, const KeyCode&) {
+std::string writeMemory(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   for (;;) {
     ctx.screen().writeAt(kPromptRow, 2, 15, 3, kChoicePrompt);
     const KeyCode key = ctx.waitKey();
     if (key.text == "D" || key.text == "d") return dumpActiveVfo(ctx);
     if (key.text == "K" || key.text == "k") return storeKeyedInFrequency(ctx);
-    if (isEscape(key)) return clearPromptLine(ctx.screen());
+    if (isEscape(key)) {
+      clearPromptLine(ctx.screen());
+      return {};
+    }
   }
 }
 
@@ -169,12 +171,11 @@ KeyedInEntry readKeyedInEntryForEditor(Context& ctx) {
   const KeyedInEntry entry = *keyedInFrequencyAndMode(ctx);
   clearFrequencyPromptRow(ctx);
   st.editorPromptMode = false;
-  st.pendingCommand.clear();
   return entry;
 }
 
-void stepTone(Context& ctx, const KeyCode& key) {
-  ProgramState& st = ctx.state();
+std::string stepTone(Context& ctx, const KeyTableEntry&, const KeyCode& key) {
+  const ProgramState& st = ctx.state();
   float n = static_cast<float>(st.toneTaken.number.value_or(0));
   if (key.text == "T") {
     if (n > 37) n = 0;
@@ -183,9 +184,7 @@ void stepTone(Context& ctx, const KeyCode& key) {
     if (n < 2) n = 39;
     n = n - 1;
   }
-  const std::string text = numberText(n);
-  const std::string digits = n < 10 ? "0" + lastChars(text, 1) : lastChars(text, 2);
-  st.pendingCommand = "tn" + digits + ";" + "if;";
+  return lowerCase(toneNumberCommand(static_cast<int>(n))) + "if;";
 }
 
 }  // namespace quorvan

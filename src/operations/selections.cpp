@@ -9,6 +9,7 @@
 #include "context/context.hpp"
 #include "display/main_display.hpp"
 #include "operations/status_digits.hpp"
+#include "protocol/radio_commands.hpp"
 #include "screen/glyphs.hpp"
 
 namespace quorvan {
@@ -111,37 +112,40 @@ std::string receiveCommand(Context& ctx, char key) {
 
 }  // namespace
 
-void selectFunction(Context& ctx, const KeyCode&) {
+std::string selectFunction(Context& ctx, const KeyTableEntry& entry, const KeyCode&) {
   Screen& s = ctx.screen();
   showPrompt(s, 1, kFunctionPrompt);
   const char key = readChoiceKey(ctx, '1', '3');
-  std::string& pending = ctx.state().pendingCommand;
-  pending = pending == "ft" ? transmitCommand(s, key) : receiveCommand(ctx, key);
+  std::string command = entry.preset == "ft" ? transmitCommand(s, key) : receiveCommand(ctx, key);
   clearPromptLine(s);
+  return command;
 }
 
-void selectMemoryChannel(Context& ctx, const KeyCode&) {
+std::string selectMemoryChannel(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   Screen& s = ctx.screen();
   showPrompt(s, 2, kChannelPrompt);
   std::string digits;
   for (int col = kChannelDigitColumn; col < kChannelDigitColumn + 2; ++col) {
     const std::optional<char> digit = readDigitOrEscape(ctx);
-    if (!digit) return clearPromptLine(s);
+    if (!digit) {
+      clearPromptLine(s);
+      return {};
+    }
     s.writeAt(kPromptRow, col, 15, 3, std::string_view(&*digit, 1));
     digits += *digit;
   }
+  clearPromptLine(s);
   // The channel, memory reception, and an empty command that the radio takes as the end of
   // the selection.
-  ctx.state().pendingCommand = "mc " + digits + ";" + "fr2;" + ";";
-  clearPromptLine(s);
+  return lowerCase(memoryChannelCommand(std::stoi(digits)) + selectCommand('2')) + ";";
 }
 
-void selectMode(Context& ctx, const KeyCode&) {
+std::string selectMode(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   Screen& s = ctx.screen();
   showPrompt(s, 1, kModePrompt);
   const char digit = readChoiceKey(ctx, '1', '6');
-  ctx.state().pendingCommand = std::string("md") + digit + ";";
   clearPromptLine(s);
+  return lowerCase(modeSetCommand(digit));
 }
 
 }  // namespace quorvan

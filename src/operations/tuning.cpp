@@ -81,24 +81,24 @@ std::string elevenDigitHertz(long long units) {
   return std::string(digits) + "0";
 }
 
-void tuneByStep(Context& ctx, const KeyCode&) {
-  ProgramState& st = ctx.state();
+std::string tuneByStep(Context& ctx, const KeyTableEntry& entry, const KeyCode&) {
+  const ProgramState& st = ctx.state();
   const std::optional<IfReport>& status = st.reception.reports.status;
   // In memory mode (and before any IF answer) "up;"/"dn;" go to the radio unchanged and it
   // steps by its own rules.
-  if (!status) return;
+  if (!status) return std::string(entry.preset);
   const std::string_view letters = tuningLetters(status->function);
-  if (letters.empty()) return;
+  if (letters.empty()) return std::string(entry.preset);
   long long units = frequencyWithoutRit(*status) / 10;
   const auto step = static_cast<long long>(st.tuningStep);
-  if (st.pendingCommand == "dn;") units -= step;
-  if (st.pendingCommand == "up;") units += step;
+  if (entry.preset == "dn;") units -= step;
+  if (entry.preset == "up;") units += step;
   // Tuning below zero comes out as the same distance above it.
   units = std::llabs(units);
-  st.pendingCommand = std::string(letters) + tuningFrequencyText(units) + ";";
+  return std::string(letters) + tuningFrequencyText(units) + ";";
 }
 
-void increaseStep(Context& ctx, const KeyCode&) {
+std::string increaseStep(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   float& step = ctx.state().tuningStep;
   for (std::size_t i = 0; i + 1 < kSteps.size(); ++i) {
     if (step == kSteps[i].step) {
@@ -107,9 +107,10 @@ void increaseStep(Context& ctx, const KeyCode&) {
     }
   }
   showStep(ctx);
+  return {};
 }
 
-void decreaseStep(Context& ctx, const KeyCode&) {
+std::string decreaseStep(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   float& step = ctx.state().tuningStep;
   for (std::size_t i = kSteps.size() - 1; i > 0; --i) {
     if (step == kSteps[i].step) {
@@ -118,6 +119,7 @@ void decreaseStep(Context& ctx, const KeyCode&) {
     }
   }
   showStep(ctx);
+  return {};
 }
 
 void showStep(Context& ctx) {
@@ -133,21 +135,19 @@ void showStep(Context& ctx) {
   s.writeAt(kStepRow, kStepCol, 7, 0, st.stepLabel);
 }
 
-void copyVfo(Context& ctx, const KeyCode&) {
-  ProgramState& st = ctx.state();
+std::string copyVfo(Context& ctx, const KeyTableEntry&, const KeyCode&) {
+  const ProgramState& st = ctx.state();
   const std::optional<IfReport>& status = st.reception.reports.status;
   for (const CopyRow& row : kCopies) {
     if (!status || status->function != row.inUse) continue;
     // The mode as the memory write's keyed-in dialogue may have left it.
     const char mode = codeOf(*modeInUse(st));
-    st.pendingCommand =
-        std::string(row.target) + elevenDigitHertz(frequencyWithoutRit(*status) / 10) + ";" +
-        std::string(row.selectThen) + "md" + mode + ";" + std::string(row.selectLast);
-    return;
+    return std::string(row.target) + elevenDigitHertz(frequencyWithoutRit(*status) / 10) + ";" +
+           std::string(row.selectThen) + "md" + mode + ";" + std::string(row.selectLast);
   }
   // Memory mode, or no IF answer yet.
-  st.pendingCommand.clear();
   ctx.beep(3);
+  return {};
 }
 
 }  // namespace quorvan

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "base/basic_text.hpp"
+#include "protocol/radio_commands.hpp"
 #include "protocol/radio_facts.hpp"
 #include "share/flrig_radio_tables.hpp"
-#include "share/radio_commands.hpp"
 
 namespace quorvan::share::flrig {
 
@@ -173,7 +173,7 @@ char functionOf(const IfReport& status, Target target) {
 // by selecting it for the moment (split kept as it was), as the rigctl port does. None while
 // transmitting, as the radio must not change VFO then, nor on a memory channel.
 std::optional<std::string> modeChangeCommand(const IfReport& status, Target target, char digit) {
-  if (functionOf(status, target) == codeOf(status.function)) return std::string("MD") + digit + ";";
+  if (functionOf(status, target) == codeOf(status.function)) return modeSetCommand(digit);
   if (status.transmitting) return std::nullopt;
   return otherVfoModeCommand(status, digit, false);
 }
@@ -211,7 +211,7 @@ FlrigOutcome changeMode(const MethodCall& call, const Seen& s, Target target, Ve
 
 // The FL command that keeps the 8.83 MHz filter of the last report and sets the 455 kHz one.
 std::string filterChoiceCommand(const FilterReport& filters, std::string_view filter) {
-  return "FL" + flrigFilterCode(filters.if883) + std::string(filter) + ";";
+  return filtersCommand(flrigFilterCode(filters.if883) + std::string(filter));
 }
 
 FlrigOutcome chooseFilter(const Seen& s, const FlrigBandwidthRow& row, Verify verify) {
@@ -542,7 +542,8 @@ FlrigOutcome setAB(const MethodCall& call, const Seen& s) {
   const IfReport* report = current<IfReport>(s, Fact::Status);
   if (report == nullptr) return ask(Fact::Status);
   if (report->transmitting) return emptyAnswer();
-  return command(which == "A" ? "FR0;FT0;" : "FR1;FT1;");
+  const char function = which == "A" ? '0' : '1';
+  return command(selectCommand(function) + transmitCommand(function));
 }
 
 namespace {
@@ -556,9 +557,10 @@ FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
   const IfReport& status = *report;
   std::string text;
   if (argument(call).integer != 0) {
-    text = status.function == RadioFunction::VfoA ? "FT1;" : "FR0;FT1;";
+    text = status.function == RadioFunction::VfoA ? "" : selectCommand('0');
+    text += transmitCommand('1');
   } else {
-    text = std::string("FT") + codeOf(status.function) + ";";
+    text = transmitCommand(codeOf(status.function));
   }
   if (verify == Verify::Yes) return confirmed(text, Fact::Status);
   return command(text);

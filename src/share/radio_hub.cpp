@@ -1,12 +1,11 @@
 #include "share/radio_hub.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "base/failure.hpp"
 #include "context/context.hpp"
-#include "share/radio_commands.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan::share {
 
@@ -30,9 +29,7 @@ std::size_t endOfCommands(std::string_view text, std::size_t count) {
 // The query for a fact ("MR0 05;" for a memory channel).
 std::string queryText(Fact fact, int memoryChannel) {
   if (fact != Fact::Memory) return std::string(queryFor(fact));
-  char query[16];
-  std::snprintf(query, sizeof query, "MR0 %02d;", std::clamp(memoryChannel, 0, 99));
-  return query;
+  return memoryReadCommand(std::clamp(memoryChannel, 0, 99));
 }
 
 }  // namespace

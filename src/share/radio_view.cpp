@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "share/radio_commands.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan::share {
 

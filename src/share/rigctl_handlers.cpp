@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "base/basic_text.hpp"
-#include "share/radio_commands.hpp"
+#include "protocol/radio_commands.hpp"
 #include "share/rigctl_capabilities.hpp"
 
 #ifndef QUORVAN_VERSION
@@ -307,11 +307,11 @@ Outcome setVfo(const Seen& s) {
   if (s.listing()) return block(vfoListText());
   switch (vfoByName(s.arg(0))) {
     case VfoToken::A:
-      return command("FR0;");
+      return command(selectCommand('0'));
     case VfoToken::B:
-      return command("FR1;");
+      return command(selectCommand('1'));
     case VfoToken::Memory:
-      return command("FR2;");
+      return command(selectCommand('2'));
     case VfoToken::Current:
       return done();
     case VfoToken::Unsupported:
@@ -348,11 +348,11 @@ Outcome setSplitVfo(const Seen& s) {
   if (!s.known(Fact::Status)) return ask(Fact::Status);
   const char receive = codeOf(s.status().function);
   // Split off: transmit where the radio receives.
-  if (*split == 0) return command(std::string("FT") + receive + ";");
+  if (*split == 0) return command(transmitCommand(receive));
   if (named == Target::Unsupported) return failure(RigCode::InvalidVfo);
   const auto transmit = functionOf(s, named);
   if (!transmit || *transmit == receive) return failure(RigCode::Rejected);
-  return command(std::string("FT") + *transmit + ";");
+  return command(transmitCommand(*transmit));
 }
 
 Outcome getSplitVfo(const Seen& s) {
@@ -409,7 +409,7 @@ std::optional<Outcome> splitModeCommand(const Seen& s, char modeDigit, std::stri
   // Selecting the other VFO while transmitting would move the transmitter.
   if (st.transmitting) return failure(RigCode::Rejected);
   if (s.view().modeOfVfoSince(*transmit, s.sight.since) == modeDigit) {
-    if (!st.split) text += std::string("FT") + *transmit + ";";
+    if (!st.split) text += transmitCommand(*transmit);
     return std::nullopt;
   }
   text += *otherVfoModeCommand(st, modeDigit, true);
@@ -500,10 +500,8 @@ Outcome setMemory(const Seen& s) {
   // radio's report first, which the row goes by to tell the new channel's contents from an old
   // one's (the radio answers in order, and may report the change only after the contents).
   if (s.status().function != RadioFunction::Memory) {
-    char query[12];
-    std::snprintf(query, sizeof query, "MR0 %02ld;", *channel);
     text += "IF;";
-    text += query;
+    text += memoryReadCommand(static_cast<int>(*channel));
   }
   return command(text);
 }
@@ -559,15 +557,13 @@ Outcome setLevel(const Seen& s) {
   if (level == Level::Meter) {
     const auto meter = meterNamed(s.arg(1));
     if (!meter) return failure(RigCode::InvalidArgument);
-    return command(std::string("RM") + meterDigitOf(*meter) + ";");
+    return command(meterCommand(meterDigitOf(*meter)));
   }
   // The pitch is asked back, so that the panel's pitch field shows what the radio took.
   const auto hertz = integerOf(s.arg(1));
   const auto code = hertz ? pitchCodeFor(*hertz) : std::nullopt;
   if (!code) return failure(RigCode::InvalidArgument);
-  char text[16];
-  std::snprintf(text, sizeof text, "PT%02d;PT;", *code);
-  return command(text);
+  return command(pitchCommand(*code) + "PT;");
 }
 
 Outcome getLevel(const Seen& s) {
@@ -610,20 +606,20 @@ Outcome setFunction(const Seen& s) {
   if (function == Function::Unknown) return failure(RigCode::InvalidArgument);
   const auto status = integerOf(s.arg(1));
   if (!status) return failure(RigCode::InvalidArgument);
-  const char digit = *status != 0 ? '1' : '0';
+  const bool on = *status != 0;
   switch (function) {
     // The radio does not report lock and AIP by itself: the query brings the panel's indicator
     // up to date, as the answers to its own start-up queries do.
     case Function::Lock:
-      return command(std::string("LK") + digit + ";LK;");
+      return command(switchCommand("LK", on) + "LK;");
     case Function::Aip:
-      return command(std::string("MX") + digit + ";MX;");
+      return command(switchCommand("MX", on) + "MX;");
     case Function::Rit:
-      return command(std::string("RT") + digit + ";");
+      return command(switchCommand("RT", on));
     case Function::Xit:
-      return command(std::string("XT") + digit + ";");
+      return command(switchCommand("XT", on));
     case Function::Tone:
-      return command(std::string("TO") + digit + ";");
+      return command(switchCommand("TO", on));
     default:
       return failure(RigCode::NotAvailable);
   }

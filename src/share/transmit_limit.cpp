@@ -2,7 +2,7 @@
 
 #include "base/failure.hpp"
 #include "context/context.hpp"
-#include "share/radio_commands.hpp"
+#include "protocol/radio_commands.hpp"
 
 namespace quorvan::share {
 

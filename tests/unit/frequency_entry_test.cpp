@@ -116,5 +116,19 @@ TEST_F(FrequencyEntry, AnAnswerArrivingDuringTheEntryKeepsWhatWasTyped) {
   EXPECT_EQ(writes(), (std::vector<std::string>{"FA00014200000;" + kPoll}));
 }
 
+TEST_F(FrequencyEntry, FollowsAMemoryWriteThatAFailureCutShort) {
+  startOnCom1();
+  writes();
+  // The memory write's own frequency question, whose value never makes a command of its own;
+  // an answer before any IF answer ends it.
+  type("Ck");
+  send("FL007009;");
+  ASSERT_EQ(writes(), (std::vector<std::string>{"if;", kPoll}));
+  radioReports({});
+  writes();
+  type("A14.2\r");
+  EXPECT_EQ(writes(), (std::vector<std::string>{"FA00014200000;" + kPoll}));
+}
+
 }  // namespace
 }  // namespace quorvan::testing

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "flow/program.hpp"
+#include "protocol/radio_commands.hpp"
 #include "share/peer_protocol.hpp"
-#include "share/radio_commands.hpp"
 #include "share/rigctl_protocol.hpp"
 #include "support/program_fixture.hpp"
 
@@ -58,7 +58,7 @@ class TinySession : public share::PeerSession {
     } else if (current_.starts_with("freq ") &&
                std::from_chars(current_.data() + 5, current_.data() + current_.size(), hertz).ec ==
                    std::errc()) {
-      step.radioCommand = share::frequencyCommand('A', hertz);
+      step.radioCommand = frequencyCommand('A', hertz);
     } else {
       step.answer = "error\n";
     }

@@ -1,4 +1,4 @@
-// Keys in, the radio's text out: each key press sends the pending command followed by the poll
+// Keys in, the radio's text out: each key press sends its command followed by the poll
 // batch in one write.
 #include <gtest/gtest.h>
 

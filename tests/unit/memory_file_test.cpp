@@ -1,7 +1,7 @@
 // The text of a memory file, its records read back, the memory-write command of a record, and
 // the channel map's places and texts.
 #include "memdb/memory_file.hpp"
-#include "operations/memory_write_command.hpp"
+#include "protocol/memory_write_command.hpp"
 
 #include <gtest/gtest.h>
 

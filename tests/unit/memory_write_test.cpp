@@ -238,7 +238,6 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     for (char c : ifAnswer({.hz = 14195000, .mode = '2'}) + ";") {
       takeCharacter(ctx.state().reception, c);
     }
-    ctx.state().pendingCommand = "";
     ctx.screen().writeAt(13, 1, 14, 1, "row 13 stays as it is");
     radio.type(c.keys);
 
@@ -250,9 +249,8 @@ TEST(MemoryWriteInEditor, TheKeyedInDialogueRunsOnRowTwoAndLeavesNoCommand) {
     // The typed values stand over the radio's report until the next answer.
     EXPECT_EQ(frequencyUnitsInUse(ctx.state()), std::stol(c.freqDigits));
     EXPECT_EQ(modeInUse(ctx.state()), static_cast<Mode>(c.modeDigit[0]));
-    EXPECT_EQ(ctx.state().pendingCommand, "");
+    EXPECT_EQ(radio.radioReceived(), std::vector<std::string>{});
     EXPECT_FALSE(ctx.state().editorPromptMode);
-    EXPECT_FALSE(ctx.state().keyedInFlag);
     EXPECT_EQ(radio.beeps(), 3);
     EXPECT_EQ(textAndColours(ctx.screen(), 2, 1, std::string(80, ' '), 3, 3), "ok");
     EXPECT_EQ(textAndColours(ctx.screen(), 13, 1, "row 13 stays as it is", 14, 1), "ok");

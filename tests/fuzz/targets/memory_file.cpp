@@ -22,7 +22,7 @@
 #include "harness/scripted_platform.hpp"
 #include "memdb/memory_file.hpp"
 #include "memdb/memory_loader.hpp"
-#include "operations/memory_write_command.hpp"
+#include "protocol/memory_write_command.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

@@ -6,7 +6,7 @@
 //     question), Esc or Ctrl-C at the port question, or answered A or N to the question Q asks
 //     while contacts wait to be appended, with status 0;
 //   - every write to the radio is whole commands, each ended by ";", and comes from one of the
-//     program's writers: the start batch, the main loop (its pending command and the poll
+//     program's writers: the start batch, the main loop (each key's command and the poll
 //     batch), the failure routing ("if;"), the memory-file loader (one memory write, "fr0;") or
 //     the transmit time limit ("RX;", only once a keying has lasted the limit);
 //   - whenever the main loop waits for a key, the MainDisplay's frame is on the screen: no way

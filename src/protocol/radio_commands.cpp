@@ -1,4 +1,4 @@
-#include "share/radio_commands.hpp"
+#include "protocol/radio_commands.hpp"
 
 #include <cctype>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "protocol/radio_facts.hpp"
 
-namespace quorvan::share {
+namespace quorvan {
 
 namespace {
 
@@ -15,6 +15,13 @@ constexpr long kOffsetStepHz = 10;
 
 char otherFunction(char functionDigit) {
   return functionDigit == '0' ? '1' : '0';
+}
+
+}  // namespace
+
+std::string lowerCase(std::string command) {
+  for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return command;
 }
 
 std::string selectCommand(char functionDigit) {
@@ -25,7 +32,29 @@ std::string transmitCommand(char functionDigit) {
   return std::string("FT") + functionDigit + ";";
 }
 
-}  // namespace
+std::string modeSetCommand(char modeDigit) {
+  return std::string("MD") + modeDigit + ";";
+}
+
+std::string switchCommand(std::string_view code, bool on) {
+  std::string text(code);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text + (on ? "1;" : "0;");
+}
+
+std::string filtersCommand(std::string_view codes) {
+  return "FL" + std::string(codes) + ";";
+}
+
+std::string meterCommand(char meter) {
+  return std::string("RM") + meter + ";";
+}
+
+std::string pitchCommand(int code) {
+  char text[12];
+  std::snprintf(text, sizeof text, "PT%02d;", code);
+  return text;
+}
 
 std::vector<std::string> commandsOf(std::string_view text) {
   std::vector<std::string> commands;
@@ -60,11 +89,11 @@ std::string frequencyCommand(char vfoLetter, long long hertz) {
 std::string filterCommand(char modeDigit, long passbandHz) {
   if (passbandHz < 0) return {};
   const long wanted = passbandHz == 0 ? normalPassbandOf(modeDigit) : passbandHz;
-  return "FL" + std::string(filterCodesFor(wanted)) + ";";
+  return filtersCommand(filterCodesFor(wanted));
 }
 
 std::string modeCommand(char modeDigit, long passbandHz) {
-  return std::string("MD") + modeDigit + ";" + filterCommand(modeDigit, passbandHz);
+  return modeSetCommand(modeDigit) + filterCommand(modeDigit, passbandHz);
 }
 
 std::optional<std::string> otherVfoModeCommand(const IfReport& status, char modeDigit,
@@ -74,7 +103,8 @@ std::optional<std::string> otherVfoModeCommand(const IfReport& status, char mode
   }
   const char inUse = codeOf(status.function);
   const char other = otherFunction(inUse);
-  std::string text = selectCommand(other) + "MD" + modeDigit + ";FL;IF;" + selectCommand(inUse);
+  std::string text =
+      selectCommand(other) + modeSetCommand(modeDigit) + "FL;IF;" + selectCommand(inUse);
   if (splitAfter || status.split) text += transmitCommand(other);
   return text;
 }
@@ -111,4 +141,16 @@ std::string memoryChannelCommand(int channel) {
   return text;
 }
 
-}  // namespace quorvan::share
+std::string toneNumberCommand(int number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "TN%02d;", number);
+  return text;
+}
+
+std::string memoryReadCommand(int channel) {
+  char text[12];
+  std::snprintf(text, sizeof text, "MR0 %02d;", channel);
+  return text;
+}
+
+}  // namespace quorvan

@@ -1,5 +1,5 @@
 // The memory-write command of one memory channel record.
-#include "operations/memory_write_command.hpp"
+#include "protocol/memory_write_command.hpp"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "context/memory_table.hpp"
+#include "protocol/memory_channel_record.hpp"
 
 namespace quorvan {
 
