@@ -6,12 +6,11 @@
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
 #include "flow/start_program.hpp"
+#include "flrig/flrig.hpp"
+#include "hub/hub.hpp"
 #include "link/link_notice.hpp"
 #include "link/notice_placement.hpp"
-#include "share/flrig_protocol.hpp"
-#include "share/radio_hub.hpp"
-#include "share/rigctl_protocol.hpp"
-#include "share/transmit_limit.hpp"
+#include "rigctl/rigctl.hpp"
 
 namespace quorvan {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "context/transmit_guard.hpp"
-#include "share/radio_hub.hpp"
+#include "hub/hub.hpp"
 
 namespace quorvan {
 

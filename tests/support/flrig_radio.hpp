@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "share/flrig_methods.hpp"
+#include "flrig/flrig_methods.hpp"
 #include "support/radio_texts.hpp"
 
 namespace quorvan::testing_support {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "share/flrig_methods.hpp"
-#include "share/flrig_radio_tables.hpp"
+#include "flrig/flrig_methods.hpp"
+#include "flrig/flrig_radio_tables.hpp"
 #include "support/case_names.hpp"
 #include "support/flrig_radio.hpp"
 

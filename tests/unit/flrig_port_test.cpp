@@ -11,8 +11,8 @@
 
 #include "context/transmit_guard.hpp"
 #include "flow/program.hpp"
-#include "share/flrig_protocol.hpp"
-#include "share/rigctl_protocol.hpp"
+#include "flrig/flrig_protocol.hpp"
+#include "rigctl/rigctl_protocol.hpp"
 #include "support/case_names.hpp"
 #include "support/program_fixture.hpp"
 #include "support/screen_checks.hpp"

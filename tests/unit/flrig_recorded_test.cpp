@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "share/flrig_methods.hpp"
-#include "share/http_requests.hpp"
-#include "share/http_responses.hpp"
-#include "share/xmlrpc_calls.hpp"
+#include "flrig/flrig_methods.hpp"
+#include "flrig/http_requests.hpp"
+#include "flrig/http_responses.hpp"
+#include "flrig/xmlrpc_calls.hpp"
 #include "support/case_names.hpp"
 #include "support/flrig_radio.hpp"
 

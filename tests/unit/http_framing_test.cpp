@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "share/http_requests.hpp"
-#include "share/http_responses.hpp"
+#include "flrig/http_requests.hpp"
+#include "flrig/http_responses.hpp"
 #include "support/case_names.hpp"
 
 namespace quorvan::share {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "flow/program.hpp"
+#include "hub/peer_protocol.hpp"
 #include "protocol/radio_commands.hpp"
-#include "share/peer_protocol.hpp"
-#include "share/rigctl_protocol.hpp"
+#include "rigctl/rigctl_protocol.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {

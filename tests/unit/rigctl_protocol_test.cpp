@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "share/radio_view.hpp"
-#include "share/rigctl_capabilities.hpp"
-#include "share/rigctl_commands.hpp"
-#include "share/rigctl_handlers.hpp"
-#include "share/rigctl_lines.hpp"
-#include "share/rigctl_reply.hpp"
+#include "hub/radio_view.hpp"
+#include "rigctl/rigctl_capabilities.hpp"
+#include "rigctl/rigctl_commands.hpp"
+#include "rigctl/rigctl_handlers.hpp"
+#include "rigctl/rigctl_lines.hpp"
+#include "rigctl/rigctl_reply.hpp"
 #include "support/radio_texts.hpp"
 
 namespace quorvan::share {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "flow/program.hpp"
+#include "flrig/flrig_protocol.hpp"
 #include "link/link_notice.hpp"
-#include "share/flrig_protocol.hpp"
-#include "share/rigctl_protocol.hpp"
+#include "rigctl/rigctl_protocol.hpp"
 #include "support/program_fixture.hpp"
 
 namespace quorvan::testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "share/xmlrpc_calls.hpp"
-#include "share/xmlrpc_value.hpp"
+#include "flrig/xmlrpc_calls.hpp"
+#include "flrig/xmlrpc_value.hpp"
 #include "support/case_names.hpp"
 
 namespace quorvan::share {

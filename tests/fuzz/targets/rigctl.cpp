@@ -37,8 +37,8 @@
 #include "harness/rigctl_client_model.hpp"
 #include "harness/scripted_platform.hpp"
 #include "harness/share_script.hpp"
+#include "hub/radio_hub.hpp"
 #include "protocol/cat_commands.hpp"
-#include "share/radio_hub.hpp"
 #include "sim/simulated_radio.hpp"
 
 using namespace quorvan;

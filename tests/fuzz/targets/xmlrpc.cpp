@@ -19,13 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include "flrig/flrig_methods.hpp"
+#include "flrig/http_requests.hpp"
+#include "flrig/http_responses.hpp"
+#include "flrig/xmlrpc_calls.hpp"
 #include "harness/fuzz_check.hpp"
 #include "harness/xmlrpc_answer_checks.hpp"
 #include "protocol/radio_answer.hpp"
-#include "share/flrig_methods.hpp"
-#include "share/http_requests.hpp"
-#include "share/http_responses.hpp"
-#include "share/xmlrpc_calls.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;

@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
+#include "flrig/flrig_protocol.hpp"
 #include "harness/fuzz_check.hpp"
 #include "harness/xmlrpc_answer_checks.hpp"
+#include "hub/peer_protocol.hpp"
+#include "hub/radio_view.hpp"
 #include "protocol/radio_answer.hpp"
-#include "share/flrig_protocol.hpp"
-#include "share/peer_protocol.hpp"
-#include "share/radio_view.hpp"
 
 using namespace quorvan;
 using namespace quorvan::fuzz;
