@@ -65,8 +65,8 @@ class Context {
   // The run is about to end, before the radio port is closed (see ClientService): what they
   // write then is sent before this returns.
   void runEnding();
-  // The guard on the transmitter, served at the one wait, in the pauses inside the answer
-  // handling too, whether or not the radio is shared.
+  // The guard on the transmitter, served at the one wait, while the radio's answers are held
+  // too, whether or not the radio is shared.
   void installTransmitGuard(TransmitGuard* guard) { transmitGuard_ = guard; }
   // Who uses the shared radio at this moment (see ClientService); none when it is not shared.
   std::optional<SharedRadioUse> sharedRadioUse();

@@ -30,10 +30,6 @@ void paintRowsOutOfUse(Context& ctx, const IfReport& status, const RadioAnswer& 
   rememberMemoryRow(rows, status.channel, memory->hertz, memory->mode);
 }
 
-}  // namespace
-
-namespace {
-
 // The marks at which a hold may stop an answer's processing.
 enum AnswerSteps : int { kUpToSBar = 1, kUpToMeterReading = 2 };
 
