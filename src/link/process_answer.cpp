@@ -30,6 +30,16 @@ void paintRowsOutOfUse(Context& ctx, const IfReport& status, const RadioAnswer& 
   rememberMemoryRow(rows, status.channel, memory->hertz, memory->mode);
 }
 
+// The marks at which a hold may stop an answer's processing.
+enum AnswerSteps : int { kUpToSBar = 1, kUpToMeterReading = 2 };
+
+// True when the step just done has held the answers: the mark is kept for the rest.
+bool heldAt(ProgramState& state, int stepsDone) {
+  if (!state.answerHold) return false;
+  state.answerHold->answerStepsDone = stepsDone;
+  return true;
+}
+
 }  // namespace
 
 void processAnswer(Context& ctx) {
@@ -70,12 +80,26 @@ void processAnswer(Context& ctx) {
   paintToneArea(s, *status, std::get_if<MemoryReport>(&answer), state.toneTaken);
   paintRitXit(s, *status);
   showSMeter(ctx, answer);
-  paintTransmit(s, *status);
+  if (heldAt(state, kUpToSBar)) return;
+  processHeldAnswerRest(ctx, kUpToSBar);
+}
 
-  showFiltersAndPitch(ctx);
-  showMeterReading(ctx, answer);
+void processHeldAnswerRest(Context& ctx, int stepsDone) {
+  Screen& s = ctx.screen();
+  ProgramState& state = ctx.state();
+  Reception& rx = state.reception;
+  const RadioAnswer& answer = rx.answer;
+  // Nothing is assembled while an answer is held: its IF report is still the latest.
+  const IfReport& status = *rx.reports.status;
+
+  if (stepsDone < kUpToMeterReading) {
+    paintTransmit(s, status);
+    showFiltersAndPitch(ctx);
+    showMeterReading(ctx, answer);
+    if (heldAt(state, kUpToMeterReading)) return;
+  }
   showModelName(ctx, answer);
-  paintRowsOutOfUse(ctx, *status, answer);
+  paintRowsOutOfUse(ctx, status, answer);
 
   rx.rxBuffer.clear();
 }
