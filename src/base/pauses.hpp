@@ -1,6 +1,6 @@
 // How long the program's pauses last. The program counts its pauses in steps of an empty loop;
 // these are the lengths in time we give them. During the pauses received radio data is still
-// handled, except while a meter's bar holds the radio's answers.
+// handled, except in the meter pauses, which run inside the answer handling itself.
 #pragma once
 
 #include <chrono>

@@ -21,9 +21,10 @@ class ClientService {
  public:
   virtual ~ClientService() = default;
 
-  // Serves what the clients have sent and what has fallen due. While the radio's answers are
-  // held (ProgramState::answersHeld) it answers only what the view answers and asks the radio
-  // what the reads need; a set waits, with the requests behind it, until the hold is over.
+  // Serves what the clients have sent and what has fallen due. While the panel pauses inside
+  // its answer handling (ProgramState::inAnswerPause) it answers only what the view answers and
+  // asks the radio what the reads need; a set waits, with the requests behind it, until the
+  // pause is over.
   virtual void serve() = 0;
   // When serve() must run although no client sends anything (a pending read's time-out).
   virtual std::optional<std::chrono::steady_clock::time_point> nextDeadline() const = 0;

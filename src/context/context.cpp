@@ -135,41 +135,9 @@ WaitFor Context::radioWait() const {
 
 void Context::takeWhatCame(bool radio) {
   sendRadio(true);
-  if (radio) {
-    serviceRadio();
-    keepAnswerHolds();
-  }
+  if (radio) serviceRadio();
   serviceTransmitGuard();
   serviceClients();
-}
-
-void Context::holdAnswers(std::chrono::milliseconds length, std::optional<HeldBar> blank) {
-  state_.answerHold = AnswerHold{.until = platform_.clocks().now() + length, .blank = blank};
-}
-
-void Context::keepAnswerHolds() {
-  try {
-    while (state_.answerHold) {
-      // The bar is shown as it stands when the hold begins; nothing is painted until its end.
-      present();
-      for (;;) {
-        sendRadio(true);
-        serviceTransmitGuard();
-        serviceClients();
-        if (platform_.clocks().now() >= state_.answerHold->until) break;
-        waitForInput(WaitFor::Nothing, state_.answerHold->until);
-      }
-      // The handler ends the hold and goes on with the answers held back; they may hold again.
-      if (radioDataHandler_ == nullptr) {
-        state_.answerHold.reset();
-        return;
-      }
-      radioDataHandler_(*this);
-    }
-  } catch (...) {
-    state_.answerHold.reset();
-    throw;
-  }
 }
 
 void Context::serviceRadio() {
@@ -215,10 +183,10 @@ void Context::waitForInput(WaitFor what,
         static_cast<WaitFor>(static_cast<unsigned>(what) & ~static_cast<unsigned>(WaitFor::Keys));
     sooner(platform_.clocks().now() + SerialPort::kLineCheck);
   }
-  // Nothing is painted while the radio's answers are held; otherwise a wait ends at the latest
-  // when the radio's answer time runs out, so that the no-answer notice shows without anything
-  // polling, and when a notice's moment is over, so that it goes by itself.
-  if (!state_.answersHeld()) {
+  // Nothing is painted during a pause inside the answer handling; otherwise a wait ends at the
+  // latest when the radio's answer time runs out, so that the no-answer notice shows without
+  // anything polling, and when a notice's moment is over, so that it goes by itself.
+  if (!state_.inAnswerPause) {
     sooner(radioSilenceDeadline());
     sooner(noticeDeadline());
   }
@@ -257,6 +225,21 @@ void Context::pause(std::chrono::milliseconds length) {
     if (platform_.clocks().now() >= deadline) return;
     present();
     waitForInput(radioWait(), deadline);
+  }
+}
+
+void Context::pauseWithoutReceiving(std::chrono::milliseconds length) {
+  const auto deadline = platform_.clocks().now() + length;
+  state_.inAnswerPause = true;
+  struct Leave {
+    bool& paused;
+    ~Leave() { paused = false; }
+  } leave{state_.inAnswerPause};
+  present();
+  for (;;) {
+    takeWhatCame(false);
+    if (platform_.clocks().now() >= deadline) return;
+    waitForInput(WaitFor::Nothing, deadline);
   }
 }
 

@@ -65,8 +65,8 @@ class Context {
   // The run is about to end, before the radio port is closed (see ClientService): what they
   // write then is sent before this returns.
   void runEnding();
-  // The guard on the transmitter, served at the one wait, while the radio's answers are held
-  // too, whether or not the radio is shared.
+  // The guard on the transmitter, served at the one wait, in the pauses inside the answer
+  // handling too, whether or not the radio is shared.
   void installTransmitGuard(TransmitGuard* guard) { transmitGuard_ = guard; }
   // Who uses the shared radio at this moment (see ClientService); none when it is not shared.
   std::optional<SharedRadioUse> sharedRadioUse();
@@ -96,7 +96,6 @@ class Context {
 
   // What has come, taken in order before every wait: the outbox's letters that the port takes,
   // the received radio data (unless `radio` is false), the transmitter's guard, the clients.
-  // An answer that holds the radio's answers is kept here to the hold's end.
   void takeWhatCame(bool radio);
   // Runs the receive handler when radio data is waiting.
   void serviceRadio();
@@ -117,11 +116,9 @@ class Context {
 
   // A counting pause: received data is handled meanwhile.
   void pause(std::chrono::milliseconds length);
-  // Holds the radio's answers for the length given from now (a meter's bar stands): the one
-  // wait takes neither answers nor keys meanwhile, serves the clients as ClientService::serve()
-  // says of a hold, and once it is over blanks the bar given and runs the receive handler on
-  // the answers held back. The receive handler stops at the answer that set it.
-  void holdAnswers(std::chrono::milliseconds length, std::optional<HeldBar> blank = std::nullopt);
+  // A pause inside the answer handling: no received data is handled meanwhile, and the clients
+  // are served as ClientService::serve() says of the pause.
+  void pauseWithoutReceiving(std::chrono::milliseconds length);
 
   // Sounds the bell the given number of times.
   void beep(int times = 1);
@@ -145,9 +142,6 @@ class Context {
   // When the transmitter's guard must be served next, if it is installed.
   std::optional<std::chrono::steady_clock::time_point> transmitGuardDeadline();
   std::size_t radioWaiting();
-  // Keeps a hold the receive handler has just met, and each one met in the held answers, to
-  // its end.
-  void keepAnswerHolds();
 
   Platform& platform_;
   RadioDataHandler radioDataHandler_ = nullptr;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "context/answer_hold.hpp"
 #include "context/frequency_rows.hpp"
 #include "context/link_watch.hpp"
 #include "context/memory_table.hpp"
@@ -29,10 +28,9 @@ struct ProgramState {
 
   // The radio link
   bool routeErrorInForce = false;  // set by the first received data
-  // While a meter's bar stands, the radio's answers are held (see AnswerHold); the clients'
-  // sets wait, with the requests behind them, until the hold is over.
-  std::optional<AnswerHold> answerHold;
-  bool answersHeld() const { return answerHold.has_value(); }
+  // The panel pauses inside its answer handling (a meter's bar stands): no received data is
+  // handled, and the clients' sets wait until it is over.
+  bool inAnswerPause = false;
   Reception reception;
   std::string unassembled;  // characters taken from the port but not yet assembled
   // From the first answer processed until the first IF report, the panel's frequency text is

@@ -116,7 +116,7 @@ void showSMeter(Context& ctx, const RadioAnswer& answer) {
   if (sm == nullptr) return;
   // The reading is the last two of the answer's four digits.
   drawSBar(s, sm->reading % 100);
-  ctx.holdAnswers(pauses::kSMeterBar);
+  ctx.pauseWithoutReceiving(pauses::kSMeterBar);
 }
 
 void showMeterReading(Context& ctx, const RadioAnswer& answer) {
@@ -130,9 +130,8 @@ void showMeterReading(Context& ctx, const RadioAnswer& answer) {
   s.writeAt(bar->row, bar->col, 0, 0, blank);
   const int cells = barCellsFor(rm->reading);
   s.writeAt(bar->row, bar->col, 15, 0, std::string(static_cast<std::size_t>(cells), '-'));
-  // The bar is blanked when the hold is over.
-  ctx.holdAnswers(pauses::kMeterReading,
-                  HeldBar{.row = bar->row, .col = bar->col, .cells = kBarCells});
+  ctx.pauseWithoutReceiving(pauses::kMeterReading);
+  s.writeAt(bar->row, bar->col, 0, 0, blank);
 }
 
 }  // namespace quorvan

@@ -175,7 +175,7 @@ void RadioHub::keepDataMode(const std::optional<DataModeSet>& set) {
 
 std::optional<Clock::time_point> RadioHub::nextDeadline() const {
   if (ctx_.clients() == nullptr) return std::nullopt;
-  // While the answers are held, only a read's time-out is kept: the rest waits for the hold's end.
+  // While the panel pauses, only a read's time-out is kept: the rest waits for the pause's end.
   if (setsWait()) return nextTimeOut();
   if (workLeft_) return Clock::time_point{};
   std::optional<Clock::time_point> next = followUpAt_;
@@ -200,7 +200,7 @@ std::optional<Clock::time_point> RadioHub::nextDeadline() const {
 }
 
 bool RadioHub::setsWait() const {
-  return ctx_.state().answersHeld();
+  return ctx_.state().inAnswerPause;
 }
 
 std::optional<Clock::time_point> RadioHub::nextTimeOut() const {
@@ -420,7 +420,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
     if (!step.radioCommand.empty()) {
       if (session.commandWritten) return false;
       if (setsWait()) {
-        workLeft_ = true;  // written once the hold is over
+        workLeft_ = true;  // written once the panel's pause is over
         return false;
       }
       // Its answer may come while the letter waits for the line.
@@ -448,7 +448,7 @@ bool RadioHub::carryOut(ClientId id, Session& session, ClientLinks& links, Clock
                         }});
       return false;
     }
-    // Queries are written at once, while the answers are held too: they change nothing (none for
+    // Queries are written at once, during the panel's pause too: they change nothing (none for
     // a request that is giving up).
     if (now >= session.deadline) return false;
     ask(step.needs, session.since, step.memoryChannel,

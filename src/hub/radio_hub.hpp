@@ -14,9 +14,9 @@
 // sets are refused as busy. Nothing here blocks: a slow or stuck client only delays itself, and
 // what the hub writes goes into the program's outbox. A set is answered once its letter has left
 // on the line, and the view counts it from then: meanwhile the other clients are answered from
-// the view as it stands, and the requests behind the set wait. While the radio's answers are held
-// (a meter's bar stands), the clients are still answered what the view answers, and the queries
-// they need are written at once; a set then waits until the hold is over.
+// the view as it stands, and the requests behind the set wait. While the panel pauses inside its
+// answer handling (a meter's bar stands), the clients are still answered what the view answers,
+// and the queries they need are written at once; a set then waits until the pause is over.
 //
 // The transmitter is never left keyed by a client: when a client that keyed it goes away
 // without unkeying, or the run ends while its key stands, "RX;" is written and the panel says
@@ -182,8 +182,8 @@ class RadioHub : public ClientService {
   static constexpr std::size_t kMaxBacklog = 16 * 1024;
   // Requests of one client handled at one turn of the wait; the rest at the next.
   static constexpr std::size_t kRequestsPerTurn = 4096;
-  // The same while the radio's answers are held: a client flooding the hold must not make it
-  // longer.
+  // The same while the panel pauses inside its answer handling: a client flooding the pause
+  // must not make it longer.
   static constexpr std::size_t kRequestsPerPausedTurn = 8;
   // How much of a client's last set the list of clients is given.
   static constexpr std::size_t kSetTextKept = 80;
@@ -216,7 +216,7 @@ class RadioHub : public ClientService {
     Then then{};
   };
 
-  // While the radio's answers are held (ProgramState::answersHeld), sets wait.
+  // While the panel pauses inside its answer handling, sets wait.
   bool setsWait() const;
   // When a request waiting for the radio times out.
   std::optional<Clock::time_point> nextTimeOut() const;

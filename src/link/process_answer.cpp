@@ -30,16 +30,6 @@ void paintRowsOutOfUse(Context& ctx, const IfReport& status, const RadioAnswer& 
   rememberMemoryRow(rows, status.channel, memory->hertz, memory->mode);
 }
 
-// The marks at which a hold may stop an answer's processing.
-enum AnswerSteps : int { kUpToSBar = 1, kUpToMeterReading = 2 };
-
-// True when the step just done has held the answers: the mark is kept for the rest.
-bool heldAt(ProgramState& state, int stepsDone) {
-  if (!state.answerHold) return false;
-  state.answerHold->answerStepsDone = stepsDone;
-  return true;
-}
-
 }  // namespace
 
 void processAnswer(Context& ctx) {
@@ -80,26 +70,12 @@ void processAnswer(Context& ctx) {
   paintToneArea(s, *status, std::get_if<MemoryReport>(&answer), state.toneTaken);
   paintRitXit(s, *status);
   showSMeter(ctx, answer);
-  if (heldAt(state, kUpToSBar)) return;
-  processHeldAnswerRest(ctx, kUpToSBar);
-}
+  paintTransmit(s, *status);
 
-void processHeldAnswerRest(Context& ctx, int stepsDone) {
-  Screen& s = ctx.screen();
-  ProgramState& state = ctx.state();
-  Reception& rx = state.reception;
-  const RadioAnswer& answer = rx.answer;
-  // Nothing is assembled while an answer is held: its IF report is still the latest.
-  const IfReport& status = *rx.reports.status;
-
-  if (stepsDone < kUpToMeterReading) {
-    paintTransmit(s, status);
-    showFiltersAndPitch(ctx);
-    showMeterReading(ctx, answer);
-    if (heldAt(state, kUpToMeterReading)) return;
-  }
+  showFiltersAndPitch(ctx);
+  showMeterReading(ctx, answer);
   showModelName(ctx, answer);
-  paintRowsOutOfUse(ctx, status, answer);
+  paintRowsOutOfUse(ctx, *status, answer);
 
   rx.rxBuffer.clear();
 }

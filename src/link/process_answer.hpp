@@ -9,10 +9,7 @@ namespace quorvan {
 class Context;
 
 // Throws Failure(IllegalFunctionCall) when no IF answer has arrived yet (the reception buffer
-// is emptied first). A meter's bar may hold the radio's answers (Context::holdAnswers): the
-// processing stops there, with its mark in the hold, and goes on from it once the hold is over.
+// is emptied first).
 void processAnswer(Context& ctx);
-// Goes on with the answer whose processing a hold stopped, from the mark the hold kept.
-void processHeldAnswerRest(Context& ctx, int stepsDone);
 
 }  // namespace quorvan

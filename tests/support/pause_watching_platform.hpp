@@ -1,5 +1,6 @@
 // A fake platform that also keeps, for every pause during which received data is not looked at
-// (the meter bars' holds of the radio's answers), the screen the user saw and how long it stood.
+// (the meter bars' pauses inside the answer handling), the screen the user saw and how long it
+// stood.
 #pragma once
 
 #include <chrono>

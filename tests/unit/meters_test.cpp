@@ -232,43 +232,5 @@ TEST_F(Meters, AReadingWithoutAKnownMeterDrawsNothing) {
   }
 }
 
-// The answers that follow a bar in the same read wait for its moment, each bar standing its own
-// length as they come, and the bar of a reading goes only when its moment is over.
-TEST_F(Meters, TheAnswersBehindABarWaitForItsMomentAndComeInOrder) {
-  start();
-  const auto sent = radio.now();
-  send("SM0012;RM10005;" + ifAnswer({.hz = 7050000}) + ";");
-  const auto shows7050 = [](const Screen& s) {
-    return s.rowText(4, 39, 38).find("7.050.00") != std::string::npos;
-  };
-  const auto held = radio.takeHeldPauses();
-  ASSERT_EQ(held.size(), 2u);
-  EXPECT_EQ(held[0].length, pauses::kSMeterBar);
-  EXPECT_EQ(sBarShows(held[0].shown, 6, 0), "ok");
-  EXPECT_EQ(textAndColours(held[0].shown, 6, 10, spaces(15), 0, 0), "ok");
-  EXPECT_FALSE(shows7050(held[0].shown));
-  EXPECT_EQ(held[1].length, pauses::kMeterReading);
-  EXPECT_EQ(sBarShows(held[1].shown, 0, 0), "ok") << "the reading's answer empties the S bar";
-  EXPECT_EQ(textAndColours(held[1].shown, 6, 10, "---", 15, 0), "ok");
-  EXPECT_FALSE(shows7050(held[1].shown));
-  EXPECT_EQ(radio.now() - sent, pauses::kSMeterBar + pauses::kMeterReading);
-  EXPECT_TRUE(shows7050(screen()));
-  EXPECT_EQ(textAndColours(screen(), 6, 10, spaces(15), 0, 0), "ok");
-}
-
-// A key typed while a bar stands waits in the keyboard: its action comes after the bar's moment.
-TEST_F(Meters, AKeyTypedWhileABarStandsActsAfterIt) {
-  start();
-  const auto sent = radio.now();
-  radio.arriveTogether([&] {
-    radio.radioSends("SM0012;");
-    radio.type("R");
-  });
-  radio.settle();
-  EXPECT_EQ(radio.takeRadioReceived(), (std::vector<std::string>{"rm;FL;PT;FS;IF;"}));
-  ASSERT_TRUE(radio.lastRadioWriteAt());
-  EXPECT_EQ(*radio.lastRadioWriteAt() - sent, pauses::kSMeterBar + pauses::kAfterKey);
-}
-
 }  // namespace
 }  // namespace quorvan::testing
