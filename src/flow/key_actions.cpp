@@ -3,7 +3,6 @@
 #include "base/failure.hpp"
 #include "context/context.hpp"
 #include "flow/contacts_on_leaving.hpp"
-#include "protocol/radio_commands.hpp"
 
 namespace quorvan {
 
@@ -11,7 +10,7 @@ std::string transmitToggle(Context& ctx, const KeyTableEntry&, const KeyCode&) {
   // As the radio last reported it; nothing is sent before its first IF report.
   const auto& status = ctx.state().reception.reports.status;
   if (!status) return {};
-  return lowerCase(keyingCommand(!status->transmitting));
+  return status->transmitting ? "rx;" : "tx;";
 }
 
 void quitProgram(Context& ctx, const KeyCode&) {

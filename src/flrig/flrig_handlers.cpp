@@ -568,7 +568,7 @@ FlrigOutcome changeSplit(const MethodCall& call, const Seen& s, Verify verify) {
 
 FlrigOutcome changePtt(const MethodCall& call, const Seen& s, Verify verify) {
   if (confirming(s)) return emptyAnswer();
-  const std::string text = keyingCommand(argument(call).integer != 0);
+  const std::string text = argument(call).integer != 0 ? "TX;" : "RX;";
   if (verify == Verify::Yes) return confirmed(text, Fact::Status);
   return command(text);
 }

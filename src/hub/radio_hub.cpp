@@ -91,7 +91,7 @@ RadioHub::~RadioHub() {
 
 void RadioHub::runEnding() {
   if (!keyedBy_ || !ctx_.radioLinkOpen() || !ctx_.serial().isOpen()) return;
-  writeRadio(keyingCommand(false), Posted{.then = [this](const Failure* failure) {
+  writeRadio("RX;", Posted{.then = [this](const Failure* failure) {
                if (failure == nullptr) all_.keyReleasedAt_ = ctx_.clocks().now();
              }});
 }
@@ -321,7 +321,7 @@ void RadioHub::releaseKeyOf(ClientId id, const Session& session) {
 
 void RadioHub::releaseClientKey() {
   if (!ctx_.radioLinkOpen()) return;
-  writeRadio(keyingCommand(false), Posted{.then = [this](const Failure* failure) {
+  writeRadio("RX;", Posted{.then = [this](const Failure* failure) {
                if (failure != nullptr) return;
                all_.keyReleasedAt_ = ctx_.clocks().now();
                ctx_.state().clientKeyReleasedAt = all_.keyReleasedAt_;

@@ -37,7 +37,7 @@ void TransmitLimit::serve(Context& ctx) {
   if (ctx.clocks().now() < keying_->at + limit_) return;
   keying_.reset();
   try {
-    ctx.writeRadio(keyingCommand(false));
+    ctx.writeRadio("RX;");
   } catch (const Failure&) {
     // The panel meets the same fault at its own next write or read, and shows it there.
     return;
@@ -48,7 +48,7 @@ void TransmitLimit::serve(Context& ctx) {
 void TransmitLimit::runEnding(Context& ctx) {
   if (!keying_ || !ctx.radioLinkOpen() || !ctx.serial().isOpen()) return;
   try {
-    ctx.writeRadio(keyingCommand(false));
+    ctx.writeRadio("RX;");
   } catch (const Failure&) {
     // The program is ending; a port that fails now cannot be helped.
   }

@@ -32,10 +32,6 @@ std::string transmitCommand(char functionDigit) {
   return std::string("FT") + functionDigit + ";";
 }
 
-std::string keyingCommand(bool transmit) {
-  return transmit ? "TX;" : "RX;";
-}
-
 std::string modeSetCommand(char modeDigit) {
   return std::string("MD") + modeDigit + ";";
 }

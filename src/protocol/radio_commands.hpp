@@ -36,8 +36,6 @@ std::string frequencyCommand(char vfoLetter, long long hertz);
 // function digit.
 std::string selectCommand(char functionDigit);
 std::string transmitCommand(char functionDigit);
-// The transmitter keyed ("TX;") or released ("RX;").
-std::string keyingCommand(bool transmit);
 
 // "MD2;".
 std::string modeSetCommand(char modeDigit);

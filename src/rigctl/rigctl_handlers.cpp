@@ -332,7 +332,7 @@ Outcome getVfo(const Seen& s) {
 Outcome setPtt(const Seen& s) {
   const auto ptt = integerOf(s.arg(0));
   if (!ptt || *ptt < 0 || *ptt > 3) return failure(RigCode::InvalidArgument);
-  return command(keyingCommand(*ptt != 0));
+  return command(*ptt == 0 ? "RX;" : "TX;");
 }
 
 Outcome getPtt(const Seen& s) {
